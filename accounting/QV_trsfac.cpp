@@ -16,6 +16,10 @@
 #include "shell/QV_variable.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -353,6 +357,48 @@ void QV_trsfac::showInvoices(const std::vector<InvoiceKey>& keys) {
                  rows);
 }
 
+void QV_trsfac::widen_to_columns() {
+    // Each column as wide as its texts: the window grows, within the screen, until the last
+    // one (where each invoice was left in entry) is read whole.
+    if (!DBGrid1->model()) return;
+    int needed = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->width() +
+                 DBGrid1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
+        if (!DBGrid1->isColumnHidden(c)) needed += DBGrid1->columnWidth(c);
+    const int extra = needed - DBGrid1->width();
+    if (extra <= 0) return;
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return;
+    const QRect area = shown->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    const int wanted = std::min(width() + extra, area.width() - frame);
+    if (wanted <= width()) return;
+    resize(wanted, height());
+    if (frameGeometry().right() > area.right()) move(std::max(area.left(), area.right() - frameGeometry().width() + 1), y());
+}
+
+bool QV_trsfac::leave_held_invoices(std::vector<InvoiceKey>& invoices) {
+    std::vector<data::EntryInProgress> live;
+    for (const data::EntryInProgress& e : data::entries_in_progress(programFolder_))
+        if (e.live) live.push_back(e);
+    if (live.empty()) return false;
+    bool left = false;
+    for (auto it = invoices.begin(); it != invoices.end();) {
+        const auto holder = data::entry_held_elsewhere(live, it->no);
+        if (!holder) {
+            ++it;
+            continue;
+        }
+        const bool credit = holder->kind == QLatin1String("AVO");
+        ui::inform(data::entry_held_text(*holder) +
+                   QStringLiteral(" : %1 n'est pas transféré%2. Sa saisie doit y être terminée ; %1 restera à transférer.")
+                       .arg(credit ? QStringLiteral("il") : QStringLiteral("elle"), credit ? QString() : QStringLiteral("e")));
+        it = invoices.erase(it);
+        left = true;
+    }
+    return left;
+}
+
 void QV_trsfac::selection() {
     // A transfer goes up to a real date: an empty or impossible one stops here.
     if (Mskdat->isEmpty()) {
@@ -374,6 +420,7 @@ void QV_trsfac::selection() {
         Frame1->hide();
         // Each invoice says the workstation that has it in entry (or left it so), and that its
         // reprint completes it without waiting for that desk; its amount is that of its lines.
+        // One whose entry goes on at a live desk is finished there: no other desk completes it.
         QString place = QStringLiteral("''");
         QVariantList params;
         const std::vector<data::EntryInProgress> entries = data::entries_in_progress(programFolder_);
@@ -382,9 +429,10 @@ void QV_trsfac::selection() {
             for (const data::EntryInProgress& e : entries) {
                 place += QStringLiteral(" when ? then ?");
                 params << e.number
-                       << QStringLiteral("%1 : sa réédition (Réédition des factures / avoirs) %2 complète")
-                              .arg(data::entry_place(e), e.kind == QLatin1String("AVO") ? QStringLiteral("le")
-                                                                                         : QStringLiteral("la"));
+                       << (e.live ? QStringLiteral("%1 : saisie à y terminer").arg(data::entry_place(e))
+                                  : QStringLiteral("%1 : sa réédition (Réédition des factures / avoirs) %2 complète")
+                                        .arg(data::entry_place(e), e.kind == QLatin1String("AVO") ? QStringLiteral("le")
+                                                                                                   : QStringLiteral("la")));
             }
             place += QStringLiteral(" else '' end");
         }
@@ -399,10 +447,12 @@ void QV_trsfac::selection() {
         DBGrid1->setColumns(trsfac_columns(true));
         showInvoices(sql, params);
         Frame4->show();
+        widen_to_columns();
         return;
     }
 
-    const std::vector<InvoiceKey> zero = selected_invoices(Db1, selection_, TotalFilter::ZeroTotal);
+    std::vector<InvoiceKey> zero = selected_invoices(Db1, selection_, TotalFilter::ZeroTotal);
+    leave_held_invoices(zero);
     if (!zero.empty()) {
         Frame1->hide();
         const Query q = selection_query(selection_, TotalFilter::ZeroTotal);
@@ -421,6 +471,7 @@ void QV_trsfac::selection() {
     }
 
     selected_ = selected_invoices(Db1, selection_, TotalFilter::NonZeroTotal);
+    const bool held = leave_held_invoices(selected_);
     if (selected_.empty()) {
         ui::default_pointer();
         ui::inform(QStringLiteral("Aucune facture à transférer en compta"));
@@ -428,8 +479,12 @@ void QV_trsfac::selection() {
     }
     // The journal of the last transfer stays until "&Transfert" starts the new one.
     Frame1->hide();
-    const Query q = selection_query(selection_, TotalFilter::NonZeroTotal);
-    showInvoices(q.sql, q.params);
+    if (held) {
+        showInvoices(selected_);
+    } else {
+        const Query q = selection_query(selection_, TotalFilter::NonZeroTotal);
+        showInvoices(q.sql, q.params);
+    }
     cmdabandon->show();
     cmdvalide->show();
 }
@@ -449,6 +504,13 @@ void QV_trsfac::transfert() {
     CommitResult committed;
     {
         TrsfacBusy busy;
+        // An entry begun at a desk since the selection keeps its invoice out as well.
+        leave_held_invoices(selected_);
+        if (selected_.empty()) {
+            ui::default_pointer();
+            ui::inform(QStringLiteral("Aucune facture à transférer en compta"));
+            return;
+        }
         result_ = plan_transfer(Db1, Db2, ctx, selection_, selected_);
         try {
             // Nothing is asked or printed until the pieces, the marks and the file are kept.

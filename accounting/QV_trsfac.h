@@ -53,6 +53,11 @@ private:
     void nouveau();
     void rebuild(Package p);
     void selection();
+    // Takes out the invoices that a live desk has in entry, each named with where it is in
+    // entry; true when one was taken out.
+    bool leave_held_invoices(std::vector<InvoiceKey>& invoices);
+    // The window as wide as the list's columns need, within the screen.
+    void widen_to_columns();
     void transfert();
     void abandon(const QString& message);
     void dateLeft();

@@ -48,6 +48,7 @@ void QV_affipose::build() {
                                   "Nom Patient", "N° Dossier", "Intervention", "Facturé", "N° Facture", "date"};
     std::vector<ui::DataGrid::Column> columns;
     for (int i = 0; i < captions.size(); ++i) columns.push_back({cross_zone_columns().at(i), captions.at(i), 0, false});
+    columns.back().dayKey = true;  // the day's sort key, read as the day
     DBGrid2->setColumns(columns);
     h->addWidget(DBGrid2, 1);
 

@@ -188,6 +188,11 @@ private:
 
     // Units of the line: groups of the depot and the line save (gespose_units.cpp).
     void cumule_depot();
+    // The confirmation's client (the clinic whose depot it consumes), its current depot (its
+    // card's; the confirmation's when the card is not found) and its units there.
+    QString lineClient() const;
+    QString lineDepot() const;
+    data::UnitFilter lineUnits() const;
     void DBGrid11_DblClick(int row);
     void enregistre_ligne();
 

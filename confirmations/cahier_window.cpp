@@ -1,5 +1,6 @@
 #include "confirmations/QV_cahier.h"
 
+#include "data/desk_work.h"
 #include "confirmations/pose_store.h"
 #include "data/schema.h"
 #include "platform/print/printer.h"
@@ -95,7 +96,7 @@ void QV_cahier::load() {
         return;
     }
     files_.confirmations = f.confirmations;
-    Db3 = db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
+    Db3 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"));
     // A work database of an older installation gets the book's table.
     if (const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb")))
         if (!Db3.hasTable(QStringLiteral("strcahier"))) data::create_missing_tables(Db3, *schema);

@@ -74,7 +74,7 @@ void demo_pose_lines(const QString& cdpPath, const QString& productsPath, const 
         line.cde = order_reference(QStringLiteral("XX"), h.dat, h.no);
         line.qte = l.quantity;
         art.close();
-        UnitGroup group{h.dep, groups.front().key, QString(), h.dat};
+        UnitGroup group{h.dep, groups.front().key, QString(), h.dat, h.nclt, {}};
         if (save_line(cdpPath, productsPath, line, group, QStringLiteral("QX"), QString()).status ==
             LineSave::Status::Saved)
             lg += 3;

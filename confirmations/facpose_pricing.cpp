@@ -1,6 +1,7 @@
 // The client, the due date and the price of a confirmation line for a confirmation invoice.
 #include "confirmations/facpose_rules.h"
 
+#include "data/line_amount.h"
 #include "documents/line_pricing.h"
 #include "master/vat_rule.h"
 #include "platform/ui/numbers.h"
@@ -100,12 +101,12 @@ LineAmounts pose_line_amounts(double listPrice, double discount, double qte, con
     a.pv = (a.px > 0 && a.remx > 0) ? a.px - a.px * a.remx / 100 : a.px;
     a.pv = facpose_round(a.pv);
     if (tariff != QLatin1String("T")) {
-        a.ht = facpose_round(qte * a.pv);
+        a.ht = data::line_amount(a.pv, qte);
         a.ttc = subjectToVat ? facpose_round(a.ht + a.ht * vatRate / 100) : a.ht;
     } else {
         const double unitHt = facpose_round(a.pv / (vatRate + 100) * 100);
         a.px = a.px / (vatRate + 100) * 100;
-        a.ht = facpose_round(qte * unitHt);
+        a.ht = data::line_amount(unitHt, qte);
         if (subjectToVat) {
             a.ttc = facpose_round(qte * a.pv);
             a.pv = unitHt;

@@ -4,6 +4,8 @@
 // quantity check, the validation and the abandon of a line; and the print hand-off.
 #include "confirmations/QV_gespose.h"
 
+#include "data/client_units.h"
+
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
@@ -247,9 +249,17 @@ void QV_gespose::charge_article() {
                              .toInt();
         ui::inform(QStringLiteral("il reste : ") + QString::number(main) + QStringLiteral(" produits en stock dans le dépôt 001"));
     }
+    // The line takes the client's own units in its current depot (a depot change since the
+    // confirmation was written moved them there), never another client's.
+    if (const QString depot = lineDepot(); depot != txtdep->text()) {
+        txtdep->setText(depot);
+        Lbldep->setText(depot);
+    }
+    const data::UnitFilter owned = lineUnits();
     const int here = Db5.scalar(QStringLiteral("select count(*) from strproduit where ref_art = ? and num_dep = ? and "
-                                               "tes_vte = 'N'"),
-                                {txtref->text(), txtdep->text()})
+                                               "tes_vte = 'N' and (%1)")
+                                    .arg(owned.condition),
+                                QVariantList{txtref->text(), txtdep->text()} + owned.values)
                          .toInt();
     if (here > 0) {
         cumule_depot();

@@ -97,6 +97,10 @@ void QV_gespose::lance_bon_transfert() {
     cmdsuite_bt->show();
     hide();
     g.num_orig = txtno->text();
+    // The confirmation stands in the files the window works in: the clinic's zone's, which may
+    // not be the signed-in user's.
+    g.zon_orig = windowZone_;
+    g.aa_orig = txtaa->text();
     g.clt_orig = txtnclt->text();
     g.typ_doc = QStringLiteral("BTR");
     g.dos_orig = txtdos->text();

@@ -3,6 +3,7 @@
 // line's quantity of units of the group.
 #include "confirmations/QV_gespose.h"
 
+#include "data/client_units.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
@@ -14,9 +15,24 @@
 
 namespace kv::confirmations {
 
+QString QV_gespose::lineClient() const {
+    return txtnclt->text().trimmed().isEmpty() ? Txtclt->text().trimmed() : txtnclt->text().trimmed();
+}
+
+QString QV_gespose::lineDepot() const {
+    const QVariant depot = Db2.scalar(
+        QStringLiteral("select clt_dep from strclient where clt_cod = ? order by rowid limit 1"), {lineClient()});
+    return depot.isValid() && !depot.isNull() ? depot.toString() : txtdep->text();
+}
+
+data::UnitFilter QV_gespose::lineUnits() const {
+    return data::client_units_filter(Db2, lineClient(), {txtdep->text()});
+}
+
 void QV_gespose::cumule_depot() {
     const GlobalContext& g = gv();
-    const std::vector<DepotGroup> groups = depot_groups(Db5, txtref->text(), txtdep->text(), g.cod_ste, g.nom_ste);
+    const std::vector<DepotGroup> groups =
+        depot_groups(Db5, txtref->text(), txtdep->text(), g.cod_ste, g.nom_ste, lineUnits());
     write_depot_groups(Db3, groups, txtdep->text(), g.cod_ste);
     if (groups.empty()) ui::inform(QStringLiteral("aucun produit pour cette sélection"));
     Rs11 = Db3.openRecordset(depot_groups_query(g.cod_ste));
@@ -67,6 +83,8 @@ void QV_gespose::enregistre_ligne() {
     group.key = txtste->text();
     group.document = txtdoc->text();
     group.date = Mskdat->text();
+    group.client = lineClient();
+    group.owned = lineUnits();
     const LineSave r = save_line(files_.confirmations, files_.products, line, group, g.cod_ste, g.nom_ste);
     // The units created for a line saved are its own now; those of a line abandoned go with it.
     if (r.status == LineSave::Status::Saved) createdUnits_.clear();

@@ -3,6 +3,7 @@
 // the client block and the close guard.
 #include "confirmations/QV_gespose.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -27,12 +28,7 @@ namespace {
 
 // The user's work database; a user folder made before its work tables existed gets them.
 db::Database gespose_work_database(const QString& userFolder) {
-    const QString path = QDir(userFolder).filePath(QStringLiteral("tri.mdb"));
-    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
-    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
-    db::Database d = db::Database::open(path);
-    data::create_missing_tables(d, *schema);
-    return d;
+    return data::open_desk_work_database(userFolder, QStringLiteral("tri.mdb"), true);
 }
 
 }  // namespace

@@ -354,6 +354,10 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
         sql += QStringLiteral(" and nbl_dep = ?");
         params << group.document;
     }
+    if (!group.owned.condition.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and (%1)").arg(group.owned.condition);
+        params += group.owned.values;
+    }
     sql += QStringLiteral(" order by rowid");
     db::in_transaction(p, [&] {
         QList<qint64> units;
@@ -367,25 +371,29 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
             result.status = LineSave::Status::TooFew;
             return;
         }
+        // A placed unit is its confirmation's client's: it names it, so that it follows its
+        // client and never the depot's next one.
         for (int i = 0; i < line.qte; ++i)
             p.execute(QStringLiteral("update strproduit set nbl_dep = ?, tes_vte = 'L', dat_vte = ?, imm_sam = ?, "
-                                     "ann_sam = ? where rowid = ?"),
-                      {line.no, group.date, line.lg, placement_mark(line.aa, line.no), units[i]});
+                                     "ann_sam = ?, clt_dep = coalesce(nullif(?, ''), clt_dep) where rowid = ?"),
+                      {line.no, group.date, line.lg, placement_mark(line.aa, line.no), group.client.trimmed(), units[i]});
         p.execute(row.insert(QStringLiteral("kv_pose.strcdel")), row.values);
     });
     return result;
 }
 
 std::vector<DepotGroup> depot_groups(const db::Database& products, const QString& reference, const QString& depot,
-                                     const QString& companyCode, const QString& companyName) {
+                                     const QString& companyCode, const QString& companyName,
+                                     const data::UnitFilter& owned) {
     std::vector<DepotGroup> groups;
     const bool zk = pose_is_zk(companyCode);
     const QString key = group_key_field(companyCode, companyName);
+    const bool ofClient = !owned.condition.trimmed().isEmpty();
     db::Recordset rs = products.openRecordset(
         QStringLiteral("select ref_art, lot_art, %1 as pose_key, tes_vte, pro_li1, nbl_dep from strproduit "
-                       "where ref_art = ? and num_dep = ? and tes_vte = 'N' order by ref_art, lot_art, num_ste, rowid")
-            .arg(key),
-        {reference, depot});
+                       "where ref_art = ? and num_dep = ? and tes_vte = 'N'%2 order by ref_art, lot_art, num_ste, rowid")
+            .arg(key, ofClient ? QStringLiteral(" and (%1)").arg(owned.condition) : QString()),
+        QVariantList{reference, depot} + (ofClient ? owned.values : QVariantList{}));
     for (; !rs.eof(); rs.moveNext()) {
         DepotGroup u;
         u.reference = rs.text("ref_art").trimmed();
@@ -651,7 +659,22 @@ QString CrossZoneCopy::missingNote() const {
 
 CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder) {
     CrossZoneCopy result;
-    list.execute(QStringLiteral("delete from strcdee"));
+    // Every desk of the installation rebuilds this one list: the new list is gathered apart, in
+    // a table of this connection alone, and takes the old one's place in one short transaction,
+    // so that a desk reading it meanwhile sees the whole old list or the whole new one.
+    list.execute(QStringLiteral("drop table if exists temp.strcdee_new"));
+    list.execute(QStringLiteral("create temp table strcdee_new as select * from main.strcdee where 0"));
+    const auto put_in_place = [&] {
+        // The new rows come after the old ones, which then go: a desk whose list still reads the
+        // old rows never finds a new row under an old row's place.
+        db::in_transaction(list, [&] {
+            const QVariant last = list.scalar(QStringLiteral("select max(rowid) from main.strcdee"));
+            list.execute(QStringLiteral("insert into main.strcdee select * from temp.strcdee_new order by rowid"));
+            if (!last.isNull())
+                list.execute(QStringLiteral("delete from main.strcdee where rowid <= ?"), {last.toLongLong()});
+        });
+        list.execute(QStringLiteral("drop table if exists temp.strcdee_new"));
+    };
     const QDir folder(dataFolder);
     auto confirmations_of = [&](const QString& zone) {
         return folder.absoluteFilePath(zone == kv::data::kNoZone ? QStringLiteral("cdekstr.mdb")
@@ -685,7 +708,7 @@ CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& d
                 for (; !rs.eof(); rs.moveNext()) {
                     const QString dat = rs.text("fac_dat");
                     const QVariant invoice = rs.value("numero_fac");
-                    list.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, "
+                    list.execute(QStringLiteral("insert into temp.strcdee_new (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, "
                                                 "fac_dat, fac_dos, fac_int, fac_liv, fac_nclt, fac_cpt, numero_fac) "
                                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                  {rs.value("fac_aa"), rs.value("fac_no"), zone, rs.value("fac_clt"), rs.value("fac_nom"),
@@ -696,13 +719,15 @@ CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& d
                 }
             });
         } catch (const db::DbError& e) {
-            // The rows copied from the zones before it stay in the list.
+            // The rows copied from the zones before it make the list.
             result.failedZone = zone;
             result.errorNumber = e.number();
             result.error = e.text();
+            put_in_place();
             return result;
         }
     }
+    put_in_place();
     return result;
 }
 

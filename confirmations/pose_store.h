@@ -15,6 +15,7 @@
 // confirmation database and the product database (the latter attached to the former's
 // connection).
 
+#include "data/unit_moves.h"
 #include "platform/db/db.h"
 #include "products/stock_entry.h"
 
@@ -120,6 +121,11 @@ struct PoseLine {
 struct UnitGroup {
     QString depot, key, document;  // document: company ZK only (the units' nbl_dep)
     QString date;                  // the confirmation date, written into dat_vte
+    // The confirmation's client, written into the units placed (clt_dep), and its units by the
+    // rule of data::client_units_filter: a line takes none of another client's units. Empty:
+    // the depot's units, naming no client.
+    QString client;
+    data::UnitFilter owned;
 };
 
 struct LineSave {
@@ -139,8 +145,10 @@ struct DepotGroup {
     QString reference, lot, key, state, label, document;
     int count = 0;
 };
+// `owned` (empty condition: every unit of the depot) keeps only the client's units.
 std::vector<DepotGroup> depot_groups(const db::Database& products, const QString& reference, const QString& depot,
-                                     const QString& companyCode, const QString& companyName);
+                                     const QString& companyCode, const QString& companyName,
+                                     const data::UnitFilter& owned = {});
 // Empties `cumul` of the work database and writes the groups, then the row "SAISIE STOCK"
 // (except for the company ZK).
 void write_depot_groups(const db::Database& work, const std::vector<DepotGroup>& groups, const QString& depot,
@@ -221,10 +229,12 @@ struct CrossZoneCopy {
     // "Base absente : cdekstr_ZOT.mdb (zone ZOT)." for the end of the listing; empty when none.
     QString missingNote() const;
 };
-// Empties the list database's headers and copies the headers of each zone of the list, in
-// order (one transaction per zone), stopping at the first zone that cannot be read; then those
-// of every other zone of list "Z" whose confirmation database exists, in the list's order;
-// then those of the main files ("cdekstr.mdb"), whose rows carry the zone "000".
+// Rebuilds the list database's headers: the headers of each zone of the list, in order,
+// stopping at the first zone that cannot be read; then those of every other zone of list "Z"
+// whose confirmation database exists, in the list's order; then those of the main files
+// ("cdekstr.mdb"), whose rows carry the zone "000". The rows are gathered apart and replace
+// the list's in one transaction (on a stop, the rows of the zones before it do): a desk
+// reading the list meanwhile sees the old list or the new one whole.
 CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder);
 
 // The list's fields by grid column, and the field a header click sorts on.

@@ -1,13 +1,110 @@
 #include "data/client_units.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
+
 namespace kv::data {
 
-UnitFilter client_units_filter(const QString& clientCode, const QStringList& ownDepots) {
+namespace {
+
+bool same_file(const QString& a, const QString& b) {
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+void check_schema(const QString& schema) {
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
+    if (!form.match(schema).hasMatch())
+        throw db::DbError(db::err::InvalidArgument, QStringLiteral("Nom de base attachée invalide : %1").arg(schema));
+}
+
+QStringList table_columns(const db::Database& d, const QString& schema, const QString& table) {
+    const QVariant joined =
+        d.scalar(QStringLiteral("select group_concat(name, ',') from pragma_table_info(?, ?)"), {table, schema});
+    return joined.isValid() ? joined.toString().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+}
+
+bool has_clients(const db::Database& d) {
+    return d.isOpen() && !table_columns(d, QStringLiteral("main"), QStringLiteral("strclient")).isEmpty();
+}
+
+// A confirmation awaiting invoicing of one of the clients of temp.kv_conf_clients, over the
+// columns of a header named with the prefix `h`: its clinic is fac_nclt, or fac_clt when the
+// confirmation names no other.
+QString awaiting_of_clients_sql(const QString& h) {
+    return QStringLiteral("coalesce(%1fac_cpt, '') = 'N' and coalesce(nullif(trim(%1fac_nclt), ''), trim(%1fac_clt)) in "
+                          "(select clt from temp.kv_conf_clients)")
+        .arg(h);
+}
+
+void fill_conf_clients(const db::Database& connection, const QStringList& codes) {
+    connection.execute(QStringLiteral("create temp table if not exists kv_conf_clients (clt text primary key)"));
+    connection.execute(QStringLiteral("delete from temp.kv_conf_clients"));
+    const db::Statement insert = connection.prepare(QStringLiteral("insert or ignore into temp.kv_conf_clients values (?)"));
+    for (const QString& c : codes)
+        if (!c.trimmed().isEmpty()) insert.execute({c.trimmed()});
+}
+
+}  // namespace
+
+QStringList depots_shared_with_others(const db::Database& clients, const QString& clientCode, const QStringList& depots) {
+    QStringList shared;
+    if (!has_clients(clients)) return shared;
+    for (const QString& d : depots) {
+        if (is_company_depot(d) || shared.contains(d.trimmed())) continue;
+        if (clients.scalar(QStringLiteral("select 1 from main.strclient where trim(clt_dep) = ? and clt_cod <> ? limit 1"),
+                           {d.trimmed(), clientCode})
+                .isValid())
+            shared << d.trimmed();
+    }
+    return shared;
+}
+
+QSet<QString> shared_depots(const db::Database& clients) {
+    QSet<QString> shared;
+    if (!has_clients(clients)) return shared;
+    clients.forEachRow(QStringLiteral("select trim(clt_dep) from main.strclient where coalesce(trim(clt_dep), '') not in "
+                                      "('', '000', '001', '002') group by trim(clt_dep) having count(distinct clt_cod) > 1"),
+                       {}, [&](const QStringList&, const QVariantList& v) { shared << v.value(0).toString(); });
+    return shared;
+}
+
+QStringList units_of_no_client_in(const db::Database& connection, const QString& schema, const QStringList& sharedDepots) {
+    QStringList units;
+    check_schema(schema);
+    QStringList marks;
+    QVariantList values;
+    for (const QString& d : sharedDepots) {
+        if (is_company_depot(d)) continue;
+        marks << QStringLiteral("?");
+        values << d.trimmed();
+    }
+    if (marks.isEmpty() || table_columns(connection, schema, QStringLiteral("strproduit")).isEmpty()) return units;
+    connection.forEachRow(QStringLiteral("select imm_art, trim(num_dep) from %1.strproduit where trim(num_dep) in (%2) and "
+                                         "coalesce(trim(clt_dep), '') = '' order by imm_art")
+                              .arg(schema, marks.join(QStringLiteral(", "))),
+                          values, [&](const QStringList&, const QVariantList& v) {
+                              units << QStringLiteral("%1 (dépôt %2, sans client)")
+                                           .arg(v.value(0).toString().trimmed(), v.value(1).toString());
+                          });
+    return units;
+}
+
+UnitFilter client_units_filter(const db::Database& clients, const QString& clientCode, const QStringList& ownDepots) {
+    if (clientCode.trimmed().isEmpty()) return {QStringLiteral("0"), {}};
+    // A depot two clients hold (left from before a depot was one client's): its units naming
+    // no client are neither's.
+    const QStringList shared = depots_shared_with_others(clients, clientCode, ownDepots);
+    return client_units_filter(QSet<QString>(shared.begin(), shared.end()), clientCode, ownDepots);
+}
+
+UnitFilter client_units_filter(const QSet<QString>& shared, const QString& clientCode, const QStringList& ownDepots) {
     if (clientCode.trimmed().isEmpty()) return {QStringLiteral("0"), {}};
     QStringList marks;
     QVariantList depots;
     for (const QString& d : ownDepots) {
-        if (is_company_depot(d) || depots.contains(d.trimmed())) continue;
+        if (is_company_depot(d) || depots.contains(d.trimmed()) || shared.contains(d.trimmed())) continue;
         marks << QStringLiteral("?");
         depots << d.trimmed();
     }
@@ -19,10 +116,167 @@ QString in_stock_sql(const QString& unit) {
     return QStringLiteral("coalesce(%1tes_vte, '') not in ('O', 'L')").arg(unit);
 }
 
-UnitFilter client_stock_filter(const QString& clientCode, const QStringList& ownDepots) {
-    UnitFilter f = client_units_filter(clientCode, ownDepots);
+UnitFilter client_stock_filter(const db::Database& clients, const QString& clientCode, const QStringList& ownDepots) {
+    UnitFilter f = client_units_filter(clients, clientCode, ownDepots);
     f.condition = QLatin1Char('(') + f.condition + QStringLiteral(") and ") + in_stock_sql();
     return f;
+}
+
+int name_client_on_left_units(const db::Database& connection, const QString& schema, const QString& clientCode,
+                              const UnitFilter& owned) {
+    check_schema(schema);
+    if (clientCode.trimmed().isEmpty()) return 0;
+    return connection.execute(QStringLiteral("update %1.strproduit set clt_dep = ? where (%2) and coalesce(trim(clt_dep), '') "
+                                             "= '' and not (%3)")
+                                  .arg(schema, owned.condition, in_stock_sql()),
+                              QVariantList{clientCode} + owned.values);
+}
+
+QString zone_confirmations_path(const db::Database& mondrel, const QString& dataFolder, const QString& zone) {
+    if (zone_database_path(mondrel, dataFolder, zone).isEmpty()) return {};
+    const QDir folder(dataFolder);
+    return QDir::cleanPath(folder.absoluteFilePath(zone == kNoZone ? QStringLiteral("cdekstr.mdb")
+                                                                   : QStringLiteral("cdekstr_%1.mdb").arg(zone)));
+}
+
+QStringList confirmations_files(const db::Database& mondrel, const QString& dataFolder) {
+    QStringList files;
+    const QString main = zone_confirmations_path(mondrel, dataFolder, kNoZone);
+    if (QFileInfo::exists(main)) files << main;
+    for (const QString& z : zone_codes(mondrel)) {
+        const QString path = zone_confirmations_path(mondrel, dataFolder, z);
+        if (!path.isEmpty() && QFileInfo::exists(path) && !files.contains(path)) files << path;
+    }
+    return files;
+}
+
+ConfirmationMoveResult move_client_confirmations_in(const db::Database& connection, const QString& src,
+                                                    const QString& dst, const QStringList& clientCodes,
+                                                    const QString& destinationName) {
+    ConfirmationMoveResult result;
+    if (src.compare(dst, Qt::CaseInsensitive) == 0 || clientCodes.isEmpty()) return result;
+    check_schema(src);
+    check_schema(dst);
+    const QStringList headerColumns = table_columns(connection, src, QStringLiteral("strcdee"));
+    if (headerColumns.isEmpty()) return result;
+    fill_conf_clients(connection, clientCodes);
+    connection.forEachRow(QStringLiteral("select distinct fac_no from %1.strcdee where %2 order by fac_no")
+                              .arg(src, awaiting_of_clients_sql(QString())),
+                          {}, [&](const QStringList&, const QVariantList& v) { result.numbers << v.value(0).toString(); });
+    if (result.numbers.isEmpty()) return result;
+    const QString shown = destinationName.isEmpty() ? dst : destinationName;
+    const QStringList destinationHeaders = table_columns(connection, dst, QStringLiteral("strcdee"));
+    const QStringList destinationLines = table_columns(connection, dst, QStringLiteral("strcdel"));
+    if (destinationHeaders.isEmpty() || destinationLines.isEmpty())
+        throw db::DbError(db::err::ItemNotFound,
+                          QStringLiteral("La base %1 n'a pas les tables des confirmations de pose : aucune confirmation "
+                                         "n'a été déplacée.")
+                              .arg(shown));
+    // A number that the destination holds names another confirmation there: nothing moves.
+    QStringList taken;
+    connection.forEachRow(QStringLiteral("select distinct h.fac_no from %1.strcdee h where %3 and (exists (select 1 from "
+                                         "%2.strcdee d where d.fac_no = h.fac_no) or exists (select 1 from %2.strcdel d "
+                                         "where d.fac_no = h.fac_no)) order by h.fac_no")
+                              .arg(src, dst, awaiting_of_clients_sql(QStringLiteral("h."))),
+                          {}, [&](const QStringList&, const QVariantList& v) { taken << v.value(0).toString(); });
+    if (!taken.isEmpty())
+        throw db::DbError(db::err::DuplicateKey,
+                          QStringLiteral("La base %1 contient déjà une confirmation sous le numéro %2 : aucune "
+                                         "confirmation ni aucun produit n'a été déplacé.")
+                              .arg(shown, taken.join(QStringLiteral(", "))));
+    connection.execute(QStringLiteral("create temp table if not exists kv_conf_moved (aa text, no text)"));
+    connection.execute(QStringLiteral("delete from temp.kv_conf_moved"));
+    connection.execute(QStringLiteral("insert into temp.kv_conf_moved select fac_aa, fac_no from %1.strcdee where %2")
+                           .arg(src, awaiting_of_clients_sql(QString())));
+    const QString ofMoved = QStringLiteral("exists (select 1 from temp.kv_conf_moved m where m.no = t.fac_no and m.aa is t.fac_aa)");
+    for (const auto& [table, target] : {std::pair{QStringLiteral("strcdee"), destinationHeaders},
+                                        std::pair{QStringLiteral("strcdel"), destinationLines}}) {
+        // The columns both files have, each with its value unchanged.
+        QStringList columns;
+        for (const QString& c : table_columns(connection, src, table))
+            if (target.contains(c, Qt::CaseInsensitive)) columns << QLatin1Char('"') + c + QLatin1Char('"');
+        const QString list = columns.join(QStringLiteral(", "));
+        const int written = connection.execute(QStringLiteral("insert into %1.%2 (%3) select %3 from %4.%2 t where %5 order by "
+                                                              "t.rowid")
+                                                   .arg(dst, table, list, src, ofMoved));
+        const int removed = connection.execute(QStringLiteral("delete from %1.%2 where rowid in (select t.rowid from %1.%2 t "
+                                                              "where %3)")
+                                                   .arg(src, table, ofMoved));
+        if (written != removed)
+            throw db::DbError(db::err::Generic, QStringLiteral("Le déplacement des confirmations a été annulé : %1 lignes "
+                                                               "écrites pour %2 retirées.")
+                                                    .arg(written)
+                                                    .arg(removed));
+        if (table == QLatin1String("strcdee")) result.moved = written;
+    }
+    return result;
+}
+
+ConfirmationMoveResult move_client_confirmations(const db::Database& connection, const QString& sourcePath,
+                                                 const QString& destinationPath, const QStringList& clientCodes) {
+    if (sourcePath.isEmpty() || destinationPath.isEmpty() || same_file(sourcePath, destinationPath) ||
+        !QFileInfo::exists(sourcePath))
+        return {};
+    std::optional<db::Attached> source, destination;
+    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
+    if (!same_file(sourcePath, connection.path())) {
+        source.emplace(connection, sourcePath, QStringLiteral("kv_conf_src"));
+        src = source->name();
+    }
+    if (!QFileInfo::exists(destinationPath)) {
+        fill_conf_clients(connection, clientCodes);
+        if (!table_columns(connection, src, QStringLiteral("strcdee")).isEmpty() &&
+            connection.scalar(QStringLiteral("select count(*) from %1.strcdee where %2").arg(src, awaiting_of_clients_sql(QString())))
+                    .toInt() > 0)
+            throw db::DbError(db::err::ItemNotFound, QStringLiteral("La base %1 est introuvable : aucune confirmation n'a été "
+                                                                    "déplacée.")
+                                                         .arg(QFileInfo(destinationPath).fileName()));
+        return {};
+    }
+    if (!same_file(destinationPath, connection.path())) {
+        destination.emplace(connection, destinationPath, QStringLiteral("kv_conf_dst"));
+        dst = destination->name();
+    }
+    return db::in_transaction(connection, [&] {
+        return move_client_confirmations_in(connection, src, dst, clientCodes, QFileInfo(destinationPath).fileName());
+    });
+}
+
+QStringList confirmation_numbers_taken(const db::Database& connection, const QString& sourcePath,
+                                       const QString& destinationPath, const QString& clientCode) {
+    QStringList taken;
+    if (sourcePath.isEmpty() || destinationPath.isEmpty() || same_file(sourcePath, destinationPath) ||
+        !QFileInfo::exists(sourcePath) || !QFileInfo::exists(destinationPath))
+        return taken;
+    const db::Attached source(connection, sourcePath, QStringLiteral("kv_conf_src"));
+    const db::Attached destination(connection, destinationPath, QStringLiteral("kv_conf_dst"));
+    if (table_columns(connection, source.name(), QStringLiteral("strcdee")).isEmpty() ||
+        table_columns(connection, destination.name(), QStringLiteral("strcdee")).isEmpty())
+        return taken;
+    fill_conf_clients(connection, {clientCode});
+    connection.forEachRow(QStringLiteral("select distinct h.fac_no from %1.strcdee h where %3 and exists (select 1 from "
+                                         "%2.strcdee d where d.fac_no = h.fac_no) order by h.fac_no")
+                              .arg(source.name(), destination.name(), awaiting_of_clients_sql(QStringLiteral("h."))),
+                          {}, [&](const QStringList&, const QVariantList& v) { taken << v.value(0).toString(); });
+    return taken;
+}
+
+int count_client_confirmations_in(const db::Database& connection, const QString& schema, const QString& clientCode) {
+    check_schema(schema);
+    if (table_columns(connection, schema, QStringLiteral("strcdee")).isEmpty()) return 0;
+    fill_conf_clients(connection, {clientCode});
+    return connection.scalar(QStringLiteral("select count(*) from %1.strcdee where %2").arg(schema, awaiting_of_clients_sql(QString())))
+        .toInt();
+}
+
+int set_client_confirmations_depot_in(const db::Database& connection, const QString& schema, const QString& clientCode,
+                                      const QString& depot) {
+    check_schema(schema);
+    if (table_columns(connection, schema, QStringLiteral("strcdee")).isEmpty()) return 0;
+    fill_conf_clients(connection, {clientCode});
+    return connection.execute(QStringLiteral("update %1.strcdee set fac_dep = ? where %2 and fac_dep is not ?")
+                                  .arg(schema, awaiting_of_clients_sql(QString())),
+                              {depot, depot});
 }
 
 bool UnitOwners::holdsUnitsOf(const QString& clientCode, const QString& ownDepot) const {
@@ -40,6 +294,79 @@ UnitOwners unit_owners(const db::Database& connection, const QString& schema) {
             .arg(schema, owned_units_sql(QString(), QStringLiteral("null"), QStringLiteral("num_dep"))),
         {}, [&](const QStringList&, const QVariantList& v) { owners.depots << v.value(0).toString(); });
     return owners;
+}
+
+ConfirmationsTransfer::ConfirmationsTransfer(const db::Database& mondrel, const QString& dataFolder) {
+    const QString main = zone_confirmations_path(mondrel, dataFolder, kNoZone);
+    if (main.isEmpty() || !QFileInfo::exists(main)) return;
+    connection_ = db::Database::open(main, db::OpenMode::Shared);
+    schemas_.insert(kNoZone, QStringLiteral("main"));
+    names_.insert(kNoZone, QFileInfo(main).fileName());
+    for (const QString& z : zone_codes(mondrel)) {
+        const QString path = zone_confirmations_path(mondrel, dataFolder, z);
+        names_.insert(z, QFileInfo(path).fileName());
+        if (path.isEmpty() || !QFileInfo::exists(path)) continue;
+        attached_.push_back(
+            std::make_unique<db::Attached>(connection_, path, QStringLiteral("kv_conf%1").arg(attached_.size())));
+        schemas_.insert(z, attached_.back()->name());
+    }
+    connection_.beginTrans();
+    open_ = true;
+    for (auto it = schemas_.begin(); it != schemas_.end(); ++it) {
+        QSet<QString>& clients = awaiting_[it.key()];
+        connection_.forEachRow(QStringLiteral("select distinct coalesce(nullif(trim(fac_nclt), ''), trim(fac_clt)) from "
+                                              "%1.strcdee where coalesce(fac_cpt, '') = 'N'")
+                                   .arg(it.value()),
+                               {}, [&](const QStringList&, const QVariantList& v) { clients << v.value(0).toString(); });
+    }
+}
+
+ConfirmationsTransfer::~ConfirmationsTransfer() {
+    if (!open_) return;
+    try {
+        connection_.rollback();
+    } catch (...) {
+    }
+}
+
+QString ConfirmationsTransfer::schemaOf(const QString& zone) const {
+    return schemas_.value(zone.isEmpty() ? kNoZone : zone);
+}
+
+QString ConfirmationsTransfer::fileName(const QString& zone) const {
+    return names_.value(zone.isEmpty() ? kNoZone : zone);
+}
+
+ConfirmationMoveResult ConfirmationsTransfer::move(const QString& fromZone, const QString& toZone,
+                                                   const QStringList& clientCodes) {
+    const QString src = schemaOf(fromZone), dst = schemaOf(toZone);
+    if (!open_ || src.isEmpty() || src == dst) return {};
+    const QString from = fromZone.isEmpty() ? kNoZone : fromZone, to = toZone.isEmpty() ? kNoZone : toZone;
+    QStringList holding;
+    for (const QString& c : clientCodes)
+        if (awaiting_.value(from).contains(c.trimmed())) holding << c.trimmed();
+    if (holding.isEmpty()) return {};
+    if (dst.isEmpty()) {
+        fill_conf_clients(connection_, holding);
+        if (connection_.scalar(QStringLiteral("select count(*) from %1.strcdee where %2").arg(src, awaiting_of_clients_sql(QString())))
+                .toInt() > 0)
+            throw db::DbError(db::err::ItemNotFound, QStringLiteral("La base %1 est introuvable : les confirmations de pose "
+                                                                    "non facturées ne peuvent pas la rejoindre.")
+                                                         .arg(fileName(toZone)));
+        return {};
+    }
+    const ConfirmationMoveResult moved = move_client_confirmations_in(connection_, src, dst, holding, fileName(toZone));
+    for (const QString& c : holding) {
+        awaiting_[from].remove(c);
+        awaiting_[to].insert(c);
+    }
+    return moved;
+}
+
+void ConfirmationsTransfer::commit() {
+    if (!open_) return;
+    open_ = false;
+    connection_.commitTrans();
 }
 
 }  // namespace kv::data

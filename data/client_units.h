@@ -6,9 +6,13 @@
 // A client on depot "000" still owns the units it left in its former depots.
 
 #include "data/unit_moves.h"
+#include "data/zone_files.h"
 #include "platform/db/db.h"
 
+#include <QHash>
 #include <QSet>
+#include <memory>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +20,25 @@ namespace kv::data {
 
 // The client's units in a product file. `ownDepots` are the client's own depots as the run
 // knows them: its depot, and during a depot change the new one as well (a company depot among
-// them owns nothing).
-UnitFilter client_units_filter(const QString& clientCode, const QStringList& ownDepots);
+// them owns nothing). `clients` is a connection whose main database holds the clients
+// (strclient): a depot that another client holds as its own depot too is shared, and its units
+// naming no client are neither's (the client's units there are only those naming it).
+UnitFilter client_units_filter(const db::Database& clients, const QString& clientCode, const QStringList& ownDepots);
+// The same for a run over many clients, with the depots several clients hold read once
+// (shared_depots): the client's own depots among them hold none of its units naming no client.
+UnitFilter client_units_filter(const QSet<QString>& sharedDepots, const QString& clientCode, const QStringList& ownDepots);
+
+// The depots (trimmed) that two or more clients of main.strclient hold as their own depot, the
+// company depots left out: the units there that name no client belong to none of them.
+QSet<QString> shared_depots(const db::Database& clients);
+
+// Of the depots given, those another client than `clientCode` holds too (main.strclient).
+QStringList depots_shared_with_others(const db::Database& clients, const QString& clientCode, const QStringList& depots);
+
+// The units of a schema of the connection that stand in one of the shared depots given and name
+// no client, which no run moves: "<imm_art> (dépôt <d>, sans client)", in number order. For the
+// run's report.
+QStringList units_of_no_client_in(const db::Database& connection, const QString& schema, const QStringList& sharedDepots);
 
 // "the unit is in stock": neither sold ("O") nor placed under a confirmation or on a delivery
 // note ("L"). Over a unit's columns named with the prefix `unit`.
@@ -25,7 +46,62 @@ QString in_stock_sql(const QString& unit = QString());
 
 // The client's units in stock: those a change of the client's depot relabels (sold, placed and
 // delivered units keep the depot they left from).
-UnitFilter client_stock_filter(const QString& clientCode, const QStringList& ownDepots);
+UnitFilter client_stock_filter(const db::Database& clients, const QString& clientCode, const QStringList& ownDepots);
+
+// Names the client on its units that a depot change leaves in the former depot (placed under a
+// confirmation, delivered, sold) and that name no client, so that they never become the depot's
+// next client's: the client's units by `owned` (client_units_filter with the former depot) not
+// in stock. In a schema of the connection, inside the caller's transaction. Returns the units
+// named.
+int name_client_on_left_units(const db::Database& connection, const QString& schema, const QString& clientCode,
+                              const UnitFilter& owned);
+
+// Confirmations awaiting invoicing -----------------------------------------------------------
+// A placement confirmation not yet invoiced (strcdee fac_cpt "N") is its clinic's: the client
+// whose depot it consumes (fac_nclt, or fac_clt when that is empty). It follows its client: a
+// zone change takes it, with its lines and its number, into the confirmations file of the new
+// zone in the same transaction as the client's units; a depot change gives it the new depot.
+
+// The confirmations file of a zone in the data folder: "cdekstr.mdb" for "000", else
+// "cdekstr_<zone>.mdb". Empty when the zone is not usable.
+QString zone_confirmations_path(const db::Database& mondrel, const QString& dataFolder, const QString& zone);
+
+struct ConfirmationMoveResult {
+    int moved = 0;         // confirmations (headers) taken out of the source and written to the destination
+    QStringList numbers;   // their numbers, in number order
+};
+
+// Moves the confirmations awaiting invoicing of the clients given (headers and lines, unchanged)
+// from one schema of the connection to another, inside the caller's transaction. A number that
+// the destination holds already refuses the move (DbError DuplicateKey, naming it and
+// `destinationName`); nothing is written then. Schemas naming one file move nothing.
+ConfirmationMoveResult move_client_confirmations_in(const db::Database& connection, const QString& sourceSchema,
+                                                    const QString& destinationSchema, const QStringList& clientCodes,
+                                                    const QString& destinationName = QString());
+
+// The same move between two confirmations files (paths) in a transaction of its own, over the
+// connection given (the other files attached). A missing source moves nothing; a missing
+// destination refuses when there is something to move.
+ConfirmationMoveResult move_client_confirmations(const db::Database& connection, const QString& sourcePath,
+                                                 const QString& destinationPath, const QStringList& clientCodes);
+
+// The numbers of the client's confirmations awaiting invoicing in the source confirmations file
+// that the destination file holds already (paths; empty when either file is absent): a zone
+// change that would take them is refused before anything is written.
+QStringList confirmation_numbers_taken(const db::Database& connection, const QString& sourcePath,
+                                       const QString& destinationPath, const QString& clientCode);
+
+// The confirmations awaiting invoicing of the client in a schema (0 when it has no such table).
+int count_client_confirmations_in(const db::Database& connection, const QString& schema, const QString& clientCode);
+
+// Gives the client's confirmations awaiting invoicing the depot, in a schema of the connection.
+// Returns the headers changed.
+int set_client_confirmations_depot_in(const db::Database& connection, const QString& schema, const QString& clientCode,
+                                      const QString& depot);
+
+// The confirmations files of the data folder: "cdekstr.mdb", then each zone's of list "Z" that
+// exists, in the list's order.
+QStringList confirmations_files(const db::Database& mondrel, const QString& dataFolder);
 
 // Who owns units in a product file (a schema of the connection), by the same rule, read in two
 // statements whatever the number of clients: the codes the units name, and the depots holding
@@ -35,5 +111,35 @@ struct UnitOwners {
     bool holdsUnitsOf(const QString& clientCode, const QString& ownDepot) const;
 };
 UnitOwners unit_owners(const db::Database& connection, const QString& schema);
+
+// For a run whose units' files already take the attachments one connection allows (every zone's
+// product file): the confirmations files on a connection of their own ("cdekstr.mdb" with every
+// zone's file attached), whose transaction the run holds open while its units' transaction runs
+// and commits right after it; a run that fails rolls both back (the destructor rolls back what
+// was not committed).
+class ConfirmationsTransfer {
+public:
+    ConfirmationsTransfer(const db::Database& mondrel, const QString& dataFolder);
+    ~ConfirmationsTransfer();
+    ConfirmationsTransfer(const ConfirmationsTransfer&) = delete;
+    ConfirmationsTransfer& operator=(const ConfirmationsTransfer&) = delete;
+    // Moves the confirmations awaiting invoicing of the clients from the confirmations file of
+    // one zone to that of another ("000": "cdekstr.mdb"), as move_client_confirmations_in does.
+    // A zone whose file is absent holds none; one with confirmations to receive refuses (DbError).
+    ConfirmationMoveResult move(const QString& fromZone, const QString& toZone, const QStringList& clientCodes);
+    // The confirmations file of a zone, as named in messages.
+    QString fileName(const QString& zone) const;
+    void commit();
+
+private:
+    QString schemaOf(const QString& zone) const;
+    db::Database connection_;
+    std::vector<std::unique_ptr<db::Attached>> attached_;
+    QHash<QString, QString> schemas_, names_;
+    // Per zone, the clients that have confirmations awaiting invoicing in its file (read once):
+    // a client with none moves nothing without a statement.
+    QHash<QString, QSet<QString>> awaiting_;
+    bool open_ = false;
+};
 
 }  // namespace kv::data

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/settings.h"
 #include "data/text_file.h"
+#include "data/upgrade.h"
 #include "platform/secret/password.h"
 
 #include <QDate>
@@ -164,7 +165,11 @@ QString read_startup_line(const QString& programFolder, const QString& file, QSt
         if (problem) *problem = QStringLiteral("Le fichier « %1 » du dossier du programme %2.").arg(file, why);
         return QString();
     };
-    if (!f.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("est absent : le dossier qu'il nomme est inconnu"));
+    const QFileInfo info(f.fileName());
+    if (info.isDir()) return refuse(QStringLiteral("n'est pas un fichier mais un dossier : le dossier qu'il nomme est inconnu"));
+    if (!f.open(QIODevice::ReadOnly))
+        return refuse(info.exists() ? QStringLiteral("ne peut pas être lu (accès refusé) : le dossier qu'il nomme est inconnu")
+                                    : QStringLiteral("est absent : le dossier qu'il nomme est inconnu"));
     // One line names one folder: a first line longer than any path is no such line.
     const QByteArray bytes = f.readLine(4096);
     const TextLines text = decode_text_lines(bytes, file);
@@ -194,28 +199,47 @@ QString company_folder_refusal(const QString& dataFolder, const QString& named) 
     if (!QFileInfo(dataFolder).isDir())
         return QStringLiteral("Le dossier des données « %1 », n'existe pas : la société n'est pas ouverte.").arg(named);
     static const QByteArray kHeader("SQLite format 3", 16);
-    for (const auto& schema : registry().databases()) {
-        if (schema.location != Location::DataFolder) continue;
-        const QFileInfo file(QDir(dataFolder).filePath(schema.file));
-        const bool needed = schema.file == QLatin1String("mondrel.mdb") || schema.file == QLatin1String("droits_users.mdb");
-        if (!file.exists()) {
-            if (!needed) continue;
-            return QStringLiteral("La base « %1 » est absente du dossier des données « %2 » : la société n'est pas ouverte.")
-                .arg(schema.file, named);
-        }
-        // An empty file is a database without tables to the engine, which the upgrade would fill
-        // with empty tables: a file emptied (or cut) in transit would so be lost without a word.
-        // Only a database that is absent is made anew.
+    // An empty file is a database without tables to the engine, which the upgrade would fill
+    // with empty tables: a file emptied (or cut) in transit would so be lost without a word.
+    const auto damaged = [&](const QString& name) -> QString {
+        const QFileInfo file(QDir(dataFolder).filePath(name));
         QFile f(file.filePath());
         const bool readable = f.open(QIODevice::ReadOnly);
         const QByteArray head = readable ? f.read(16) : QByteArray();
-        if (head != kHeader)
-            return QStringLiteral("La base « %1 » du dossier des données « %2 » est endommagée (%3) : la société n'est pas "
+        if (head == kHeader) return {};
+        return QStringLiteral("La base « %1 » du dossier des données « %2 » est endommagée (%3) : la société n'est pas "
+                              "ouverte. Remettez-la en place depuis une sauvegarde.")
+            .arg(name, named,
+                 file.size() == 0 ? QStringLiteral("fichier vide")
+                 : !readable      ? QStringLiteral("fichier illisible")
+                                  : QStringLiteral("ce n'est pas un fichier de base"));
+    };
+    // A database absent is a database lost, made anew empty it would hide the loss: only those
+    // this version adds to a company made before it may be missing, and only from such a company.
+    const bool older = databases_level(dataFolder) == 0;
+    const QStringList added = databases_added_to_older_companies();
+    for (const auto& schema : registry().databases()) {
+        if (schema.location != Location::DataFolder) continue;
+        if (!QFileInfo::exists(QDir(dataFolder).filePath(schema.file))) {
+            if (older && added.contains(schema.file, Qt::CaseInsensitive)) continue;
+            return QStringLiteral("La base « %1 » est absente du dossier des données « %2 » : la société n'est pas "
                                   "ouverte. Remettez-la en place depuis une sauvegarde.")
-                .arg(schema.file, named,
-                     file.size() == 0 ? QStringLiteral("fichier vide")
-                     : !readable      ? QStringLiteral("fichier illisible")
-                                      : QStringLiteral("ce n'est pas un fichier de base"));
+                .arg(schema.file, named);
+        }
+        if (const QString refusal = damaged(schema.file); !refusal.isEmpty()) return refusal;
+    }
+    // The zone databases, copies of the zone templates named after their zone
+    // ("cdekstr_KOD.mdb" of "cdekstr_zone.mdb"): one emptied is said as damaged too, before
+    // any window meets it.
+    static const QRegularExpression zoneCode(QStringLiteral("^[A-Za-z0-9]{1,3}$"));
+    const QDir dir(dataFolder);
+    for (const auto& schema : registry().databases()) {
+        if (schema.location != Location::UserFolder || !schema.file.endsWith(QLatin1String("_zone.mdb"))) continue;
+        const QString prefix = schema.file.chopped(8);  // "cdekstr_"
+        for (const QString& name : dir.entryList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
+            if (!zoneCode.match(name.mid(prefix.size()).chopped(4)).hasMatch()) continue;
+            if (const QString refusal = damaged(name); !refusal.isEmpty()) return refusal;
+        }
     }
     return {};
 }
@@ -276,6 +300,7 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
         {adminHash});
     users.commitTrans();
     users.close();
+    record_databases_level(paths.data);  // every database of the data folder is there
 
     prepare_user_folder(paths, QStringLiteral("admin"));
     return paths;

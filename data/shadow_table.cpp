@@ -5,7 +5,9 @@
 namespace kv::data {
 
 ShadowTable::ShadowTable(const db::Database& d, const db::TableDef& def, const QString& name)
-    : d_(d), table_(def.name), name_(name) {
+    : d_(d), table_(def.name), name_(desk_table_name(name)) {
+    d_.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + name);
+    drop_stale_desk_tables(d_, name);
     d_.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + name_);
     db::TableDef shadow = def;
     shadow.name = name_;
@@ -40,6 +42,7 @@ void ShadowTable::replace(const std::function<void()>& detach, const std::functi
         d_.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + table_);
         d_.execute(QStringLiteral("ALTER TABLE main.") + name_ + QStringLiteral(" RENAME TO ") + table_);
         finish();
+        if (!stamp_.id.isEmpty()) stamp_work_table(d_, table_, stamp_);
     });
     replaced_ = true;
 }

@@ -8,6 +8,7 @@
 //   for (...) rows += build.fill(sql, slices, deb, fin, progress);
 //   build.replace([&] { attachments.clear(); }, [&] { ...indexes... });
 
+#include "data/desk_work.h"
 #include "data/sales_slices.h"
 #include "platform/db/db.h"
 
@@ -22,9 +23,11 @@ namespace kv::data {
 
 class ShadowTable {
 public:
-    // Makes `name` in the main file of `d`, empty, with the layout of `def` and none of its
-    // indexes (made once the rows are in, which is quicker); a table an earlier run left under
-    // that name is dropped first.
+    // Makes a table of this desk named from `name` (desk_table_name: two desks of one user
+    // folder rebuilding at once each build their own) in the main file of `d`, empty, with the
+    // layout of `def` and none of its indexes (made once the rows are in, which is quicker); a
+    // table an earlier run left under that name, or a gone process of this workstation under
+    // its own, is dropped first.
     ShadowTable(const db::Database& d, const db::TableDef& def, const QString& name);
     // Drops the table unless it has taken the place of def's.
     ~ShadowTable();
@@ -45,13 +48,16 @@ public:
     // attached file again, and keep it locked until the commit. Then one transaction of the
     // main file alone drops def's table, gives this one its name and runs `finish` (the
     // indexes, what else goes with the new rows); on any failure before its commit, def's
-    // table is as it was.
+    // table is as it was. With a build given to stampAs, the same transaction records it as
+    // the build def's table holds (stamp_work_table).
+    void stampAs(const WorkBuild& build) { stamp_ = build; }
     void replace(const std::function<void()>& detach, const std::function<void()>& finish);
 
 private:
     db::Database d_;
     QString table_, name_;
     bool replaced_ = false;
+    WorkBuild stamp_;
 };
 
 }  // namespace kv::data

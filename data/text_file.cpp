@@ -29,6 +29,39 @@ QString shown_line(const QString& text) {
     return shown.size() > 80 ? shown.left(80) + QStringLiteral("…") : shown;
 }
 
+// Whether the bytes hold a well-formed UTF-8 sequence of two bytes or more.
+bool holds_utf8_sequence(const QByteArray& bytes) {
+    const auto continuation = [&](qsizetype i) {
+        return i < bytes.size() && (static_cast<unsigned char>(bytes.at(i)) & 0xC0) == 0x80;
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes.at(i));
+        if (b < 0xC2 || b > 0xF4) continue;
+        const int more = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        bool whole = true;
+        for (int k = 1; k <= more; ++k) whole = whole && continuation(i + k);
+        if (!whole) continue;
+        const unsigned char second = static_cast<unsigned char>(bytes.at(i + 1));
+        // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
+        if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second > 0x9F) || (b == 0xF0 && second < 0x90) ||
+            (b == 0xF4 && second > 0x8F))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The number of the first line whose bytes are no UTF-8.
+qsizetype first_line_not_utf8(const QByteArray& bytes) {
+    const QList<QByteArray> raw = bytes.split('\n');
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QStringDecoder d(QStringDecoder::Utf8);
+        (void)QString(d.decode(raw.at(i)));
+        if (d.hasError()) return i + 1;
+    }
+    return raw.size();
+}
+
 }  // namespace
 
 std::optional<QChar> windows1252_char(unsigned char byte) {
@@ -56,6 +89,14 @@ TextLines decode_text_lines(const QByteArray& bytes, const QString& fileName) {
             QStringDecoder probe(QStringDecoder::Utf8);
             (void)QString(probe.decode(body));
             out.utf8 = !probe.hasError();
+            // A file is written in one encoding: UTF-8 characters beside bytes that are no UTF-8
+            // (a line pasted from another program) would make either reading garble a label.
+            if (!out.utf8 && holds_utf8_sequence(body)) {
+                out.error = unreadable(fileName, first_line_not_utf8(body),
+                                       QStringLiteral("le fichier mêle des caractères UTF-8 et des octets qui ne sont pas "
+                                                      "de l'UTF-8 (Windows-1252) ; un fichier s'écrit dans un seul codage"));
+                return out;
+            }
         }
     }
     QList<QByteArray> raw = body.split('\n');

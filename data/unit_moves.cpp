@@ -787,6 +787,14 @@ UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotU
         insert.execute({depot, whole ? QVariant() : QVariant(r.client), static_cast<int>(r.kind), static_cast<int>(i)});
         (whole ? depots : owners) = true;
     }
+    // A depot that two or more clients hold as their own (left from before a depot was one
+    // client's): its units naming no client are none of theirs, so no row takes them.
+    if (owners && connection.scalar(QStringLiteral("select count(*) from pragma_table_info('strclient', 'main')")).toInt() > 0)
+        connection.execute(QStringLiteral("update temp.%1 set dep = null where kind = %2 and dep in (select trim(clt_dep) from "
+                                          "main.strclient where coalesce(trim(clt_dep), '') <> '' group by trim(clt_dep) "
+                                          "having count(distinct clt_cod) > 1)")
+                               .arg(table)
+                               .arg(static_cast<int>(DepotUnits::ClientOrNone)));
     QStringList parts;
     if (owners)
         parts << owned_units_sql(QString(),

@@ -104,7 +104,8 @@ UnitFilter any_of_filters(const QList<UnitFilter>& filters);
 struct DepotUnits {
     enum Kind {
         ClientOrNone,  // the client's units (owned_units_sql): those naming it, wherever they stand,
-                       // and those of its own depot `depot` naming no client
+                       // and those of its own depot `depot` naming no client (none when the
+                       // connection's strclient gives that depot to another client as well)
         ClientOnly,    // the units naming the client only: a client without a depot of its own, or
                        // a later client of a depot that an earlier row's client holds too
         WholeDepot,    // every unit of the depot, as given (depots_filter)

@@ -8,6 +8,7 @@
 #include "platform/db/db.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <stdexcept>
@@ -276,16 +277,25 @@ std::vector<Step> steps() {
 
 // The client-document databases (and the equipment reservations' "reservation.mdb") that a
 // company made before they came with the installation lacks are created with their current
-// layout; an existing one gets the tables it lacks.
-void upgrade_document_databases(const QString& dataFolder) {
-    QStringList files = document_database_files();
-    files << QStringLiteral("reservation.mdb");
-    for (const QString& file : files) {
+// layout, each named in the report; an existing one gets the tables it lacks. A company of the
+// current level that lacks one has lost it: it is not made anew (the opening refuses it first).
+void upgrade_document_databases(const QString& dataFolder, QStringList& report) {
+    const bool older = databases_level(dataFolder) == 0;
+    for (const QString& file : databases_added_to_older_companies()) {
         const DatabaseSchema* schema = registry().database(file);
         if (!schema) continue;
         const QString path = QDir(dataFolder).filePath(file);
         if (!QFileInfo::exists(path)) {
+            if (!older)
+                throw std::runtime_error(
+                    QStringLiteral("La base « %1 » est absente du dossier des données : la société n'est pas ouverte. "
+                                   "Remettez-la en place depuis une sauvegarde.")
+                        .arg(file)
+                        .toStdString());
             create_database(path, *schema).close();
+            report << QStringLiteral("La base « %1 », que cette version du programme ajoute, a été créée dans le "
+                                     "dossier des données.")
+                          .arg(file);
             continue;
         }
         Database d = Database::open(path);
@@ -330,8 +340,30 @@ QStringList roll_back_interrupted_writes(const QString& folder) {
     return opened;
 }
 
-void maj_structure(const QString& dataFolder, const QString& programFolder) {
-    maj_structure(dataFolder, programFolder, QDate::currentDate());
+QStringList maj_structure(const QString& dataFolder, const QString& programFolder) {
+    return maj_structure(dataFolder, programFolder, QDate::currentDate());
+}
+
+QStringList databases_added_to_older_companies() {
+    QStringList files = document_database_files();
+    files << QStringLiteral("reservation.mdb");
+    return files;
+}
+
+int databases_level(const QString& dataFolder) {
+    // The header's user version (bytes 60 to 63, big-endian) holds the level.
+    QFile f(QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb")));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray head = f.read(64);
+    if (head.size() < 64 || !head.startsWith(QByteArray("SQLite format 3", 16))) return -1;
+    return static_cast<int>((quint32(quint8(head[60])) << 24) | (quint32(quint8(head[61])) << 16) |
+                            (quint32(quint8(head[62])) << 8) | quint32(quint8(head[63])));
+}
+
+void record_databases_level(const QString& dataFolder) {
+    Database m = Database::open(QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb")));
+    m.execute(QStringLiteral("PRAGMA user_version = %1").arg(kCurrentDatabasesLevel));
+    m.close();
 }
 
 namespace {
@@ -398,14 +430,25 @@ bool upgrade_table(const QString& dataFolder, const QString& file, const QString
     return added;
 }
 
-void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today) {
+QStringList maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today) {
     const Context ctx{programFolder, today};
-    upgrade_document_databases(dataFolder);
+    QStringList report;
+    upgrade_document_databases(dataFolder, report);
     for (const Step& step : steps())
         if (!step.onDemand) run_step(dataFolder, step, ctx);
     // No company stops on 1 January for want of the new year's counters.
     add_year_counter_rows(dataFolder, today);
     upgrade_indexes(dataFolder);
+    // An older company that now holds every database of the data folder is of the current
+    // level: from here on, a database it lacks is a lost one.
+    if (databases_level(dataFolder) == 0) {
+        bool whole = true;
+        for (const DatabaseSchema& schema : registry().databases())
+            if (schema.location == Location::DataFolder)
+                whole = whole && QFileInfo::exists(QDir(dataFolder).filePath(schema.file));
+        if (whole) record_databases_level(dataFolder);
+    }
+    return report;
 }
 
 }  // namespace kv::data

@@ -21,9 +21,28 @@ namespace kv::data {
 // not at all. A step whose table does not exist is passed over. On an up-to-date company
 // nothing is written. An engine error stops the upgrade (db::DbError); a missing setting
 // stops it with a std::runtime_error carrying a French text.
-void maj_structure(const QString& dataFolder, const QString& programFolder);
+//
+// Returns the upgrade's report, in French, one line per database file it created: only a
+// database that this version adds to a company made before it (databases_added_to_older_companies)
+// is created, and only for such a company; the opening shows the report.
+QStringList maj_structure(const QString& dataFolder, const QString& programFolder);
 // The same, with the date written by the back-fills of the articles ("yyyymmdd").
-void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today);
+QStringList maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today);
+
+// Which databases a company's data folder holds is recorded with the company, in its master
+// database "mondrel.mdb": a company made before the record (level 0) may lack the databases
+// this version adds to it; a company of the current level holds every database of the data
+// folder, and a database it lacks was lost: it is refused and named, never made anew.
+constexpr int kCurrentDatabasesLevel = 1;
+// The level "mondrel.mdb" records (read from the file's header, without opening it); -1 when
+// the file cannot be read.
+int databases_level(const QString& dataFolder);
+// Records the current level in "mondrel.mdb" (a new installation, or an older company once it
+// holds every database of the data folder).
+void record_databases_level(const QString& dataFolder);
+// The databases of the data folder that this version adds to a company of level 0: the
+// client-document databases and the equipment reservations' "reservation.mdb".
+QStringList databases_added_to_older_companies();
 
 // The steps of the upgrade for one table of one database file of the data folder, for a run
 // that needs the table's current layout before the next company opening (the 2019 LPP tariff

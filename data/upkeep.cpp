@@ -162,25 +162,42 @@ namespace {
 
 QString described_marker(const QString& markerPath, db::MarkerKind kind) {
     const QFileInfo marker(markerPath);
+    const QString base = quoted(marker.completeBaseName() + QStringLiteral(".mdb"));
+    if (kind == db::MarkerKind::Unwritable)
+        return QStringLiteral("la marque d'ouverture %1 de la base %2, que ce poste ne peut ni écrire ni lire (accès refusé)")
+            .arg(quoted(marker.fileName()), base);
     const QString what = kind == db::MarkerKind::Folder ? QStringLiteral("un dossier")
                                                         : QStringLiteral("un lien ou un fichier spécial");
-    return QStringLiteral("%1 %2 à la place de la marque d'ouverture de la base %3")
-        .arg(what, quoted(marker.fileName()), quoted(marker.completeBaseName() + QStringLiteral(".mdb")));
+    return QStringLiteral("%1 %2 à la place de la marque d'ouverture de la base %3").arg(what, quoted(marker.fileName()), base);
 }
 
-bool in_the_way(db::MarkerKind kind) { return kind == db::MarkerKind::Folder || kind == db::MarkerKind::Other; }
+bool in_the_way(db::MarkerKind kind) {
+    return kind == db::MarkerKind::Folder || kind == db::MarkerKind::Other || kind == db::MarkerKind::Unwritable;
+}
 
-}  // namespace
+struct MarkerInTheWay {
+    QString name;  // "vente.ldb"
+    db::MarkerKind kind;
+};
 
-QStringList markers_in_the_way(const QString& dataFolder, bool usersDatabaseToo) {
-    QStringList found;
+std::vector<MarkerInTheWay> found_markers(const QString& dataFolder, bool usersDatabaseToo) {
+    std::vector<MarkerInTheWay> found;
     const QDir dir(dataFolder);
     const QDir::Filters every = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     for (const QString& name : dir.entryList({QStringLiteral("*.ldb")}, every, QDir::Name)) {
         if (!usersDatabaseToo && name.compare(QLatin1String("droits_users.ldb"), Qt::CaseInsensitive) == 0) continue;
         const db::MarkerKind kind = db::lock_marker_kind(dir.filePath(name));
-        if (in_the_way(kind)) found << described_marker(dir.filePath(name), kind);
+        if (in_the_way(kind)) found.push_back({name, kind});
     }
+    return found;
+}
+
+}  // namespace
+
+QStringList markers_in_the_way(const QString& dataFolder, bool usersDatabaseToo) {
+    QStringList found;
+    for (const MarkerInTheWay& m : found_markers(dataFolder, usersDatabaseToo))
+        found << described_marker(QDir(dataFolder).filePath(m.name), m.kind);
     return found;
 }
 
@@ -191,17 +208,23 @@ QString marker_in_the_way(const QString& databasePath) {
 }
 
 QString markers_in_the_way_warning(const QString& dataFolder) {
-    const QStringList found = markers_in_the_way(dataFolder);
-    if (found.isEmpty()) return {};
-    if (found.size() == 1)
-        return QStringLiteral("Le dossier des données contient %1 : on ne peut pas y voir quels postes ont cette base "
-                              "ouverte, et la sauvegarde et la phase 1 de la migration sont refusées tant qu'il est "
-                              "là. Faites-le supprimer ou renommer.")
-            .arg(found.front());
-    return QStringLiteral("Le dossier des données contient %1 : on ne peut pas y voir quels postes ont ces bases "
-                          "ouvertes, et la sauvegarde et la phase 1 de la migration sont refusées tant qu'ils sont "
-                          "là. Faites-les supprimer ou renommer.")
-        .arg(found.join(QStringLiteral(", ")));
+    // Each marker is named with what it stops: the backup looks at every marker but the users
+    // database's (a file it does not copy), phase 1 of the migration at the master database's.
+    QStringList said;
+    for (const MarkerInTheWay& m : found_markers(dataFolder, true)) {
+        QString stops;
+        if (m.name.compare(QLatin1String("mondrel.ldb"), Qt::CaseInsensitive) == 0)
+            stops = QStringLiteral(", et la sauvegarde et la phase 1 de la migration sont refusées tant qu'il est là");
+        else if (m.name.compare(QLatin1String("droits_users.ldb"), Qt::CaseInsensitive) != 0)
+            stops = QStringLiteral(", et la sauvegarde est refusée tant qu'il est là");
+        const QString remedy = m.kind == db::MarkerKind::Unwritable
+                                   ? QStringLiteral("Faites rendre à ce poste le droit de l'écrire, ou faites-le supprimer.")
+                                   : QStringLiteral("Faites-le supprimer ou renommer.");
+        said << QStringLiteral("Le dossier des données contient %1 : on ne peut pas y voir quels postes ont cette base "
+                               "ouverte%2. %3")
+                    .arg(described_marker(QDir(dataFolder).filePath(m.name), m.kind), stops, remedy);
+    }
+    return said.join(QStringLiteral("\r\n"));
 }
 
 QString described_holder(const db::MarkerHolder& holder, const QDateTime& now) {

@@ -63,14 +63,16 @@ void testing_set_before_backup_copy(std::function<void()> hook);
 // ---- lock markers that are not plain files ----------------------------------------------
 
 // The entries of the data folder under a lock marker's name ("*.ldb", whatever their kind)
-// that are not plain files, in the folder's name order, each as a message names it: "un
-// dossier « vente.ldb » à la place de la marque d'ouverture de la base « vente.mdb »". Who has
+// that are not plain files, or plain files this workstation may neither write nor read, in the
+// folder's name order, each as a message names it: "un dossier « vente.ldb » à la place de la
+// marque d'ouverture de la base « vente.mdb »". Who has
 // those databases open cannot be read there. The users database's marker is left out unless
 // usersDatabaseToo.
 QStringList markers_in_the_way(const QString& dataFolder, bool usersDatabaseToo = true);
 // The same for one database's marker; empty when it is a plain file or absent.
 QString marker_in_the_way(const QString& databasePath);
-// The sign-in's warning for those of the data folder; empty when there is none.
+// The sign-in's warning for those of the data folder, one line per marker saying what it stops
+// (the backup, phase 1 of the migration); empty when there is none.
 QString markers_in_the_way_warning(const QString& dataFolder);
 
 // ---- workstations that hold the company open --------------------------------------------

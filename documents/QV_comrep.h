@@ -3,6 +3,7 @@
 // "statd" covers, rebuilds it for a period on request, then prints the commission statement
 // of a range of representatives. The constructor is the load.
 
+#include "data/desk_work.h"
 #include "platform/db/db.h"
 
 #include <QWidget>
@@ -34,6 +35,7 @@ private:
 
     QString dataFolder_, userFolder_, company_;
     db::Database Db2, Db3;  // "tri.mdb", "mondrel.mdb"
+    data::WorkBuild build_;  // the build of statd the window works on
     QString req_sql;
 
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame7 = nullptr;

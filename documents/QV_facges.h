@@ -138,6 +138,9 @@ public:
     // is set. The other routines are the shared header routines of the window.
     void build_header_tab(QWidget* page);
     void build_footer_tab(QWidget* page);
+    // The header row of the document in hand (its rowid), created or opened by this window:
+    // its lines, footer and totals go under that very row; 0 when none is in hand.
+    qint64 header_row_ = 0;
     void nouveau_document();           // starts a new document of the kind (cmdajout1/2)
     void nouveau_document_Click();     // the operator's "Nouveau document": never a hand-off
     void init_entete();                // header defaults (also in modify mode: charge_document)

@@ -1,6 +1,7 @@
 // The pending-deliveries window and its two hand-offs.
 #include "documents/QV_attente.h"
 
+#include "data/desk_work.h"
 #include "documents/pending_deliveries.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
@@ -82,7 +83,7 @@ void QV_attente::load() {
     const GlobalContext& g = gv();
     const QDir data(g.chemin_data);
     Db1 = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
-    Db2 = db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
+    Db2 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"));
     if (g.cod_ste == QLatin1String("ZK")) Db3 = db::Database::open(data.filePath(QStringLiteral("cdekstr.mdb")));
     ui::busy_pointer();
     if (pending::reserved_units(Db1) == 0) {

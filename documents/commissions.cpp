@@ -1,5 +1,6 @@
 #include "documents/commissions.h"
 
+#include "data/line_amount.h"
 #include "data/sales_slices.h"
 #include "data/schema.h"
 #include "data/shadow_table.h"
@@ -77,8 +78,9 @@ QString rebuild_statement(Source source, const QString& S, const QString& target
             .arg(rep, S, data::sales_slice_condition(QStringLiteral("h")));
     // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into
     // the next): the rounded net and purchase price, then the amounts built on them, each
-    // rounded as it is stored. The gross is the line's price times its quantity on every line:
-    // a priced line's fac_px excludes VAT whatever fac_tar says of the card's price.
+    // rounded as it is stored. The gross is the line's amount at its price on every line, worked
+    // out as the line works out its own amount: a priced line's fac_px excludes VAT whatever
+    // fac_tar says of the card's price.
     const QString level2 =
         QStringLiteral("SELECT k.*, (CASE WHEN coalesce(k.rem, 0) = 0 THEN %1 WHEN coalesce(k.lht, 0) = 0 THEN 0 "
                        "ELSE %2 END) AS net, %3 AS pu FROM (%4) k LIMIT -1 OFFSET 0")
@@ -88,7 +90,7 @@ QString rebuild_statement(Source source, const QString& S, const QString& target
     const QString level3 =
         QStringLiteral("SELECT k2.*, %1 AS brut, (CASE WHEN k2.pu = 0 THEN 0 ELSE %2 END) AS achat "
                        "FROM (%3) k2 LIMIT -1 OFFSET 0")
-            .arg(com_round(QStringLiteral("k2.qte * coalesce(k2.px, 0)")), com_round(QStringLiteral("k2.qte * k2.pu")),
+            .arg(data::line_amount_sql(QStringLiteral("coalesce(k2.px, 0)"), QStringLiteral("k2.qte")), com_round(QStringLiteral("k2.qte * k2.pu")),
                  level2);
     const QString level4 = QStringLiteral("SELECT k3.*, %1 AS marge FROM (%2) k3 LIMIT -1 OFFSET 0")
                                .arg(com_round(QStringLiteral("k3.net - k3.achat")), level3);
@@ -114,7 +116,7 @@ std::vector<db::IndexDef> commission_indexes() {
 }
 
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin,
-                  int headersPerSlice) {
+                  int headersPerSlice, data::WorkBuild* built) {
     const db::RunLabel runLabel(QStringLiteral("la reconstruction des commissions"));
     const QDir data(dataFolder);
     const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
@@ -139,6 +141,9 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
     ui::Progress progress(QStringLiteral("Reconstruction des commissions"), total);
     progress.step();
     data::ShadowTable build(tri, *statd, kComBuild);
+    const data::WorkBuild stamp = data::new_work_build(QFileInfo(tri.path()).absolutePath(),
+                                                       QStringLiteral("commissions du %1 au %2").arg(deb, fin));
+    build.stampAs(stamp);
     for (size_t s = 0; s < std::size(sources); ++s)
         build.fill(rebuild_statement(sources[s].first, sources[s].second, build.target()), slices[s], deb, fin, progress);
     build.replace(
@@ -151,6 +156,7 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
             for (const db::IndexDef& index : commission_indexes()) tri.createIndex(QStringLiteral("statd"), index);
         });
     progress.step();
+    if (built) *built = stamp;
     return found;
 }
 

@@ -5,6 +5,7 @@
 // representative, client, surgeon and article reference, with each representative's rate for
 // the article family (or for every family, "ZZZ").
 
+#include "data/desk_work.h"
 #include "platform/db/db.h"
 
 #include <QHash>
@@ -36,9 +37,10 @@ std::vector<db::IndexDef> commission_indexes();
 // as make a short read), each by its own statement, so that a save at another desk waits for
 // one slice at most. Returns the number of invoice headers of the period in both databases
 // (0: statd is left empty). The master data, each slice and the replacement are counted in a
-// progress window, closed when it returns.
+// progress window, closed when it returns. The rows come with the stamp of this desk's build
+// (data::stamp_work_table), handed back in `built`.
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin,
-                  int headersPerSlice = 0);
+                  int headersPerSlice = 0, data::WorkBuild* built = nullptr);
 
 // The commission rates of "mondrel.mdb": the first row of each representative and family.
 class Rates {

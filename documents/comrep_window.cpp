@@ -70,12 +70,16 @@ QV_comrep::QV_comrep(QWidget* parent) : QWidget(parent) {
         Frame1->hide();
         Frame7->hide();
         Frame2->show();
-        // The first and last rows in the order the rebuild appended them.
+        // The first and last rows in the order the rebuild appended them, after the build they
+        // belong to.
+        build_ = data::work_table_build(Db2, QStringLiteral("statd"));
         db::Recordset first = Db2.openRecordset(QStringLiteral("select sta_no, sta_datf from statd order by rowid limit 1"));
         if (first.eof()) {
             cmdsuit_Click();
             return;
         }
+        if (const QString note = data::taken_up_build_note(QStringLiteral("statd"), build_); !note.isEmpty())
+            ui::inform(note);
         db::Recordset last = Db2.openRecordset(QStringLiteral("select sta_no, sta_datf from statd order by rowid desc limit 1"));
         const QString d1 = comrep_date(first.text(QStringLiteral("sta_datf")));
         const QString d2 = comrep_date(last.text(QStringLiteral("sta_datf")));
@@ -195,7 +199,7 @@ void QV_comrep::cmdvalide_Click() {
     ui::busy_pointer();
     int headers = 0;
     try {
-        headers = commissions::rebuild_statd(Db2, dataFolder_, period.deb, period.fin);
+        headers = commissions::rebuild_statd(Db2, dataFolder_, period.deb, period.fin, 0, &build_);
     } catch (...) {
         ui::default_pointer();
         throw;
@@ -213,6 +217,12 @@ void QV_comrep::cmdimp_Click() {
     cmdabandon->hide();
     commissions::PrintRequest r{Mskdeb->text(), Mskfin->text(), txtrepdeb->text(), Txtrepfin->text()};
     try {
+        // Rebuilt meanwhile by another desk (its statistics or its commissions): not printed.
+        if (const QString refusal = data::foreign_build_refusal(Db2, QStringLiteral("statd"), build_); !refusal.isEmpty()) {
+            ui::msg_box(refusal, ui::Buttons::Ok, ui::Icon::Warning);
+            close();
+            return;
+        }
         db::Recordset rows = commissions::select_rows(Db2, r);
         if (rows.eof()) {
             ui::inform(QStringLiteral("Edition vide"));

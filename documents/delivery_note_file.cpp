@@ -93,6 +93,11 @@ Gathering gather_note(const db::Database& bonliv, const db::Database& tripro, co
                                      .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), m.name()),
                                  params);
     });
+    // A note whose units are all invoiced since has nothing left to give the partner.
+    if (g.units == 0) {
+        g.outcome = Gathering::Outcome::NoUnit;
+        g.message = QStringLiteral("Aucun produit à transférer sur ce Bon Livraison");
+    }
     return g;
 }
 

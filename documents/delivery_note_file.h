@@ -11,7 +11,7 @@
 namespace kv::documents::delivery_note {
 
 struct Gathering {
-    enum class Outcome { Gathered, Unknown, NoLine, AlreadyGathered };
+    enum class Outcome { Gathered, Unknown, NoLine, NoUnit, AlreadyGathered };
     Outcome outcome = Outcome::Gathered;
     QString message;   // French, for the refusals
     QString currency;  // fac_mon of the note's first header row (set once the header is found)

@@ -1,5 +1,6 @@
 #include "documents/echeances.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 #include "platform/print/printer.h"
 #include "platform/ui/dates.h"
@@ -14,12 +15,7 @@ using statements::ScreenCursor;
 using statements::ScreenPage;
 
 db::Database open_work_copy(const QString& userFolder) {
-    const QString path = QDir(userFolder).filePath(QStringLiteral("tridu.mdb"));
-    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tridu.mdb"));
-    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
-    db::Database d = db::Database::open(path);
-    data::create_missing_tables(d, *schema);
-    return d;
+    return data::open_desk_work_database(userFolder, QStringLiteral("tridu.mdb"), true);
 }
 
 int rebuild_work_copy(const db::Database& tridu, const QStringList& sourcePaths, const QString& client) {

@@ -1,5 +1,6 @@
 #include "documents/expedition_control.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 
 #include <QDir>
@@ -22,12 +23,7 @@ QStringList control_zone_items(const db::Database& mondrel) {
 }
 
 db::Database open_control_work_database(const QString& userFolder) {
-    const QString path = QDir(userFolder).filePath(QStringLiteral("tri.mdb"));
-    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
-    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
-    db::Database tri = db::Database::open(path);
-    if (!tri.hasTable(QStringLiteral("tracadoc"))) data::create_missing_tables(tri, *schema);
-    return tri;
+    return data::open_desk_work_database(userFolder, QStringLiteral("tri.mdb"), true);
 }
 
 namespace {

@@ -34,6 +34,7 @@ HeaderWrite QV_facges::header_write() const {
         w.headerTable = kind()->header_table;
         w.lineTable = kind()->line_table;
     }
+    w.headerRow = header_row_;
     QString error;
     const auto amounts = footer_amounts(header_values(), &error);
     if (!amounts) throw std::runtime_error(error.toStdString());

@@ -1,11 +1,14 @@
 #include "documents/facges_header_rules.h"
 #include "documents/line_footer.h"
+#include "documents/line_commit.h"
 
 #include "documents/facges_rules.h"
 #include "master/cltges_records.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "reference/due_date.h"
+
+#include <QRandomGenerator>
 
 
 namespace kv::documents {
@@ -432,6 +435,18 @@ double lines_total(const db::Database& kindDb, const QString& number,
 
 namespace {
 
+// The rowid of the header row just added, taken past every rowid the table holds by a random
+// step: a header removed and made again under the same number (the last of the table) would
+// otherwise take the rowid of the one removed, and the window that opened the first could not
+// tell the two apart.
+qint64 stamp_new_header(const db::Database& kindDb, const QString& table) {
+    const qint64 added = kindDb.scalar(QStringLiteral("select max(rowid) from %1").arg(table)).toLongLong();
+    if (added <= 0 || added > (qint64(1) << 60)) return added;
+    const qint64 stamped = added + 1 + QRandomGenerator::system()->bounded(1 << 24);
+    kindDb.execute(QStringLiteral("update %1 set rowid = ? where rowid = ?").arg(table), {stamped, added});
+    return stamped;
+}
+
 NewHeader write_new_header(const db::Database& kindDb, const db::Database& mondrel, const HeaderValues& typed,
                      const HeaderWrite& w, const QString& sourceTransfer, const data::AttachedCounter* counter) {
     HeaderValues v = typed;
@@ -492,6 +507,7 @@ NewHeader write_new_header(const db::Database& kindDb, const db::Database& mondr
             head.setValue(QStringLiteral("pln_rgd"), ui::empty_sort_key());
         }
         head.update();
+        added.row = stamp_new_header(kindDb, w.headerTable);
         db::Recordset lines = kindDb.openForAdding(w.lineTable);
         lines.addNew();
         lines.setValue(QStringLiteral("fac_aa"), year);
@@ -634,9 +650,10 @@ void update_document_header(const db::Database& kindDb, const HeaderValues& v,
                             const HeaderWrite& w) {
     db::in_transaction(kindDb, [&] {
         db::Recordset head = kindDb.openRecordset(
-            QStringLiteral("select * from %1 where fac_no = ? and fac_lg = 'ENT'")
+            QStringLiteral("select * from %1 where fac_no = ? and fac_lg = 'ENT' and (? = 0 or rowid = ?)")
                 .arg(w.headerTable),
-            {v.txtno});
+            {v.txtno, w.headerRow, w.headerRow});
+        if (head.eof() && w.headerRow > 0) throw DocumentGone(document_replaced_text(w.kind, v.txtno));
         if (head.eof())
             throw db::DbError(db::err::NoCurrentRecord,
                               QStringLiteral("cette facture n'existe pas"));

@@ -176,6 +176,9 @@ struct HeaderWrite {
     FooterAmounts amounts;
     QString headerTable = QStringLiteral("strface");  // strcsge for consignment notes
     QString lineTable = QStringLiteral("strfacl");    // strcsgl
+    // The header row the window opened or created (its rowid): a rewrite goes to that very row
+    // and is refused (DocumentGone) when the document's header is another one now; 0: any.
+    qint64 headerRow = 0;
 };
 
 // Copies the boxes into the header row being added or changed (ecrit_entete): the caller has
@@ -233,6 +236,7 @@ bool document_without_lines(const db::Database& kindDb, const QString& number, c
 struct NewHeader {
     QString number;
     bool duplicate = false;
+    qint64 row = 0;  // the header row's rowid, never one an earlier header of the table had
 };
 NewHeader add_numbered_document_header(const db::Database& kindDb, const db::Database& mondrel,
                                        const HeaderValues& v, const HeaderWrite& w, const QString& sourceTransfer,

@@ -1,5 +1,6 @@
 #include "documents/facges_lines.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 #include "documents/QV_facges.h"
 #include "platform/ui/datagrid.h"
@@ -13,13 +14,16 @@
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +83,35 @@ private:
 void lines_on_focus_in(QWidget* box, std::function<void()> handler) {
     box->installEventFilter(new LinesFocusIn(box, std::move(handler)));
 }
+
+// The article picker by keyboard from the reference: Down goes into the list of the articles
+// found, on its current row (Return there picks it); Return in the reference goes on as Tab
+// does, so that a typed reference is looked up, or into the list when nothing is typed.
+class ReferenceKeys : public QObject {
+public:
+    ReferenceKeys(QLineEdit* box, ui::DataGrid* list) : QObject(box), box_(box), list_(list) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool listed = list_->isVisible() && list_->rowCountShown() > 0;
+        if (key == Qt::Key_Down || ((key == Qt::Key_Return || key == Qt::Key_Enter) && box_->text().trimmed().isEmpty())) {
+            if (!listed) return false;
+            if (list_->currentRecord() < 0) list_->setCurrentRecord(0);
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(box_, &tab);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    ui::DataGrid* list_;
+};
 
 }  // namespace
 
@@ -219,7 +252,10 @@ void FacgesLines::build() {
     Combo5->setObjectName(QStringLiteral("Combo5"));
     h6->addWidget(Label17);
     h6->addWidget(Combo5, 1);
-    v400->addWidget(Frame6);
+    // The return depot of a credit note stands on the row of the quantities too, so that the
+    // return shows whole with its lines on a laptop's screen.
+    h6->setContentsMargins(4, 2, 4, 2);
+    wanted->insertWidget(3, Frame6, 1);
     Frame2 = lines_group(QStringLiteral("Frame2"), QString(), f400);
     auto* h2 = new QHBoxLayout(Frame2);
     cmdval_sel = lines_button(QStringLiteral("cmdval_sel"), ui::Picture::Validate, QStringLiteral("Valider la sélection"), Frame2);
@@ -262,7 +298,12 @@ void FacgesLines::connect_handlers() {
     connect(w_->DBGrid4, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { ouvre_ligne(); }); });
 
     connect(txtref, &QLineEdit::textChanged, this, [this](const QString&) { trapped([this] { txtref_Change(); }); });
-    ui::on_lost_focus(txtref, [this] { trapped([this] { txtref_LostFocus(); }); });
+    ui::on_lost_focus(txtref, [this] {
+        // Going into the list of the articles found is choosing there, not leaving the reference.
+        if (QApplication::focusWidget() == w_->DBGrid2) return;
+        trapped([this] { txtref_LostFocus(); });
+    });
+    txtref->installEventFilter(new ReferenceKeys(txtref, w_->DBGrid2));
     lines_on_focus_in(txtref, [this] { txtref->selectAll(); });
     connect(Txtli1, &QLineEdit::textChanged, this, [this](const QString&) { trapped([this] { Txtli1_Change(); }); });
     lines_on_focus_in(Txtli1, [this] { free_text_line(false); });
@@ -384,6 +425,7 @@ DocumentHeader FacgesLines::header() const {
     h.exportFlag = w_->txtexp->text().isEmpty() ? QStringLiteral("N") : w_->txtexp->text();
     h.clientDiscount = w_->txtremc->text().isEmpty() ? QStringLiteral("0") : w_->txtremc->text();
     h.plannedDelivery = w_->mskldat ? w_->mskldat->text() : kEmptyDate;
+    h.headerRow = w_->header_row_;
     return h;
 }
 
@@ -405,12 +447,7 @@ db::Database FacgesLines::product_database() {
 
 db::Database FacgesLines::tri() {
     if (!w_->Db4.isOpen()) {
-        const QString path = gv().chemin_user + QStringLiteral("tri.mdb");
-        if (!QFileInfo::exists(path)) {
-            if (const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb")))
-                data::create_database(path, *schema).close();
-        }
-        w_->Db4 = db::Database::open(path);
+        w_->Db4 = data::open_desk_work_database(gv().chemin_user, QStringLiteral("tri.mdb"), true);
     }
     return w_->Db4;
 }
@@ -530,7 +567,7 @@ void FacgesLines::ouvre_ligne() {
     g.aig_modif = -1;
     g.aig_ajout = 0;
     w_->aig_clt = 1;
-    Txtlg->hide();
+    Txtlg->show();  // the number of the line reopened, read only
     w_->Frame5->show();
     Frame4->show();
     Frame7_l->show();
@@ -558,12 +595,13 @@ void FacgesLines::charge_ligne() {
     lines_set(Txtli1, line.text(QStringLiteral("fac_li1")));
     lines_set(txtli2, line.text(QStringLiteral("fac_li2")));
     if (txtaig->text() == QLatin1String("T")) txtmemo->setPlainText(line.text(QStringLiteral("fac_memo")));
-    lines_set(Txtqtel, shortest_number(line.number(QStringLiteral("fac_qte"))));
-    lines_set(Txtpa, shortest_number(line.number(QStringLiteral("fac_pa"))));
-    lines_set(Txtpx, shortest_number(line.number(QStringLiteral("fac_px"))));
-    lines_set(Txtremx, shortest_number(line.number(QStringLiteral("fac_remx"))));
-    lines_set(Txtpv, shortest_number(line.number(QStringLiteral("fac_pv"))));
-    lines_set(Txtht, shortest_number(line.number(QStringLiteral("fac_ht"))));
+    // Shown as a line being entered shows them once computed.
+    lines_set(Txtqtel, ui::format_number(line.number(QStringLiteral("fac_qte")), 3));
+    lines_set(Txtpa, ui::format_number(line.number(QStringLiteral("fac_pa")), 4));
+    lines_set(Txtpx, ui::format_number(line.number(QStringLiteral("fac_px")), 2));
+    lines_set(Txtremx, ui::format_number(line.number(QStringLiteral("fac_remx")), 2));
+    lines_set(Txtpv, ui::format_number(line.number(QStringLiteral("fac_pv")), 2));
+    lines_set(Txtht, ui::format_number(line.number(QStringLiteral("fac_ht")), 2));
     w_->Txttar = line.text(QStringLiteral("fac_tar"));
     lines_set(Txttva, line.text(QStringLiteral("fac_tva")));
     // The line's own amount with VAT, as stored: the price determination above showed that of

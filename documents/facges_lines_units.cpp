@@ -65,6 +65,9 @@ void FacgesLines::Txtqtel_GotFocus() {
 
 void FacgesLines::Txtqtel_LostFocus() {
     if (gv().aig_modif == -1 || w_->txtqtesel != 0) return;
+    // A quantity the operator typed; the box left as the line put it (the picker's double click
+    // moving the focus on) is refused only when the line is validated.
+    const bool typed = Txtqtel->isModified();
     if (Txtqtel->text().isEmpty()) units_set(Txtqtel, QStringLiteral("0"));
     if (!holds_number(Txtqtel->text())) {
         const QString typed = Txtqtel->text();
@@ -78,6 +81,7 @@ void FacgesLines::Txtqtel_LostFocus() {
     const double q = box_number(Txtqtel->text());
     if (q == 0) {
         // Said, unless the line is being given up (the cancel reached, or the entry closed).
+        if (!typed) return;
         if (Txtqtel->isVisible() && QApplication::focusWidget() != cmdannul_l)
             ui::inform(QStringLiteral("La quantité d'une ligne d'article suivi ne peut pas être nulle : saisissez le "
                                       "nombre de produits (négatif pour un retour)."));

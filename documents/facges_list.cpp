@@ -69,6 +69,7 @@ void QV_facges::charge_liste_doc() {
     Frame200->show();
     entete_ecrit = false;
     document_cree = false;
+    header_row_ = 0;
     record_entry(QString());
     nouveau_en_cours = false;
 

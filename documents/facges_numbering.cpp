@@ -2,6 +2,7 @@
 // the move from the header tab to the lines, and the commit from the footer tab.
 #include "documents/QV_facges.h"
 #include "documents/line_footer.h"
+#include "documents/line_commit.h"
 #include "documents/facges_header_rules.h"
 #include "documents/validation_window.h"
 #include "data/numbering.h"
@@ -155,6 +156,7 @@ HeaderCheck QV_facges::controle_entete() {
                 entete_ecrit = true;
                 nouveau_en_cours = false;
                 document_cree = true;
+                header_row_ = added.row;
                 if (kind()->is("FAC") && kind()->header_table == QLatin1String("strface")) record_entry(added.number);
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
@@ -166,12 +168,17 @@ HeaderCheck QV_facges::controle_entete() {
                 Option1_[btr_depot_depart == QLatin1String("001") ? 2 : 1]->setChecked(true);
             }
 
-            // The header of the document in hand, for the lines and the re-reading.
-            Data3.set(Db2, QStringLiteral("select * from %1 where fac_no = ?").arg(kind()->header_table),
-                      {v.txtno});
-            Data3.refresh();
-            Rs3 = Data3.recordset;
+            // The header of the document in hand, for the lines and the re-reading (which reads
+            // it itself when it is all that follows).
             const bool completing = Frame9->isVisible() || (kind()->is("BTR") && selected_tab() == 2);
+            if (valide_document || completing) {
+                Data3.set(Db2, QStringLiteral("select * from %1 where fac_no = ?").arg(kind()->header_table),
+                          {v.txtno});
+                Data3.refresh();
+                Rs3 = Data3.recordset;
+            } else {
+                Rs3 = {};  // the list's rows are no longer the document in hand: its number is the box's
+            }
             if (valide_document) {
                 valide_document();  // the end of the commit: final stage, take-overs, re-reading
             } else if (completing) {
@@ -182,7 +189,14 @@ HeaderCheck QV_facges::controle_entete() {
                 ui::default_pointer();
                 DBGrid4->show();
                 relit_entete();
+                Rs3 = Data3.recordset;
             }
+        } catch (const DocumentGone& e) {
+            // Its header row is no longer the one this entry opened: nothing was written.
+            ui::default_pointer();
+            ui::inform(e.text());
+            abandon_header();
+            return HeaderCheck::Abandoned;
         } catch (const std::exception& e) {
             header_error(QStringLiteral("err_valid:"), e);
             return HeaderCheck::Failed;

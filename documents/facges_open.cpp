@@ -2,6 +2,7 @@
 // open), and charge_document, which puts the stored header back into the window.
 #include "documents/QV_facges.h"
 #include "documents/facges_rules.h"
+#include "data/entries_in_progress.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
@@ -129,11 +130,31 @@ bool QV_facges::charge_document() {
     const auto text = [this](const char* field) { return Rs3.text(QString::fromLatin1(field)); };
     const auto number_of = [this](const char* field) { return facges_open_number(Rs3.number(QString::fromLatin1(field))); };
 
-    // 3, 4: a transferred document is only shown.
+    // 3, 4: a transferred document is only shown; so is an invoice that a live desk has in
+    // entry elsewhere, which only that desk changes.
     aig_affi = QStringLiteral("N");
+    bool heldElsewhere = false;
+    // The row of a document opened from the list; an entry that reads its document again (its
+    // footer shown) keeps the row it had.
+    if (header_row_ == 0)
+        header_row_ = Db2.scalar(QStringLiteral("select rowid from %1 where fac_no = ? and fac_aa = ? and fac_lg = 'ENT' "
+                                            "order by rowid limit 1")
+                                 .arg(k->header_table),
+                             {number, year})
+                      .toLongLong();
     if (text("fac_cpt") == QLatin1String("T")) {
         ui::inform(QStringLiteral("Ce document n'est pas modifiable il est transféré"));
         aig_affi = QStringLiteral("O");
+    } else if (k->is("FAC") && k->header_table == QLatin1String("strface")) {
+        if (const auto held = data::entry_held_elsewhere(g.chemin_app, number)) {
+            const bool credit = held->kind == QLatin1String("AVO");
+            ui::inform(data::entry_held_text(*held) +
+                       QStringLiteral(" : %1 ne peut être qu'%2 tant que sa saisie n'y est pas terminée.")
+                           .arg(credit ? QStringLiteral("il") : QStringLiteral("elle"),
+                                credit ? QStringLiteral("affiché ou imprimé ici") : QStringLiteral("affichée ou imprimée ici")));
+            aig_affi = QStringLiteral("O");
+            heldElsewhere = true;
+        }
     }
     g.aig_modif = -1;
     g.aig_ajout = 0;
@@ -242,7 +263,7 @@ bool QV_facges::charge_document() {
                   {number, year});
         Data4.refresh();
         Rs4 = Data4.recordset;
-        if (Rs4.recordCount() == 0 && ui::ask_yes_no(QStringLiteral("Voulez-vous modifier le client ?"))) {
+        if (Rs4.recordCount() == 0 && !heldElsewhere && ui::ask_yes_no(QStringLiteral("Voulez-vous modifier le client ?"))) {
             ui::inform(QStringLiteral("Choisir le client, attention a la date de la facture"));
             for (QWidget* w : std::initializer_list<QWidget*>{Combo2, Combo1b, txtcde, txtnom, txtno}) w->setEnabled(true);
         }

@@ -1,7 +1,9 @@
 // The client-documents window: its load (databases, pick lists, initial state, hand-offs
 // from a placement confirmation or a pending order), the close request and the data controls.
 #include "documents/QV_facges.h"
+#include "data/desk_work.h"
 #include "data/entries_in_progress.h"
+#include "documents/line_commit.h"
 #include "data/settings.h"
 #include "documents/facges_header_rules.h"
 #include "documents/facges_rules.h"
@@ -130,7 +132,8 @@ QV_facges::QV_facges(QWidget* parent) : QWidget(parent) {
         // 10 to 16: databases and pick lists.
         Db1 = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"));
         remplir_listes();
-        Db4 = facges_window_optional(g.chemin_user + QStringLiteral("tri.mdb"));
+        if (QFileInfo::exists(g.chemin_user + QStringLiteral("tri.mdb")))
+            Db4 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"));
         if (Db4.isOpen()) {
             Data11.set(Db4, QStringLiteral("select * from cumul order by ref_tri"));
             Data12.set(Db4, QStringLiteral("select * from cumul order by ref_tri"));
@@ -472,6 +475,17 @@ bool QV_facges::close_request() {
 bool QV_facges::discard_document_without_lines() {
     if (!document_cree || !kind() || !Db2.isOpen() || txtno->text().isEmpty()) return false;
     const QString number = txtno->text();
+    // The header of that number is another document's now (this one was removed at another desk
+    // and its number taken again): it is not this entry's to remove.
+    if (header_row_ > 0 &&
+        !Db2.scalar(QStringLiteral("select 1 from %1 where fac_no = ? and fac_lg = 'ENT' and rowid = ?").arg(kind()->header_table),
+                    {number, header_row_})
+             .isValid()) {
+        ui::inform(document_replaced_text(xtypdoc, number));
+        document_cree = false;
+        back_to_list();
+        return true;
+    }
     const QString source = kind()->is("BTR") ? bt_txtno : QString();
     const bool invoice = kind()->numbering == QLatin1String("FAC");
     bool attached = false;
@@ -688,22 +702,29 @@ void QV_facges::take_hand_off() {
 
 void QV_facges::hand_off_confirmation() {
     auto& g = gv();
+    // The lines are read where the confirmation was written: the files of its clinic's zone,
+    // whatever files the signed-in user works in.
     QString path = g.chemin_data + QStringLiteral("cdekstr.mdb");
-    if (g.droit_zone != QLatin1String("N")) {
-        const QString zone = kv::data::zone_database_path(Db1, g.chemin_data, g.user_abr);
-        if (zone.isEmpty()) {
-            ui::inform(QStringLiteral("Le code utilisateur \"%1\" n'est pas une zone commerciale : "
+    if (!g.zon_orig.isEmpty()) {
+        if (kv::data::zone_database_path(Db1, g.chemin_data, g.zon_orig).isEmpty()) {
+            ui::inform(QStringLiteral("La zone \"%1\" n'est pas une zone commerciale : "
                                       "la confirmation ne peut pas être lue.")
-                           .arg(g.user_abr));
+                           .arg(g.zon_orig));
             return;
         }
-        path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(g.user_abr);
+        path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(g.zon_orig);
     }
     if (!confirmations_present(path)) return;
     Db6 = db::Database::open(path);
-    Data19.set(Db6, QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and "
-                                   "(fac_rnv = 'O' or fac_rnv = 'X') order by fac_no, fac_lg"),
-               {g.num_orig});
+    // The numbers start again every year: the year keeps another year's confirmation out.
+    QString sql = QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and "
+                                 "(fac_rnv = 'O' or fac_rnv = 'X')");
+    QVariantList params{g.num_orig};
+    if (!g.aa_orig.isEmpty()) {
+        sql += QStringLiteral(" and fac_aa = ?");
+        params << g.aa_orig;
+    }
+    Data19.set(Db6, sql + QStringLiteral(" order by fac_no, fac_lg"), params);
     Data19.refresh();
     rs19 = Data19.recordset;
     if (Db4.isOpen() && Db4.hasTable(QStringLiteral("cdefrs"))) {

@@ -121,13 +121,16 @@ void commit_header_present(const kv::db::Database& kindDb, const DocumentHeader&
     const QString table = k ? k->header_table : QStringLiteral("strface");
     // The header of this document: its number, and its client (a number given back and taken
     // again since names another client's document).
-    if (kindDb.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE fac_no = ? AND fac_lg = 'ENT' AND (? = '' OR "
-                                     "coalesce(fac_clt, '') IN ('', ?)) LIMIT 1")
-                          .arg(table),
-                      {h.docNo, h.client, h.client})
-            .isValid())
-        return;
-    throw DocumentGone(document_gone_text(h.kind, h.docNo));
+    // The very row the window opened or created when it names one: a header made again under
+    // the same number and client since is another document.
+    const QVariant mark = kindDb.scalar(QStringLiteral("SELECT coalesce(fac_cpt, '') FROM %1 WHERE fac_no = ? AND "
+                                                       "fac_lg = 'ENT' AND (? = '' OR coalesce(fac_clt, '') IN ('', ?)) "
+                                                       "AND (? = 0 OR rowid = ?) LIMIT 1")
+                                            .arg(table),
+                                        {h.docNo, h.client, h.client, h.headerRow, h.headerRow});
+    if (!mark.isValid()) throw DocumentGone(document_gone_text(h.kind, h.docNo));
+    // Transferred meanwhile (from another desk): its lines are those the transfer took.
+    if (mark.toString() == QLatin1String("T")) throw DocumentGone(document_transferred_text(h.kind, h.docNo));
 }
 
 bool commit_is_notes(const QString& kind) {
@@ -141,6 +144,22 @@ QString document_gone_text(const QString& kind, const QString& docNo) {
     return QStringLiteral("%1 n'existe plus : %2 a été supprimé%3 entre-temps. La ligne n'est pas enregistrée.")
         .arg(noun.named(docNo), noun.feminine ? QStringLiteral("elle") : QStringLiteral("il"),
              noun.feminine ? QStringLiteral("e") : QString());
+}
+
+QString document_transferred_text(const QString& kind, const QString& docNo) {
+    const DocumentNoun noun = document_noun(kind);
+    return QStringLiteral("%1 a été transféré%2 entre-temps : %3 n'est plus modifiable. La ligne n'est pas enregistrée.")
+        .arg(noun.named(docNo), noun.feminine ? QStringLiteral("e") : QString(),
+             noun.feminine ? QStringLiteral("elle") : QStringLiteral("il"));
+}
+
+QString document_replaced_text(const QString& kind, const QString& docNo) {
+    const DocumentNoun noun = document_noun(kind);
+    const bool f = noun.feminine;
+    return QStringLiteral("%1 n'est plus %2 que cette saisie a ouvert%3 : %4 a été supprimé%3 entre-temps et son "
+                          "numéro repris. Rien n'est enregistré.")
+        .arg(noun.named(docNo), f ? QStringLiteral("celle") : QStringLiteral("celui"), f ? QStringLiteral("e") : QString(),
+             f ? QStringLiteral("elle") : QStringLiteral("il"));
 }
 
 LineContext DocumentHeader::context() const {

@@ -44,6 +44,10 @@ struct DocumentHeader {
     // (DocumentGone). The programs' own fills that write lines under headers they have just
     // read leave it off.
     bool headerRequired = false;
+    // The header row the window opened or created (its rowid): with headerRequired, a line goes
+    // only under that very row, never under another header that bears the number now; 0: the
+    // header of that number and client.
+    qint64 headerRow = 0;
     LineContext context() const;
 };
 
@@ -59,6 +63,10 @@ private:
 };
 // The refusal's text: "La facture 000012 n'existe plus : ..."
 QString document_gone_text(const QString& kind, const QString& docNo);
+// The refusal of a line under a header transferred meanwhile, and of a footer or a total whose
+// header row is no longer the one the window opened.
+QString document_transferred_text(const QString& kind, const QString& docNo);
+QString document_replaced_text(const QString& kind, const QString& docNo);
 
 inline constexpr int kLastLineNumber = 998;
 inline const QString kDocumentFull = QStringLiteral("Document plein.. Saisie terminée");

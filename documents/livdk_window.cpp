@@ -1,6 +1,7 @@
 // The delivery-note extraction window and its end step.
 #include "documents/QV_livdk.h"
 
+#include "data/desk_work.h"
 #include "data/text_file.h"
 #include "documents/delivery_note_file.h"
 #include "platform/ui/datagrid.h"
@@ -89,7 +90,7 @@ void QV_livdk::load() {
     const QDir data(g.chemin_data);
     Db1 = db::Database::open(data.filePath(QStringLiteral("bonliv.mdb")));
     Db2 = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
-    Db3 = db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tripro.mdb")));
+    Db3 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tripro.mdb"));
     Db3.execute(QStringLiteral("delete from tripro"));
     showWork();
     xbl.clear();

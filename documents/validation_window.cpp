@@ -246,6 +246,8 @@ void FacgesValidation::end_integration(NoteKind kind) {
     }
     // The footer shows the carriage and exempt amounts of the delivery notes taken over added
     // to the invoice's own.
+    // The footer as its tab shows it, without the lines grid, so that it shows whole.
+    w_->DBGrid4->hide();
     w_->affiche_pied();
     for (QWidget* box : std::initializer_list<QWidget*>{w_->txtcde, w_->txtnom, w_->Combo1b, w_->Mskfdat})
         box->setEnabled(false);

@@ -2,6 +2,7 @@
 // dialog, the walk over the range with the copy series, and one copy of a document.
 #include "editions/edition_engine.h"
 
+#include "data/entries_in_progress.h"
 #include "data/settings.h"
 #include "editions/delivery_address.h"
 #include "platform/print/picture_files.h"
@@ -277,10 +278,36 @@ void EditionEngine::printDocuments(std::vector<std::vector<EditionRow>>& documen
 
 void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices,
                               bool twoSided, ui::Progress& progress, bool transfer) {
+    // The invoices in entry at other live desks, read once for the run.
+    const bool invoices = ctx_.kind == QLatin1String("FAC") && headerTable_ == QLatin1String("strface") &&
+                          QFileInfo(Db1.path()).fileName().compare(QLatin1String("vente.mdb"), Qt::CaseInsensitive) == 0;
+    const std::vector<data::EntryInProgress> held =
+        invoices && !ctx_.cheminApp.isEmpty() ? data::entries_held_elsewhere(ctx_.cheminApp) : std::vector<data::EntryInProgress>{};
+    const bool writes = writeBacks_;
+    struct WritesBack {
+        bool& flag;
+        bool& held;
+        bool was;
+        ~WritesBack() {
+            flag = was;
+            held = false;
+        }
+    } restored{writeBacks_, heldElsewhere_, writes};
     for (auto& doc : documents) {
         const ui::Progress::Step counted(progress);
         rows_ = std::move(doc);
-        loadDocument(rows_.front().text(QStringLiteral("fac_no")));
+        const QString number = rows_.front().text(QStringLiteral("fac_no"));
+        const auto holder = data::entry_held_elsewhere(held, number);
+        heldElsewhere_ = holder.has_value();
+        writeBacks_ = writes && !heldElsewhere_;
+        if (holder) {
+            const bool credit = holder->kind == QLatin1String("AVO");
+            ui::inform(data::entry_held_text(*holder) +
+                       QStringLiteral(" : %1 est imprimé%2 tel%3 qu'%1 est, sans que ses totaux soient enregistrés.")
+                           .arg(credit ? QStringLiteral("il") : QStringLiteral("elle"), credit ? QString() : QStringLiteral("e"),
+                                credit ? QString() : QStringLiteral("le")));
+        }
+        loadDocument(number);
         aig_rem = false;
         for (const EditionRow& l : lines_)
             if (l.num(QStringLiteral("fac_qte")) != 0 && l.num(QStringLiteral("fac_remx")) != 0) aig_rem = true;
@@ -369,7 +396,7 @@ void EditionEngine::edite_document() {
         shippingStep();
     }
     entete_page();
-    if (lines_.empty() && profile_.emptyDocumentQuestion &&
+    if (lines_.empty() && profile_.emptyDocumentQuestion && !heldElsewhere_ &&
         ui::ask_yes_no(QStringLiteral("Ce document est vide, voulez-vous l'annuler ? "))) {
         Db1.execute(QStringLiteral("update %1 set fac_cpt = 'T' where rowid = ?").arg(headerTable_), {header().rowid});
     }

@@ -271,6 +271,9 @@ private:
     QImage imgent_, imgpied_;
     QString xent_ = QStringLiteral("N"), xpied_ = QStringLiteral("N");
     QSet<QString> shipped_;  // documents whose shipping step was taken in this run
+    // The document printed now is an invoice that a live desk has in entry elsewhere: it is
+    // printed as it stands and nothing of it is written (its totals stay that desk's to write).
+    bool heldElsewhere_ = false;
     QSet<QString> euroWarned_;  // documents told to have no conversion rate
     double pageTop_ = 0;  // Y where the page header left the first line of the page
     double headingMarksRow_ = -1e9;  // the last row of column marks through the heads

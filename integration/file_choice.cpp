@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -56,6 +57,7 @@ FileChoice::FileChoice(QWidget* parent) : QGroupBox(QStringLiteral("Sélection d
 }
 
 void FileChoice::setFolder(const QString& folder) {
+    const QString left = folder_;
     folder_ = QDir::cleanPath(folder);
     Dir1->clear();
     File1->clear();
@@ -79,6 +81,15 @@ void FileChoice::setFolder(const QString& folder) {
     for (const QString& f : d.entryList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files,
                                         QDir::Name | QDir::IgnoreCase))
         File1->addItem(f);
+    // Each list has a current row, so that the keyboard has a place to start from and the focus
+    // shows: the folder just left when going up, the first row otherwise.
+    int row = Dir1->count() > 0 ? 0 : -1;
+    if (!left.isEmpty() && QDir::cleanPath(QFileInfo(left).absolutePath()) == folder_) {
+        const auto found = Dir1->findItems(QFileInfo(left).fileName(), Qt::MatchExactly);
+        if (!found.isEmpty()) row = Dir1->row(found.front());
+    }
+    if (row >= 0) Dir1->setCurrentRow(row);
+    if (File1->count() > 0) File1->setCurrentRow(0);
 }
 
 void FileChoice::chooseFile(QListWidgetItem* item) {

@@ -114,6 +114,12 @@ void each_line(Run& run, const IntegrationFile& file, int fields, int closing, c
         const ui::Progress::Step turn(*run.progress);
         run.at(l.number);
         const qsizetype before = run.out.notices.size();
+        // A filled line without any ";" gives no field but its first: it is passed over and named,
+        // by every kind alike, rather than written with empty fields or called an unknown key.
+        if (fields > 1 && !l.text.trimmed().isEmpty() && !l.text.contains(QLatin1Char(';'))) {
+            run.out.notices << data::line_without_separator(run.fileName(), l.number, l.text);
+            continue;
+        }
         body(l, split_fields(l.text, fields, closing));
         // Every line the report names is named with its number.
         const QString head = line_head(run.fileName(), l.number);

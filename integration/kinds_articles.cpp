@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <cmath>
 
 namespace kv::integration {
 
@@ -14,6 +15,7 @@ namespace kv::integration {
 
 namespace {
 const QString kCatalogueSupplier = QStringLiteral("000041");
+constexpr int kArticleReferenceSize = 13;  // art_ref of the article card
 }  // namespace
 
 RunResult integ_catalogue_fabricant(const RunContext& c) {
@@ -42,6 +44,11 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
                 return;
             }
             if (ref.isEmpty()) run.refuse(QStringLiteral("la référence est vide"));
+            // A reference the article card cannot hold is named here rather than by the engine.
+            if (ref.size() > kArticleReferenceSize)
+                run.refuse(QStringLiteral("la référence a %1 caractères, la fiche article en admet %2 (champ art_ref)")
+                               .arg(ref.size())
+                               .arg(kArticleReferenceSize));
             Row row = new_article(ref, takeover_accounts());
             set_designation(row, field(f, 2), 80);
             const auto tips = tipsOf.constFind(db::nocase_key(field(f, 3)));
@@ -56,9 +63,8 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             // article at a rate no code has would be invoiced at another: its line is named and
             // not written.
             const QString rateText = field(f, 5).trimmed();
-            const std::optional<QString> vatCode =
-                rateText.isEmpty() ? std::nullopt
-                                   : vatRates.codeOfRate(amount_or_refuse(run, rateText, QStringLiteral("le taux de TVA")));
+            const double rate = rateText.isEmpty() ? 0 : amount_or_refuse(run, rateText, QStringLiteral("le taux de TVA"));
+            const std::optional<QString> vatCode = rateText.isEmpty() ? std::nullopt : vatRates.codeOfRate(rate);
             if (!vatCode) {
                 run.out.notices << line_head(c.filePath, l.number) + run.named +
                                        (rateText.isEmpty()
@@ -68,6 +74,15 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
                                        QStringLiteral(" : la ligne n'est pas intégrée");
                 return;
             }
+            // Prices that do not agree with their rate are stored as the file gives them, and
+            // named, so that the operator corrects the card.
+            const bool bothPrices = !field(f, 4).trimmed().isEmpty() && !field(f, 6).trimmed().isEmpty();
+            if (const double expected = two_decimals(ht * (100 + rate) / 100); bothPrices && std::abs(expected - ttc) > 0.005)
+                run.out.notices << line_head(c.filePath, l.number) + run.named +
+                                       QStringLiteral("le prix TTC « %1 » n'est pas le prix hors taxe « %2 » au taux « %3 » "
+                                                      "(%4) : l'article est enregistré avec les prix du fichier")
+                                           .arg(field(f, 6).trimmed(), field(f, 4).trimmed(), rateText,
+                                                QString::number(expected, 'f', 2));
             set(row, QStringLiteral("art_tva"), *vatCode);
             set(row, QStringLiteral("art_pv1"), ht);
             set(row, QStringLiteral("art_ttc"), ttc);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv::integration {
@@ -27,8 +28,15 @@ RunResult integ_codes_zone(const RunContext& c) {
             fileOf.insert(f.zone, QFileInfo(f.path).fileName());
         }
     }
-    // The units moved, per file they entered and per file they left, for the end report.
-    QList<QPair<QString, int>> entered, left;
+    // The clients' confirmations awaiting invoicing follow them: their files are held in a
+    // transaction of their own (one connection cannot attach them beside every zone's product
+    // file), committed right after the run's.
+    std::optional<data::ConfirmationsTransfer> confirmations;
+    if (c.mondrel.isOpen() && c.mondrel.hasTable(QStringLiteral("strparam"))) confirmations.emplace(c.mondrel, c.dataFolder);
+    // The units moved, per file they entered and per file they left, for the end report; the
+    // same for the confirmations.
+    QList<QPair<QString, int>> entered, left, confirmationsEntered, confirmationsLeft;
+    QStringList nobodys;
     const auto tally = [](QList<QPair<QString, int>>& list, const QString& file, int units) {
         for (auto& [name, count] : list)
             if (name == file) {
@@ -67,6 +75,8 @@ RunResult integ_codes_zone(const RunContext& c) {
             }
         }
         QStringList named;  // the clients' keys, in the order the file first names them
+        // The depots several clients hold, whose units naming no client are none of theirs.
+        const QSet<QString> shared = data::shared_depots(c.mondrel);
         const QStringList zoneCodes = data::zone_codes(c.mondrel);
         // Who holds units in the product files, read once: a client without any unit changes
         // zone without a look into the files.
@@ -106,7 +116,7 @@ RunResult integ_codes_zone(const RunContext& c) {
             // The client's own units, as on its card: those naming it wherever they stand (its
             // depot, a former depot it left) and those of its depot naming no client; never the
             // main or the returned stock nor another client's units.
-            const data::UnitFilter units = data::client_units_filter(code, {client.depot});
+            const data::UnitFilter units = data::client_units_filter(shared, code, {client.depot});
             int moved = 0;
             if (oldZone != zone && holdsUnits(code, client.depot)) {
                 // A zone without its database holds none of the client's units: nothing to take.
@@ -132,6 +142,24 @@ RunResult integ_codes_zone(const RunContext& c) {
                         tally(entered, fileOf.value(zone), moved);
                         tally(left, fileOf.value(oldZone), moved);
                     }
+                }
+                // Units of its depot that another client holds too and that name no client stay.
+                if (!source.isEmpty() && shared.contains(client.depot.trimmed()))
+                    for (const QString& u : data::units_of_no_client_in(c.mondrel, source, {client.depot}))
+                        nobodys << QStringLiteral("Produit %1 de %2 : dans un dépôt de plusieurs clients, il n'est à aucun "
+                                                  "d'eux et n'a pas suivi le client %3")
+                                       .arg(u.section(QLatin1Char(' '), 0, 0), fileOf.value(oldZone), code);
+            }
+            if (oldZone != zone && confirmations) {
+                try {
+                    const data::ConfirmationMoveResult m = confirmations->move(oldZone, zone, {code});
+                    if (m.moved > 0) {
+                        tally(confirmationsEntered, confirmations->fileName(zone), m.moved);
+                        tally(confirmationsLeft, confirmations->fileName(oldZone), m.moved);
+                    }
+                } catch (const db::DbError& e) {
+                    run.refuse(QStringLiteral("les confirmations de pose du client %1 ne peuvent pas suivre sa zone : %2")
+                                   .arg(code, e.text()));
                 }
             }
             // A client whose card names the main or the returned stock takes only the units it
@@ -159,7 +187,22 @@ RunResult integ_codes_zone(const RunContext& c) {
             update.execute({client.zone, client.rowid});
         }
     });
+    if (result.ok && confirmations) {
+        try {
+            confirmations->commit();
+        } catch (const db::DbError& e) {
+            result.notices << QStringLiteral("Les codes zone et les produits sont écrits, mais les confirmations de pose non "
+                                             "facturées n'ont pas suivi leurs clients : %1 Intégrez le fichier à nouveau "
+                                             "après avoir remis les clients dans leur ancienne zone.")
+                                  .arg(e.text());
+        }
+    }
     if (result.ok) {
+        for (const auto& [name, n] : confirmationsEntered)
+            result.written.append({QStringLiteral("strcdee (%1), confirmations entrées").arg(name), n});
+        for (const auto& [name, n] : confirmationsLeft)
+            result.written.append({QStringLiteral("strcdee (%1), confirmations sorties").arg(name), n});
+        result.notices << nobodys;
         for (const auto& [name, units] : entered)
             result.written.append({QStringLiteral("strproduit (%1), produits entrés").arg(name), units});
         for (const auto& [name, units] : left)

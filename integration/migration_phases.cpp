@@ -25,6 +25,8 @@ const QString kMain = QStringLiteral("main");
 const QString kPev = QStringLiteral("kv_pev");
 const QString kKod = QStringLiteral("kv_kod");
 const QString kExchange = QStringLiteral("kv_echange");
+const QString kConfirmations = QStringLiteral("kv_cdekstr");
+const QString kKodConfirmations = QStringLiteral("kv_cdekstr_kod");
 
 // The company's own depots and "000" (no depot): their units belong to no client's zone.
 bool never_in_a_zone(const QString& depot) {
@@ -52,13 +54,13 @@ std::vector<Client> selected_clients(const db::Database& d) {
 
 // The client's units by the one rule of every run that moves a client's units
 // (data::client_units_filter): those naming it wherever they stand, and those of its own depot
-// naming no client, which are the first client's of a depot that several clients hold. The
-// depots already taken by an earlier client of the run are in `claimed`.
-data::UnitFilter units_of(const Client& c, QSet<QString>& claimed, const QString& also) {
+// naming no client. A depot that several clients hold is neither's: its units naming no client
+// stay, and are named once (`nobodys`).
+data::UnitFilter units_of(const db::Database& d, const Client& c, const QString& also, QStringList* nobodys = nullptr) {
     const QString depot = c.depot.trimmed();
-    const bool first = !claimed.contains(depot);
-    claimed.insert(depot);
-    data::UnitFilter f = data::client_units_filter(c.code, first ? QStringList{depot} : QStringList{});
+    if (nobodys)
+        *nobodys += data::units_of_no_client_in(d, kMain, data::depots_shared_with_others(d, c.code, {depot}));
+    data::UnitFilter f = data::client_units_filter(d, c.code, QStringList{depot});
     f.condition = QStringLiteral("(%1) and %2").arg(f.condition, also);
     return f;
 }
@@ -200,7 +202,6 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     // The codes follow the clients' order from 000270; a client an earlier run took keeps the
     // code and depot it was given, and a new one takes the next code no client holds.
     int counter = 269;
-    QSet<QString> claimed;
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
     for (const Client& c : clients) {
@@ -218,7 +219,8 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
             copy_client_in(d, kMain, c.rowid, kExchange, {newCode, newCode, depot, QStringLiteral("PEV")});
             ++out.clientsAdded;
         }
-        const data::UnitFilter units = units_of(c, claimed, QStringLiteral("tva_art = '1' and tes_vte = 'N'"));
+        const data::UnitFilter units =
+            units_of(d, c, QStringLiteral("tva_art = '1' and tes_vte = 'N'"), &out.noClientUnits);
         const data::UnitCopyResult copy = data::copy_units_in(
             d, kMain, kPev, units, migration_unit_fields(),
             {{QStringLiteral("num_dep"), depot}, {QStringLiteral("clt_dep"), newCode}});
@@ -241,6 +243,7 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
                      });
     }
     out.otherClientsUnits.removeDuplicates();
+    out.noClientUnits.removeDuplicates();
     out.messages << QStringLiteral("fin");
 }
 
@@ -286,23 +289,22 @@ const QString kOwnDepots = QStringLiteral("num_dep = '001' or num_dep = '002'");
 void copy_by_client(const db::Database& d, const QString& unitCondition, MigrationOutcome& out, ui::Progress& progress) {
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
-    QSet<QString> claimed;
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
-        const data::UnitCopyResult copy =
-            data::copy_units_in(d, kMain, kKod, units_of(c, claimed, unitCondition), migration_unit_fields());
+        const data::UnitCopyResult copy = data::copy_units_in(d, kMain, kKod, units_of(d, c, unitCondition, &out.noClientUnits),
+                                                              migration_unit_fields());
         out.unitsCopied += copy.copied;
         out.refusedUnits += copy.refused;
     }
 }
 
-void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress) {
+void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress, bool hasConfirmations,
+             bool hasKodConfirmations) {
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
-    QSet<QString> claimed;
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
-        const data::UnitFilter units = units_of(c, claimed, QStringLiteral("1"));
+        const data::UnitFilter units = units_of(d, c, QStringLiteral("1"), &out.noClientUnits);
         out.leftInPlace += data::units_not_held_in(d, kMain, units, {kPev, kKod});
         const data::UnitRemovalResult removal = data::remove_units_held_in(d, kMain, units, {kPev, kKod}, kRewrittenByPhase1);
         out.unitsRemoved += removal.removed;
@@ -310,6 +312,38 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     }
     out.leftInPlace.removeDuplicates();
     out.refusedUnits.removeDuplicates();
+    // A client's confirmations awaiting invoicing follow its placed units into zone KOD's file
+    // once none of them stands in mondrel.mdb any more; those whose units wait stay, told.
+    if (hasConfirmations) {
+        QStringList following, waiting;
+        for (const Client& c : clients) {
+            if (data::count_client_confirmations_in(d, kConfirmations, c.code) == 0) continue;
+            const bool unitsLeft =
+                d.scalar(QStringLiteral("select 1 from %1.strcdee h join main.strproduit u on u.ann_sam = h.fac_aa || h.fac_no "
+                                        "and u.tes_vte = 'L' where coalesce(h.fac_cpt, '') = 'N' and coalesce(nullif(trim("
+                                        "h.fac_nclt), ''), trim(h.fac_clt)) = ? limit 1")
+                             .arg(kConfirmations),
+                         {c.code.trimmed()})
+                    .isValid();
+            (unitsLeft || !hasKodConfirmations ? waiting : following) << c.code;
+        }
+        if (!following.isEmpty()) {
+            const data::ConfirmationMoveResult m =
+                data::move_client_confirmations_in(d, kConfirmations, kKodConfirmations, following, QStringLiteral("cdekstr_KOD.mdb"));
+            if (m.moved > 0)
+                out.messages << QStringLiteral("Phase 7 : %1 confirmation(s) de pose non facturée(s) déplacée(s) de "
+                                               "cdekstr.mdb vers cdekstr_KOD.mdb : %2")
+                                    .arg(m.moved)
+                                    .arg(m.numbers.join(QStringLiteral(", ")));
+        }
+        if (!waiting.isEmpty())
+            out.messages << QStringLiteral("Phase 7 : les confirmations de pose non facturées des clients %1 restent dans "
+                                           "cdekstr.mdb : %2")
+                                .arg(waiting.join(QStringLiteral(", ")),
+                                     hasKodConfirmations ? QStringLiteral("des produits qu'elles ont placés sont encore dans "
+                                                                          "mondrel.mdb")
+                                                         : QStringLiteral("la base cdekstr_KOD.mdb est absente"));
+    }
     // The units of the other depots that produit_KOD.mdb holds stay in mondrel.mdb until phase 8.
     const data::UnitFilter others{kOutsideOwnDepots, {}};
     const int outside =
@@ -324,7 +358,7 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
 // The phases that go through clients or rows count them; those made of one or two statements
 // over all the units count their statements.
 void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& out, QStringList& refused,
-               ui::Progress& progress) {
+               ui::Progress& progress, bool hasConfirmations = false, bool hasKodConfirmations = false) {
     switch (phase.toInt()) {
     case 1: phase_1(d, out, progress); break;
     case 2: phase_2(d, out, refused, progress); break;
@@ -351,7 +385,7 @@ void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& ou
     }
     case 5: copy_by_client(d, QStringLiteral("tva_art = '1' and tes_vte <> 'N'"), out, progress); break;
     case 6: copy_by_client(d, QStringLiteral("tva_art = '2'"), out, progress); break;
-    case 7: phase_7(d, out, progress); break;
+    case 7: phase_7(d, out, progress, hasConfirmations, hasKodConfirmations); break;
     case 8:
         progress.setTotal(2);
         out.leftInPlace = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
@@ -488,12 +522,22 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
         }
         if (files.kod) kod.emplace(d, kodPath, kKod);
         if (files.exchange) exchange.emplace(d, exchangePath, kExchange);
+        // Phase 7 completes the move of the clients' placed units into zone KOD: their
+        // confirmations awaiting invoicing go into that zone's confirmations file with them.
+        std::optional<db::Attached> confirmationsFile, kodConfirmations;
+        if (phase == QLatin1String("7")) {
+            const QString main = data::zone_confirmations_path(request.mondrel, request.context.dataFolder, data::kNoZone);
+            const QString ofKod = data::zone_confirmations_path(request.mondrel, request.context.dataFolder, QStringLiteral("KOD"));
+            if (!main.isEmpty() && QFileInfo::exists(main)) confirmationsFile.emplace(d, main, kConfirmations);
+            if (confirmationsFile && !ofKod.isEmpty() && QFileInfo::exists(ofKod))
+                kodConfirmations.emplace(d, ofKod, kKodConfirmations);
+        }
         ui::busy_pointer();
         {
             // Closed before the phase's messages.
             ui::Progress progress(QStringLiteral("Migration"));
             db::in_transaction(d, [&] {
-                run_phase(d, phase, out, refused, progress);
+                run_phase(d, phase, out, refused, progress, confirmationsFile.has_value(), kodConfirmations.has_value());
                 if (phase == QLatin1String("8") && pev && !out.leftInPlace.isEmpty()) {
                     const QStringList inNoZone = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod, kPev});
                     for (const QString& u : out.leftInPlace)
@@ -546,6 +590,15 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
                                         "pas été donnés au client migré et restent dans mondrel.mdb : %2")
                              .arg(out.otherClientsUnits.size())
                              .arg(shown_list(out.otherClientsUnits)));
+    out.noClientUnits.removeDuplicates();
+    if (!out.noClientUnits.isEmpty())
+        ui::inform(QStringLiteral("%1 dans un dépôt de plusieurs clients sans nommer de client : %2 à aucun d'eux et %3 dans "
+                                  "mondrel.mdb : %4")
+                       .arg(out.noClientUnits.size() == 1 ? QStringLiteral("1 produit est")
+                                                          : QStringLiteral("%1 produits sont").arg(out.noClientUnits.size()),
+                            out.noClientUnits.size() == 1 ? QStringLiteral("il n'est") : QStringLiteral("ils ne sont"),
+                            out.noClientUnits.size() == 1 ? QStringLiteral("reste") : QStringLiteral("restent"),
+                            shown_list(out.noClientUnits)));
     if (!out.refusedUnits.isEmpty())
         ui::inform(out.refusedUnits.size() == 1
                        ? QStringLiteral("1 produit n'a été ni copié ni retiré : il se trouve déjà dans une autre base, ou sa "

@@ -43,6 +43,7 @@ struct MigrationOutcome {
     QStringList waitingPhase7;  // phase 8: units left in the main database that the PEV database holds (phase 7 removes them)
     QStringList refusedUnits;  // units neither copied nor removed: "<imm_art> (<why>)"
     QStringList otherClientsUnits;  // phase 1: units of another client in a migrated client's depot, left where they are
+    QStringList noClientUnits;  // units naming no client in a depot several clients hold: nobody's, left where they are
     QString error;            // refusal or failure, empty when the phase ran
 };
 

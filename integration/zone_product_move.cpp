@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace kv::integration {
@@ -87,13 +88,19 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         // First every zone's clients are counted and their counts told, then the zones are
         // moved under one progress window, so that no message comes while it is shown. A
         // client's units are those that carry its code, wherever they stand but in a company
-        // depot, and those of its depot that carry no client's code; a depot's units without a
-        // client's code go with the first client of the depot.
+        // depot, and those of its depot that carry no client's code; in a depot that several
+        // clients hold, the units without a client's code are none of theirs and stay, named.
+        // The zone's clients' confirmations awaiting invoicing go with them into the zone's
+        // confirmations file, in the same transaction.
         struct ZoneMove {
             QString zone, path;
             QList<data::DepotUnits> clients;  // the rows of the clients that have units to move
-            int units = 0;
+            QStringList codes;                // every client of the zone
+            int units = 0, confirmations = 0;
         };
+        const QString mainConfirmations = data::zone_confirmations_path(mondrel, request.context.dataFolder, data::kNoZone);
+        const QSet<QString> shared = data::shared_depots(mondrel);
+        QStringList sharedSeen;
         std::vector<ZoneMove> planned;
         QSet<QString> claimedDepots;
         int units = 0;
@@ -111,7 +118,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                                        .arg(zone, data::shown_path(request.context.programFolder, request.context.dataFolder));
                     break;
                 }
-                ZoneMove move{zone, path, {}, 0};
+                ZoneMove move{zone, path, {}, {}, 0, 0};
                 // The count told is what will leave mondrel.mdb: a unit another file holds, or
                 // whose copy in the zone is in another state, stays and is not counted.
                 db::Attached attached(mondrel, path, kZoneSchema);
@@ -121,6 +128,9 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 // over all of them, counted by client.
                 QList<data::DepotUnits> rows;
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
+                    move.codes << c.code;
+                    if (shared.contains(c.depot.trimmed()) && !sharedSeen.contains(c.depot.trimmed()))
+                        sharedSeen << c.depot.trimmed();
                     if (data::is_company_depot(c.depot)) {
                         // The units of the company depot that name it are nobody's: they stay,
                         // told; those it left in a former depot of its own go with it.
@@ -150,6 +160,19 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                                (count == 1 ? QStringLiteral(" produit à transférer") : QStringLiteral(" produits à transférer")));
                     ui::busy_pointer();
                 }
+                // The confirmations awaiting invoicing that go with the zone's clients.
+                if (QFileInfo::exists(mainConfirmations)) {
+                    const db::Database cdekstr = db::Database::open(mainConfirmations, db::OpenMode::Shared);
+                    for (const QString& code : move.codes)
+                        move.confirmations += data::count_client_confirmations_in(cdekstr, QStringLiteral("main"), code);
+                }
+                if (move.confirmations > 0) {
+                    ui::default_pointer();
+                    ui::inform(prefix + QString::number(move.confirmations) +
+                               (move.confirmations == 1 ? QStringLiteral(" confirmation de pose non facturée à transférer")
+                                                        : QStringLiteral(" confirmations de pose non facturées à transférer")));
+                    ui::busy_pointer();
+                }
                 units += move.units;
                 planned.push_back(move);
             }
@@ -159,29 +182,60 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
             failure = std::current_exception();
             failedZone = zone;
         }
+        result.noClientUnits = data::units_of_no_client_in(mondrel, QStringLiteral("main"), sharedSeen);
         {
             ui::Progress progress(QStringLiteral("Transfert des produits"), units);
             int done = 0;
             for (const ZoneMove& move : planned) {
                 zone = move.zone;
-                if (!move.clients.isEmpty()) {
+                if (!move.clients.isEmpty() || move.confirmations > 0) {
                     db::Attached attached(mondrel, move.path, kZoneSchema);
+                    const QString zoneConfirmations =
+                        data::zone_confirmations_path(mondrel, request.context.dataFolder, move.zone);
+                    std::optional<db::Attached> fromConfirmations, toConfirmations;
+                    if (move.confirmations > 0) {
+                        if (!QFileInfo::exists(zoneConfirmations))
+                            throw db::DbError(db::err::ItemNotFound,
+                                              QStringLiteral("La base %1 est introuvable : les confirmations de pose non "
+                                                             "facturées des clients de la zone ne peuvent pas la rejoindre.")
+                                                  .arg(QFileInfo(zoneConfirmations).fileName()));
+                        fromConfirmations.emplace(mondrel, mainConfirmations, QStringLiteral("kv_conf_src"));
+                        toConfirmations.emplace(mondrel, zoneConfirmations, QStringLiteral("kv_conf_dst"));
+                    }
                     const data::UnitFilter filter =
-                        data::depot_units_filter(mondrel, move.clients, QStringLiteral("kv_depot_units"));
+                        move.clients.isEmpty() ? data::UnitFilter{QStringLiteral("0"), {}}
+                                               : data::depot_units_filter(mondrel, move.clients, QStringLiteral("kv_depot_units"));
                     // A unit the zone holds already keeps the later of its two states; one whose
                     // copy disagrees, or that another file holds, stays where it is, named.
-                    int entered = 0;
+                    int entered = 0, confirmations = 0;
                     const int removed = db::in_transaction(mondrel, [&] {
-                        const data::UnitSetMoveResult moved =
-                            data::move_unit_set_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields());
-                        result.refusedUnits += moved.refused;
-                        entered = moved.entered;
-                        return moved.removed;
+                        int gone = 0;
+                        if (!move.clients.isEmpty()) {
+                            const data::UnitSetMoveResult moved = data::move_unit_set_in(
+                                mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields());
+                            result.refusedUnits += moved.refused;
+                            entered = moved.entered;
+                            gone = moved.removed;
+                        }
+                        if (fromConfirmations)
+                            confirmations = data::move_client_confirmations_in(mondrel, fromConfirmations->name(),
+                                                                               toConfirmations->name(), move.codes,
+                                                                               QFileInfo(zoneConfirmations).fileName())
+                                                .moved;
+                        return gone;
                     });
                     result.moved += removed;
-                    result.written.append(
-                        {QStringLiteral("strproduit (%1), produits entrés").arg(QFileInfo(move.path).fileName()), entered});
-                    result.written.append({QStringLiteral("strproduit (mondrel.mdb), produits sortis"), removed});
+                    if (!move.clients.isEmpty()) {
+                        result.written.append(
+                            {QStringLiteral("strproduit (%1), produits entrés").arg(QFileInfo(move.path).fileName()), entered});
+                        result.written.append({QStringLiteral("strproduit (mondrel.mdb), produits sortis"), removed});
+                    }
+                    if (confirmations > 0) {
+                        result.written.append({QStringLiteral("strcdee (%1), confirmations entrées")
+                                                   .arg(QFileInfo(zoneConfirmations).fileName()),
+                                               confirmations});
+                        result.written.append({QStringLiteral("strcdee (cdekstr.mdb), confirmations sorties"), confirmations});
+                    }
                 }
                 result.zonesDone << zone;
                 done += move.units;
@@ -212,6 +266,9 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
     // A unit held elsewhere, or whose zone copy is in another state, stays as it was in both.
     for (const QString& u : result.refusedUnits)
         report.skip(QStringLiteral("Produit %1 : resté dans mondrel.mdb").arg(u));
+    for (const QString& u : result.noClientUnits)
+        report.skip(QStringLiteral("Produit %1 : dans un dépôt de plusieurs clients, il n'est à aucun d'eux et reste dans "
+                                   "mondrel.mdb").arg(u));
     if (!result.missingZones.isEmpty()) report.skip(result.missingZones);
     ui::show_run_report(report);
     return result;

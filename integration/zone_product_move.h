@@ -36,6 +36,7 @@ struct ZoneMoveResult {
     int moved = 0;           // units that left the main database
     QStringList zonesDone;   // zones whose transaction committed
     QStringList skippedDepots;  // "<client> (<depot>)" of clients whose depot does not move
+    QStringList noClientUnits;  // units naming no client in a depot several clients hold, left in place: "<imm_art> (<why>)"
     QStringList refusedUnits;   // units left in place, "<imm_art> (<why>)": held elsewhere, or a disagreeing copy
     QString error;           // what stopped the run, empty when it ended normally
     QString missingZones;    // zones of list "Z" after the fixed ones whose database is absent, named once

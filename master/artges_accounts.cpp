@@ -83,6 +83,11 @@ void QV_artges::account_LostFocus(const QString& code) {
     try {
         xcpt = code;
         QLineEdit* box = box_of(code, Txtcpt, Txtcpte, Txtcpta, Txtcpts, Txtcptm);
+        // A box passed through empty is no imputation typed: nothing to check yet.
+        if (box->text().trimmed().isEmpty()) {
+            busy_rule = false;
+            return;
+        }
         if (const auto message = artges::check_account(Db2, artges::account_box(code, gv().cod_ste), box->text())) {
             ui::inform(*message);
             open_account_picker(code);

@@ -1,5 +1,6 @@
 #include "master/artges_trac.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 #include "data/unit_marks.h"
 #include "data/zone_files.h"
@@ -105,10 +106,9 @@ ProductBase archive_base(const QString& dataFolder) {
 }
 
 db::Database open_work(const QString& userFolder) {
-    const QString path = QDir(userFolder).filePath(QStringLiteral("tri.mdb"));
     const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
-    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
-    db::Database d = db::Database::open(path);
+    // Rebuilt by every request: this desk's own copy, which no other sign-in refills.
+    db::Database d = data::open_desk_work_database(userFolder, QStringLiteral("tri.mdb"), true);
     // A documents table made when its reference held only a document's own reference is made
     // again: its rows are rebuilt by every request, and a placed unit's reference now names
     // its confirmation and patient.

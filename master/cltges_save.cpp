@@ -60,7 +60,7 @@ void QV_cltges::cmdvalide_Click() {
                                           {Txtcod->text()});
             if (!v.isNull()) storedDepot = v.toString();
         }
-        if (const QString refusal = depot_refusal(Db1, Txtcdsf->text(), storedDepot, Txtcod->text()); !refusal.isEmpty()) {
+        if (const QString refusal = depot_refusal(Db1, g.chemin_data, Txtcdsf->text(), storedDepot, Txtcod->text()); !refusal.isEmpty()) {
             ui::inform(refusal);
             Txtcdsf->setFocus();
             return;

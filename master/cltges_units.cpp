@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <memory>
+#include <vector>
 
 namespace kv::master {
 
@@ -49,8 +51,8 @@ QStringList relabel_databases(const db::Database& mondrel, const QString& dataFo
     return paths;
 }
 
-data::UnitFilter client_units(const QString& clientCode, const QString& depot) {
-    return data::client_units_filter(clientCode, {depot});
+data::UnitFilter client_units(const db::Database& mondrel, const QString& clientCode, const QString& depot) {
+    return data::client_units_filter(mondrel, clientCode, {depot});
 }
 
 QString own_depot_refusal(const QString& depot) {
@@ -70,8 +72,23 @@ QString padded_depot(const QString& typed) {
     return d.rightJustified(3, QLatin1Char('0'));
 }
 
-QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored,
-                      const QString& clientCode) {
+int units_of_no_client(const db::Database& mondrel, const QString& dataFolder, const QString& depot) {
+    if (data::is_company_depot(depot)) return 0;
+    int count = 0;
+    for (const QString& path : relabel_databases(mondrel, dataFolder)) {
+        if (!QFileInfo::exists(path)) continue;
+        db::Database d = open_product_db(mondrel, path);
+        if (!d.hasTable(QStringLiteral("strproduit"))) continue;
+        count += d.scalar(QStringLiteral("select count(*) from strproduit where trim(num_dep) = ? and "
+                                         "coalesce(trim(clt_dep), '') = ''"),
+                          {depot.trimmed()})
+                     .toInt();
+    }
+    return count;
+}
+
+QString depot_refusal(const db::Database& mondrel, const QString& dataFolder, const QString& depot,
+                      const std::optional<QString>& stored, const QString& clientCode) {
     if (QString refusal = own_depot_refusal(depot); !refusal.isEmpty()) return refusal;
     if (depot == QLatin1String("000")) return {};
     // A depot the client already holds stays accepted, so that a card kept from before the list
@@ -89,7 +106,17 @@ QString depot_refusal(const db::Database& mondrel, const QString& depot, const s
             .arg(depot, holder.text(QStringLiteral("clt_cod")), holder.text(QStringLiteral("clt_nom")).trimmed());
     const bool listed = mondrel.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'D' and num_par = ?"),
                                        {depot}).toInt() > 0;
-    if (listed) return {};
+    if (listed) {
+        // No client holds the depot: the units there that name no client are nobody's (the
+        // company's stock, or units left by nobody), and a client given the depot would take them.
+        const int nobodys = units_of_no_client(mondrel, dataFolder, depot);
+        if (nobodys == 0) return {};
+        return QStringLiteral("« Dépot » : le dépôt %1 tient %2 produit(s) qui ne sont à aucun client (le stock de la "
+                              "société, ou des produits sans propriétaire) : il ne peut pas devenir le dépôt d'un client, "
+                              "validation impossible. Choisissez un autre dépôt de la liste, ou 000 si le client n'en a pas.")
+            .arg(depot)
+            .arg(nobodys);
+    }
     return QStringLiteral("« Dépot » : le dépôt « %1 » n'est pas un dépôt de la liste des dépôts : validation "
                           "impossible. Choisissez un dépôt de la liste, ou 000 si le client n'en a pas.")
         .arg(depot);
@@ -126,22 +153,32 @@ int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
     // a former depot): a unit given back on a credit note stands in the main stock and stays
     // there, a unit sold, placed under a confirmation or on a delivery note keeps the depot it
     // left from, and another client's unit standing in the old depot is not the client's.
-    const data::UnitFilter units = data::client_stock_filter(clientCode, QStringList{oldDepot});
+    const data::UnitFilter units = data::client_stock_filter(mondrel, clientCode, QStringList{oldDepot});
+    // Those it leaves in the old depot take its code, so that the depot's next client never
+    // takes them.
+    const data::UnitFilter left = data::client_units_filter(mondrel, clientCode, QStringList{oldDepot});
     int changed = 0;
     for (const QString& path : relabel_databases(mondrel, dataFolder)) {
         db::Database d = open_product_db(mondrel, path);
         changed += db::in_transaction(d, [&] {
-            return d.execute(QStringLiteral("update strproduit set num_dep = ? where (") + units.condition +
-                                 QStringLiteral(") and num_dep is not ?"),
-                             QVariantList{depot} + units.values + QVariantList{depot});
+            const int n = d.execute(QStringLiteral("update strproduit set num_dep = ? where (") + units.condition +
+                                        QStringLiteral(") and num_dep is not ?"),
+                                    QVariantList{depot} + units.values + QVariantList{depot});
+            data::name_client_on_left_units(d, QStringLiteral("main"), clientCode, left);
+            return n;
         });
+    }
+    // Its confirmations awaiting invoicing take their units from the new depot.
+    for (const QString& path : data::confirmations_files(mondrel, dataFolder)) {
+        db::Database c = db::Database::open(path, db::OpenMode::Shared);
+        db::in_transaction(c, [&] { data::set_client_confirmations_depot_in(c, QStringLiteral("main"), clientCode, depot); });
     }
     return changed;
 }
 
 QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, const QString& dataFolder,
                                                const QString& clientCode, const QString& depot) {
-    data::UnitFilter units = data::client_units_filter(clientCode, QStringList{depot});
+    data::UnitFilter units = data::client_units_filter(mondrel, clientCode, QStringList{depot});
     units.condition = QStringLiteral("(%1) and coalesce(tes_vte, '') <> 'O'").arg(units.condition);
     QMap<QString, int> byDepot;
     for (const QString& path : relabel_databases(mondrel, dataFolder)) {
@@ -160,13 +197,66 @@ QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, cons
 
 int count_client_units(const db::Database& mondrel, const QString& path, const QString& clientCode,
                        const QStringList& depots) {
-    return data::count_units(mondrel, path, data::client_units_filter(clientCode, depots));
+    return data::count_units(mondrel, path, data::client_units_filter(mondrel, clientCode, depots));
 }
 
 int move_client_units(const db::Database& mondrel, const QString& sourcePath, const QString& destinationPath,
                       const QString& clientCode, const QStringList& depots) {
-    return data::move_units(mondrel, sourcePath, destinationPath, data::client_units_filter(clientCode, depots))
+    return data::move_units(mondrel, sourcePath, destinationPath, data::client_units_filter(mondrel, clientCode, depots))
         .moved;
+}
+
+QStringList units_no_client_owns(const db::Database& mondrel, const QString& path, const QString& clientCode,
+                                 const QStringList& depots) {
+    const QStringList shared = data::depots_shared_with_others(mondrel, clientCode, depots);
+    if (shared.isEmpty() || !QFileInfo::exists(path)) return {};
+    if (same_file(path, mondrel.path())) return data::units_of_no_client_in(mondrel, QStringLiteral("main"), shared);
+    const db::Attached file(mondrel, path, QStringLiteral("kv_shared"));
+    return data::units_of_no_client_in(mondrel, file.name(), shared);
+}
+
+ClientZoneMove move_client_zone(const db::Database& mondrel, const QString& dataFolder, const QString& oldZone,
+                                const QString& newZone, const QString& clientCode, const QStringList& depots) {
+    const QString from = oldZone.isEmpty() ? data::kNoZone : oldZone;
+    const QString sourcePath = data::zone_database_path(mondrel, dataFolder, from);
+    const QString destinationPath = data::zone_database_path(mondrel, dataFolder, newZone);
+    const QString sourceConfirmations = data::zone_confirmations_path(mondrel, dataFolder, from);
+    const QString destinationConfirmations = data::zone_confirmations_path(mondrel, dataFolder, newZone);
+    ClientZoneMove move;
+    if (same_file(sourcePath, destinationPath)) return move;
+    // The product files and the confirmations files attached to the master database's
+    // connection: the units and the confirmations that consume them commit together.
+    std::vector<std::unique_ptr<db::Attached>> attached;
+    const auto schema = [&](const QString& path, const QString& name) {
+        if (same_file(path, mondrel.path())) return QStringLiteral("main");
+        attached.push_back(std::make_unique<db::Attached>(mondrel, path, name));
+        return attached.back()->name();
+    };
+    const QString src = QFileInfo::exists(sourcePath) ? schema(sourcePath, QStringLiteral("kv_zone_src")) : QString();
+    const QString dst = schema(destinationPath, QStringLiteral("kv_zone_dst"));
+    const bool confirmationsFrom = !sourceConfirmations.isEmpty() && QFileInfo::exists(sourceConfirmations);
+    const QString csrc = confirmationsFrom ? schema(sourceConfirmations, QStringLiteral("kv_conf_src")) : QString();
+    const data::UnitFilter units = data::client_units_filter(mondrel, clientCode, depots);
+    const int confirmations =
+        csrc.isEmpty() ? 0 : data::count_client_confirmations_in(mondrel, csrc, clientCode);
+    if (confirmations > 0 && !QFileInfo::exists(destinationConfirmations))
+        throw db::DbError(db::err::ItemNotFound,
+                          QStringLiteral("La base %1 est introuvable : les confirmations du client ne peuvent pas la "
+                                         "rejoindre, aucun produit ni aucune confirmation n'a été déplacé.")
+                              .arg(QFileInfo(destinationConfirmations).fileName()));
+    const QString cdst =
+        confirmations > 0 ? schema(destinationConfirmations, QStringLiteral("kv_conf_dst")) : QString();
+    db::in_transaction(mondrel, [&] {
+        if (!src.isEmpty())
+            move.units = data::move_units_in(mondrel, src, dst, units, QFileInfo(destinationPath).fileName()).moved;
+        if (confirmations > 0) {
+            const data::ConfirmationMoveResult c = data::move_client_confirmations_in(
+                mondrel, csrc, cdst, {clientCode}, QFileInfo(destinationConfirmations).fileName());
+            move.confirmations = c.moved;
+            move.numbers = c.numbers;
+        }
+    });
+    return move;
 }
 
 int count_client_units(const db::Database& mondrel, const QString& path,

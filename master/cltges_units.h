@@ -29,7 +29,7 @@ QStringList relabel_databases(const db::Database& mondrel, const QString& dataFo
 
 // The client's units in a product database (data::client_units_filter: those naming it in any
 // depot of a client, and those of its depot naming no client); a company depot adds none.
-data::UnitFilter client_units(const QString& clientCode, const QString& depot);
+data::UnitFilter client_units(const db::Database& mondrel, const QString& clientCode, const QString& depot);
 
 // Why a depot cannot be a client's own: "001" (the main stock) and "002" (the returned stock)
 // belong to the company. Empty when it can.
@@ -43,8 +43,13 @@ QString padded_depot(const QString& typed);
 // a depot that is already another client's own depot (naming that client); a code that list
 // "D" does not hold. The depot the client already has (`stored`) and "000" are accepted.
 // Empty when it can.
-QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored,
-                      const QString& clientCode);
+// A depot no client holds refuses too while it holds units that name no client (the company's
+// stock, or units nobody owns), naming their count: the client would take them.
+QString depot_refusal(const db::Database& mondrel, const QString& dataFolder, const QString& depot,
+                      const std::optional<QString>& stored, const QString& clientCode);
+
+// The units of a depot that name no client, over every database of relabel_databases.
+int units_of_no_client(const db::Database& mondrel, const QString& dataFolder, const QString& depot);
 
 // Why a change of the client's depot to "000" cannot be made: the client still has unsold
 // units (in its old depot, or left in a former one), which would then stand in no stock at all
@@ -59,8 +64,10 @@ QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, cons
 
 // Gives the client's units in stock (data::client_stock_filter, its old depot's and those it
 // left in a former depot) the new depot code, in every database of relabel_databases, one
-// transaction per database. Returns the units changed. Running it again changes nothing more,
-// so a retry completes it.
+// transaction per database; the client's units it leaves in the old depot (placed, delivered,
+// sold) that name no client take its code there, and its confirmations awaiting invoicing, in
+// every confirmations file, take the new depot. Returns the units relabelled. Running it again
+// changes nothing more, so a retry completes it.
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot);
 
@@ -83,5 +90,21 @@ int count_client_units(const db::Database& mondrel, const QString& path, const Q
                        const QStringList& depots);
 int move_client_units(const db::Database& mondrel, const QString& sourcePath, const QString& destinationPath,
                       const QString& clientCode, const QStringList& depots);
+
+// The units of the product database that stand in a depot of the client that another client
+// holds too and name no client: they are neither's, no zone change takes them (named to the user).
+QStringList units_no_client_owns(const db::Database& mondrel, const QString& path, const QString& clientCode,
+                                 const QStringList& depots);
+
+// A client's zone change: its units (as move_client_units takes them) from the old zone's
+// product database to the new one's, and its confirmations awaiting invoicing from the old
+// zone's confirmations file to the new one's, with their lines and numbers, in one transaction
+// over all the files. A number the new file holds already refuses it all (DbError).
+struct ClientZoneMove {
+    int units = 0, confirmations = 0;
+    QStringList numbers;
+};
+ClientZoneMove move_client_zone(const db::Database& mondrel, const QString& dataFolder, const QString& oldZone,
+                                const QString& newZone, const QString& clientCode, const QStringList& depots);
 
 }  // namespace kv::master

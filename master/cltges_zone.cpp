@@ -5,6 +5,7 @@
 // transaction over both databases, done entirely or not at all).
 #include "master/QV_cltges.h"
 
+#include "data/client_units.h"
 #include "master/cltges_units.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
@@ -36,7 +37,17 @@ QString QV_cltges::change_refusal(const db::Recordset& stored) const {
     const auto oldZone = stored_text(stored, "clt_zone");
     const QString zone = txtzone->text();
     if (!oldZone || zone.toUpper() == *oldZone) return {};
-    return zone_change_refusal(Db1, gv().chemin_data, *oldZone, zone);
+    if (QString refusal = zone_change_refusal(Db1, gv().chemin_data, *oldZone, zone); !refusal.isEmpty()) return refusal;
+    // The client's confirmations awaiting invoicing go with it under their numbers: a number
+    // the new zone's file holds already names another confirmation there.
+    const QString from = oldZone->isEmpty() ? data::kNoZone : *oldZone;
+    const QString to = data::zone_confirmations_path(Db1, gv().chemin_data, zone.toUpper());
+    const QStringList taken = data::confirmation_numbers_taken(
+        Db1, data::zone_confirmations_path(Db1, gv().chemin_data, from), to, stored.text("clt_cod"));
+    if (taken.isEmpty()) return {};
+    return QStringLiteral("La base %1 contient déjà une confirmation sous le numéro %2 : les confirmations de pose non "
+                          "facturées de ce client ne peuvent pas l'y suivre, la zone commerciale n'est pas modifiée.")
+        .arg(QFileInfo(to).fileName(), taken.join(QStringLiteral(", ")));
 }
 
 bool QV_cltges::confirm_change(const db::Recordset& stored, Change& change) {
@@ -87,13 +98,35 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
             source = data::zone_database_path(Db1, data, change.oldZone.isEmpty() ? data::kNoZone : change.oldZone);
             destination = data::zone_database_path(Db1, data, change.newZone);
             const int count = count_client_units(Db1, source, code, depot);
+            const QString sourceConfirmations =
+                data::zone_confirmations_path(Db1, data, change.oldZone.isEmpty() ? data::kNoZone : change.oldZone);
+            int awaiting = 0;
+            if (QFileInfo::exists(sourceConfirmations)) {
+                const db::Database c = db::Database::open(sourceConfirmations, db::OpenMode::Shared);
+                awaiting = data::count_client_confirmations_in(c, QStringLiteral("main"), code);
+            }
+            // One notice counts the units and the confirmations awaiting invoicing that go with them.
+            const QString confirmations =
+                awaiting == 0 ? QString()
+                              : QString::number(awaiting) + (awaiting == 1 ? QStringLiteral(" confirmation de pose non facturée")
+                                                                           : QStringLiteral(" confirmations de pose non facturées"));
             if (count == 0) {
-                ui::inform(QStringLiteral("Aucun produit dans le dépôt de ce client"));
+                ui::inform(awaiting == 0 ? QStringLiteral("Aucun produit dans le dépôt de ce client")
+                                         : QStringLiteral("Aucun produit dans le dépôt de ce client ; ") + confirmations +
+                                               QStringLiteral(" à déplacer"));
             } else {
                 ui::inform(QStringLiteral("il y a ") + QString::number(count) +
-                           (count == 1 ? QStringLiteral(" produit à déplacer") : QStringLiteral(" produits à déplacer")));
-                move_client_units(Db1, source, destination, code, depot);
+                           (count == 1 ? QStringLiteral(" produit à déplacer") : QStringLiteral(" produits à déplacer")) +
+                           (awaiting == 0 ? QString() : QStringLiteral(" et ") + confirmations));
             }
+            // Units of a depot that another client holds too and that name no client are
+            // neither's: they stay where they are, named.
+            const QStringList nobodys = units_no_client_owns(Db1, source, code, depot);
+            if (!nobodys.isEmpty())
+                ui::inform(QStringLiteral("Produits laissés où ils sont : ils sont dans un dépôt de plusieurs clients et "
+                                          "ne sont à aucun d'eux : ") +
+                           nobodys.join(QStringLiteral(", ")));
+            if (count > 0 || awaiting > 0) move_client_zone(Db1, data, change.oldZone, change.newZone, code, depot);
         }
         stage = Stage::Row;
         update_client(Db1, row);

@@ -31,6 +31,26 @@ void fill_demo_suppliers(const kv::data::InstallationPaths& paths) {
         {"000006", "MEDIDISTRIB FRANCE", "Mme LEFEBVRE", "Zone Actipole", "7 rue des Artisans",
          "59810 LESQUIN FRANCE", "03 20 61 70 70", "03 20 61 70 71", "adv@medidistrib.fr", "MD",
          "4F", "N", "401006"},
+        // The suppliers the integrations and the tools write under codes of their own: each
+        // named after the firm, or the run, whose it is.
+        {"000016", "REMISES STOCKEES (OUTIL 21)", "Service achats", "Tarifs fournisseurs", "",
+         "69007 LYON FRANCE", "04 78 00 00 16", "", "achats@mediortho.fr", "RS", "30", "N", "401016"},
+        {"000017", "ARTICLES H2 REPRIS (KESTRAN)", "Service achats", "Reprise des articles H2", "",
+         "69007 LYON FRANCE", "04 78 00 00 17", "", "achats@mediortho.fr", "H2", "30", "N", "401017"},
+        {"000025", "IMPLANET", "Service clients", "Allée François Magendie", "Technopole Montesquieu",
+         "33650 MARTILLAC FRANCE", "05 57 99 55 55", "", "commandes@implanet.fr", "IP", "60", "N", "401025"},
+        {"000033", "TECHNIMED", "Service clients", "ZI des Grands Champs", "",
+         "31600 MURET FRANCE", "05 61 00 33 33", "", "adv@technimed.fr", "TC", "60", "N", "401033"},
+        {"000038", "TAMBRIX", "Service clients", "Parc des Berges", "",
+         "69100 VILLEURBANNE FRANCE", "04 72 00 38 38", "", "commandes@tambrix.fr", "TB", "60", "N", "401038"},
+        {"000041", "DEPUY FRANCE SAS", "Service clients", "7 allée I. Joliot-Curie", "",
+         "69800 SAINT-PRIEST FRANCE", "04 72 79 27 27", "", "commandes@depuy.fr", "DP", "60", "N", "401041"},
+        {"000043", "FNDI", "Service clients", "Zone industrielle", "",
+         "33000 BORDEAUX FRANCE", "05 56 00 43 43", "", "adv@fndi.fr", "FN", "60", "N", "401043"},
+        {"000044", "KONIGSEE", "Kundendienst", "Am Sand 4", "98746",
+         "MELLENBACH ALLEMAGNE", "+49 36705 60 00", "", "order@koenigsee.de", "KO", "60", "O", "401044"},
+        {"000060", "EXACTECH", "Service clients", "4 rue Jean Jaurès", "",
+         "69007 LYON FRANCE", "04 78 00 60 60", "", "commandes@exactech.fr", "EX", "60", "N", "401060"},
     };
     for (const Row& r : rows) {
         suppliers::Supplier s;

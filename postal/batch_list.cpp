@@ -43,23 +43,25 @@ int running_count(const db::Database& d, ListOrder order) {
     const QString by = order == ListOrder::Client
                            ? QStringLiteral("maileva_client, maileva_facture, rowid")
                            : rank_order() + QStringLiteral(", rowid");
-    db::Recordset rs = d.openRecordset(
-        QStringLiteral("select rowid as kv_rowid, maileva_client, maileva_page, maileva_facture from strmaileva order by ") + by);
-    struct Row {
-        qint64 rowid;
-        QString client;
-        int sheets;
-        QString invoice;
-    };
-    std::vector<Row> rows;
-    QHash<QString, int> files;  // rows per invoice number
-    for (; !rs.eof(); rs.moveNext()) {
-        rows.push_back({rs.value(0).toLongLong(), rs.text(QStringLiteral("maileva_client")),
-                        sheets_of(rs.text(QStringLiteral("maileva_page"))), rs.text(QStringLiteral("maileva_facture"))});
-        if (!rows.back().invoice.trimmed().isEmpty()) ++files[rows.back().invoice];
-    }
-    rs.close();
+    // The list is the installation's, which another desk may build again meanwhile: its rows are
+    // read and numbered in one transaction, so that the marks go to the rows that were read.
     return db::in_transaction(d, [&] {
+        db::Recordset rs = d.openRecordset(
+            QStringLiteral("select rowid as kv_rowid, maileva_client, maileva_page, maileva_facture from strmaileva order by ") + by);
+        struct Row {
+            qint64 rowid;
+            QString client;
+            int sheets;
+            QString invoice;
+        };
+        std::vector<Row> rows;
+        QHash<QString, int> files;  // rows per invoice number
+        for (; !rs.eof(); rs.moveNext()) {
+            rows.push_back({rs.value(0).toLongLong(), rs.text(QStringLiteral("maileva_client")),
+                            sheets_of(rs.text(QStringLiteral("maileva_page"))), rs.text(QStringLiteral("maileva_facture"))});
+            if (!rows.back().invoice.trimmed().isEmpty()) ++files[rows.back().invoice];
+        }
+        rs.close();
         int flagged = 0, count = 0, p = 0;
         QString client;
         for (const Row& r : rows) {

@@ -1,6 +1,7 @@
 // The product selection window: layout, load and the criteria handlers.
 #include "products/QV_proedt.h"
 
+#include "data/desk_work.h"
 #include "data/zone_files.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -325,7 +326,7 @@ void QV_proedt::load() {
     try {
         const auto& g = kv::gv();
         Db1 = kv::db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")));
-        Db2 = kv::db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
+        Db2 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"));
         archivePath_ = QDir(g.chemin_data).filePath(QStringLiteral("historic.mdb"));
         if (!QFileInfo::exists(archivePath_))
             throw kv::db::DbError(kv::db::err::FileNotFound,

@@ -1,6 +1,7 @@
 // The product selection window: the validation, the depot correction, the printed listing
 // and the extraction file.
 #include "data/zone_files.h"
+#include "data/desk_work.h"
 #include "platform/print/printer.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/datagrid.h"
@@ -114,6 +115,9 @@ void QV_proedt::Cmdvalide_Click() {
     const int copied = copy_selected_units(Db2, productsPath, archivePath_,
                                            QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")), s, g.cod_ste,
                                            archived ? &*archived : nullptr);
+    // The window reads its own desk's copy back; the user's TRI.MDB, which the message names,
+    // holds the selection too, for use outside the program once it is closed.
+    data::publish_desk_table(g.chemin_user, QStringLiteral("tri.mdb"), QStringLiteral("tripro"));
     kv::ui::default_pointer();
     kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + kv::shown_path(g.chemin_user));
 

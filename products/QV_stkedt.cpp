@@ -2,6 +2,7 @@
 // merged into the work copy), print run and CSV export.
 #include "products/QV_stkedt.h"
 
+#include "data/desk_work.h"
 #include "data/zone_files.h"
 #include "platform/print/printer.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -198,7 +199,7 @@ void QV_stkedt::load() {
         const auto& g = kv::gv();
         Db1 = kv::db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")));
         Db5 = kv::db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("fouach.mdb")));
-        Db6 = kv::db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
+        Db6 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"));
         for (QLineEdit* b : {txtref, txtdebref, txtfinref, txtnumdep, txtfamd}) {
             const QSignalBlocker block(b);
             b->clear();

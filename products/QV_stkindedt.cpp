@@ -2,6 +2,7 @@
 // extraction.
 #include "products/QV_stkindedt.h"
 
+#include "data/desk_work.h"
 #include "platform/print/printer.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/dateedit.h"
@@ -102,7 +103,7 @@ void DeliveryIndexWindow::load() {
     try {
         const auto& g = kv::gv();
         Db1 = kv::db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")));
-        if (v_.gather) Db2 = kv::db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
+        if (v_.gather) Db2 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"));
         Mskdeb->setText(QString());
         Mskfin->setText(QString());
         for (int i = 0; i < 5; ++i) txtind[i]->setText(weight_text(QString::fromLatin1(kWeightDefaults[i])));

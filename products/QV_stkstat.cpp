@@ -3,6 +3,7 @@
 #include "products/QV_stkstat.h"
 
 #include "data/csv.h"
+#include "data/desk_work.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -180,13 +181,24 @@ void QV_stkstat::build() {
     connect(DBGrid1, &ui::DataGrid::rowActivated, this, [this](int row) { kv::trapped([&] { DBGrid1_DblClick(row); }); });
 }
 
+db::Database open_purchase_work(const QString& userFolder) {
+    return data::open_desk_work_database(userFolder, QStringLiteral("tri.mdb"));
+}
+
+MergeResult copy_purchased_units(const db::Database& tri, const QString& dataFolder, const QString& company,
+                                 const QString& deb, const QString& fin) {
+    return merge_product_databases(tri, dataFolder, {QStringLiteral("mondrel.mdb"), QStringLiteral("historic.mdb")},
+                                   statistics_copy_fields(company),
+                                   QStringLiteral("tri_liv >= ? and tri_liv <= ? and ") + pseudo_order_exclusion(), {deb, fin});
+}
+
 void QV_stkstat::load() {
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, cmdretour, cmdexcel}) w->hide();
     try {
         const auto& g = kv::gv();
         Db1 = kv::db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")));
         Db3 = kv::db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("historic.mdb")));
-        Db2 = kv::db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
+        Db2 = open_purchase_work(g.chemin_user);
     } catch (const std::exception& e) {
         kv::aff_erreur(e);
     }
@@ -202,10 +214,7 @@ void QV_stkstat::cmdval_sel_Click() {
     deb = period_key(Mskdeb->text());
     fin = period_key(Mskfin->text());
     kv::ui::busy_pointer();
-    const MergeResult m = merge_product_databases(
-        Db2, kv::gv().chemin_data, {QStringLiteral("mondrel.mdb"), QStringLiteral("historic.mdb")},
-        statistics_copy_fields(kv::gv().cod_ste), QStringLiteral("tri_liv >= ? and tri_liv <= ? and ") + pseudo_order_exclusion(),
-        {deb, fin});
+    const MergeResult m = copy_purchased_units(Db2, kv::gv().chemin_data, kv::gv().cod_ste, deb, fin);
     kv::ui::default_pointer();
     if (!m.missing.isEmpty()) kv::ui::inform(missing_files_note(m.missing));
     cumul_ref();

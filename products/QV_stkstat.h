@@ -5,6 +5,7 @@
 // CSV file. The constructor is the load.
 
 #include "platform/db/db.h"
+#include "products/stock_reports.h"
 
 #include <QWidget>
 
@@ -30,6 +31,13 @@ std::vector<PurchaseRun> purchase_runs(const db::Database& tri, const QString& s
                                        bool byLot);
 // Replaces the rows of `cumul` with the runs, in one transaction.
 void write_purchase_runs(const db::Database& tri, const std::vector<PurchaseRun>& runs);
+// The window's work file: this desk's own copy of the user's "tri.mdb" (the window keeps
+// nothing from one opening to the next, and another sign-in of the same user never refills it).
+db::Database open_purchase_work(const QString& userFolder);
+// The units delivered from deb to fin ("yyyymmdd", both included), pseudo orders left out,
+// copied into `tripro` from the main database and then the archive.
+MergeResult copy_purchased_units(const db::Database& tri, const QString& dataFolder, const QString& company,
+                                 const QString& deb, const QString& fin);
 
 class QV_stkstat : public QWidget {
     Q_OBJECT
@@ -51,7 +59,7 @@ private:
     void cmdexcel_Click();
     void showCumul(const QString& where = QString(), const QVariantList& params = {});
 
-    kv::db::Database Db1, Db2, Db3;  // "mondrel.mdb", the user's "tri.mdb", "historic.mdb"
+    kv::db::Database Db1, Db2, Db3;  // "mondrel.mdb", this desk's "tri.mdb", "historic.mdb"
     kv::db::Recordset Rs4, rs11;
     QString req_aig, deb, fin, x_fou, x_ref;
     PurchaseRun shownLot_;

@@ -1,6 +1,7 @@
 // The inventory of the units still held: selection, merge of the product databases into the
 // work copy, the printed pages in their four orders and the CSV file.
 #include "data/csv.h"
+#include "data/desk_work.h"
 #include "data/zone_files.h"
 #include "platform/print/column_text.h"
 #include "platform/ui/numbers.h"
@@ -229,8 +230,10 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
     // its place: its pages come from the free list of the file and are written once, where
     // emptying the work table first would journal every page of the old rows and then write
     // them again. Rows, their order and their rowids are those of one copy per source.
+    // Two desks of one user folder merging at once each build their own copy.
+    const QString mergeTable = data::desk_table_name(kMergeTable);
     db::TableDef twin = work;
-    twin.name = kMergeTable;
+    twin.name = mergeTable;
     twin.indexes.clear();
     try {
         for (int i = 0; i < files.size(); ++i) {
@@ -256,6 +259,8 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
         // for one slice. The copy is built apart in the user's own work file; the work table is
         // replaced by it in one short transaction, so that a reader sees the old rows or the new.
         tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
+        data::drop_stale_desk_tables(tri, kMergeTable);
+        tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + mergeTable);
         tri.createTable(twin);
         for (const Source& s : sources) {
             // A source whose own size checks already hold each value copied is copied without
@@ -263,7 +268,7 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
             if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             try {
-                r.count += copy_units_between(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
+                r.count += copy_units_between(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + mergeTable,
                                               s.fields, where, params, read);
             } catch (...) {
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
@@ -275,14 +280,14 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
         for (const QString& n : tri.attachedNames()) tri.detach(n);
         db::in_transaction(tri, [&] {
             tri.execute(QStringLiteral("DROP TABLE main.tripro"));
-            tri.execute(QStringLiteral("ALTER TABLE main.") + kMergeTable + QStringLiteral(" RENAME TO tripro"));
+            tri.execute(QStringLiteral("ALTER TABLE main.") + mergeTable + QStringLiteral(" RENAME TO tripro"));
             for (const db::IndexDef& index : work.indexes) tri.createIndex(QStringLiteral("tripro"), index);
         });
         progress.step();
     } catch (...) {
         for (const QString& n : tri.attachedNames()) tri.detach(n);
         try {
-            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
+            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + mergeTable);
         } catch (const db::DbError&) {
             // The copy left behind is dropped by the next run.
         }

@@ -1,6 +1,8 @@
 // The lot follow-up window: load, selection and list, header sort, composition, leaving.
 #include "products/QV_suivilot.h"
 
+#include "data/desk_work.h"
+
 #include "data/schema.h"
 #include "data/zone_files.h"
 #include "platform/ui/datagrid.h"
@@ -36,15 +38,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return ui::make_button(QString::fromLatin1(name), caption, parent);
 }
 
-// The user's work database "tri.mdb"; a user folder made before the work tables existed gets it.
+// This desk's copy of the user's work database "tri.mdb"; a user folder made before the work
+// tables existed gets it.
 db::Database open_work_database(const QString& userFolder) {
-    const QString path = QDir(userFolder).filePath(QStringLiteral("tri.mdb"));
-    if (!QFileInfo::exists(path)) {
-        const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
-        if (schema) return data::create_database(path, *schema);
-        return db::Database::create(path);
-    }
-    return db::Database::open(path);
+    return data::open_desk_work_database(userFolder, QStringLiteral("tri.mdb"), true);
 }
 
 }  // namespace

@@ -74,11 +74,13 @@ QWidget* QV_gesfoucde::buildHeader() {
     Label6 = ui::make_label("Label6", QString(), Frame1);
     for (const auto& [e, f] : {std::pair{txtpat, "fac_pat"}, std::pair{txtrefc, "fac_refc"}, std::pair{txtmon, "fac_mon"}})
         bind_box(e, QStringLiteral("strcdee"), QLatin1String(f));
-    ui::place(g, {{"Patient :", 7, 0}, {txtpat, 7, 1, 1, 3},
-                  {"Référence Commande", 8, 0}, {txtrefc, 8, 1, 1, 3},
-                  {"Date Livraison souhaitée", 9, 0}, {Mskdatc, 9, 1},
-                  {Cmdmon, 10, 0}, {txtmon, 10, 1}, {lblmon, 10, 2, 1, 2},
-                  {Label6, 11, 0, 1, 4}});
+    // Beside the supplier's address lines: the header leaves the height of the screen to the
+    // line entry and its buttons on a laptop.
+    ui::place(g, {{"Patient :", 2, 0}, {txtpat, 2, 1, 1, 2},
+                  {"Référence Commande", 3, 0}, {txtrefc, 3, 1, 1, 2},
+                  {"Date Livraison souhaitée", 4, 0}, {Mskdatc, 4, 1},
+                  {Cmdmon, 5, 0}, {txtmon, 5, 1}, {lblmon, 5, 2},
+                  {Label6, 6, 0, 1, 3}});
 
     // Values the validation and the lines read, not shown.
     for (QLineEdit* e : ui::make_edits(Frame1, {{&txtaa, "txtaa", 4}, {&txtexp, "txtexp", 1}, {&txtclm, "txtclm", 4},
@@ -173,6 +175,13 @@ QWidget* QV_gesfoucde::buildLines() {
     h->addWidget(Frmmaj);
     h->addWidget(frmmaj_maj);
     v->addLayout(h);
+    // By keyboard: Return in the quantity and the price moves on, in the discount and the
+    // purchase price it validates the line (a new line's or a changed line's button).
+    for (QLineEdit* box : {txtqte, Txtpx}) ui::return_moves_on(box);
+    for (QLineEdit* box : {Txtremx, Txtpa}) {
+        ui::return_presses_in(box, cmdValidlig);
+        ui::return_presses_in(box, cmdvalid_maj);
+    }
     return area;
 }
 

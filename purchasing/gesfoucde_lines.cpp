@@ -298,7 +298,16 @@ void QV_gesfoucde::cmannul_maj_Click() {
 }
 
 void QV_gesfoucde::backToLineOptions() {
+    // The line looked at stays the current one once the lines are read again.
+    const int looked = DBGrid2->currentRecord();
+    const QString lookedLine = looked < 0 ? QString() : DBGrid2->valueAt(looked, QStringLiteral("fac_lg")).toString();
     aff_commande();
+    if (!lookedLine.isEmpty())
+        for (int r = 0; r < DBGrid2->rowCountShown(); ++r)
+            if (DBGrid2->valueAt(r, QStringLiteral("fac_lg")).toString() == lookedLine) {
+                DBGrid2->setCurrentRecord(r);
+                break;
+            }
     for (QWidget* w : std::initializer_list<QWidget*>{Frmopt, Frame2, Frmmaj, frmmaj_maj}) w->hide();
     frmlig->show();
     if (!generating()) focusTo(Cmdajoutlig);
@@ -310,10 +319,15 @@ void QV_gesfoucde::Cmdsuplig_Click() {
         ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer des lignes de documents"));
         return;
     }
-    if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette ligne ? "))) return;
     const int current = DBGrid2->currentRecord();
     if (current < 0) return;
     const QString shownRef = DBGrid2->valueAt(current, QStringLiteral("fac_ref")).toString();
+    // The question names the line it is about.
+    const QString named = QStringLiteral("Ligne %1 : %2")
+                              .arg(DBGrid2->valueAt(current, QStringLiteral("fac_lg")).toString(),
+                                   shownRef.trimmed().isEmpty() ? QStringLiteral("(sans référence)") : shownRef.trimmed());
+    if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette ligne ? ") + QLatin1Char('\n') + named))
+        return;
     txtlg->setText(DBGrid2->valueAt(current, QStringLiteral("fac_lg")).toString());
     auto rs = Db1.openRecordset(
         QStringLiteral("select rowid, fac_ref, fac_qrel from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "

@@ -2,6 +2,7 @@
 // browsing buttons, the search of a document, creation, change and quitting.
 #include "purchasing/QV_gesfoucde.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -26,12 +27,7 @@ namespace {
 
 // The user's work database; a user folder made before its work tables existed gets them.
 db::Database gesfoucde_work_database(const QString& userFolder) {
-    const QString path = QDir(userFolder).filePath(QStringLiteral("tri.mdb"));
-    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
-    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
-    db::Database d = db::Database::open(path);
-    data::create_missing_tables(d, *schema);
-    return d;
+    return data::open_desk_work_database(userFolder, QStringLiteral("tri.mdb"), true);
 }
 
 }  // namespace

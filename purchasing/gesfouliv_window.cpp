@@ -3,6 +3,7 @@
 // deliver, the registration of the delivery note, the end of a delivery and the balancing.
 #include "purchasing/QV_gesfouliv.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -28,11 +29,13 @@ namespace kv::purchasing {
 
 namespace {
 
-// A database of the registry, made when an older installation lacks it or its tables.
-db::Database gesfouliv_database(const QString& folder, const QString& file) {
+// A database of the registry, given the tables an older installation's file lacks. Only the
+// user's work database is made when it is absent: a company database absent was lost, and its
+// opening names it (Database::open refuses a missing file) rather than make it anew empty.
+db::Database gesfouliv_database(const QString& folder, const QString& file, bool workFile) {
     const QString path = QDir(folder).filePath(file);
     const data::DatabaseSchema* schema = data::registry().database(file);
-    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
+    if (workFile && !QFileInfo::exists(path)) return data::create_database(path, *schema);
     db::Database d = db::Database::open(path);
     data::create_missing_tables(d, *schema);
     return d;
@@ -61,8 +64,8 @@ void QV_gesfouliv::load() {
     Db1 = db::Database::open(data.filePath(QStringLiteral("cdefou.mdb")));
     Db2 = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
     data::create_missing_tables(Db2, *data::registry().database(QStringLiteral("mondrel.mdb")));
-    Db3 = gesfouliv_database(g.chemin_data, QStringLiteral("cptfou.mdb"));
-    Db5 = gesfouliv_database(g.chemin_user, QStringLiteral("tri.mdb"));
+    Db3 = gesfouliv_database(g.chemin_data, QStringLiteral("cptfou.mdb"), false);
+    Db5 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"), true);
     xdatjour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid8, DBGrid4}) w->hide();

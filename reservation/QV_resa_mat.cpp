@@ -237,7 +237,7 @@ void QV_resa_mat::show_reservation() {
 void QV_resa_mat::DBGrid3_DblClick() {
     if (DBGrid3->currentRecord() < 0) return;
     if (!work_.isOpen())
-        work_ = db::Database::open(QDir(gv().chemin_user).filePath(QStringLiteral("resa/tri_resa.mdb")));
+        work_ = open_loan_work(gv().chemin_user);
     xresa_lig_ = DBGrid3->currentText(QStringLiteral("int_resa_lig"));
     const QString n = resa_number(xresa_no_);
     rs3_ = db2_.openRecordset(
@@ -251,18 +251,7 @@ void QV_resa_mat::DBGrid3_DblClick() {
         return;
     }
     DBGrid3->bind(rs3_);
-    db::in_transaction(work_, [&] {
-        work_.execute(QStringLiteral("delete from strtri"));
-        for (int s = 1; s <= 5; ++s) {
-            const QString m = rs3_.text(QStringLiteral("int_resa_mat%1").arg(s));
-            if (m.isEmpty()) continue;
-            work_.execute(QStringLiteral("insert into strtri (mat_num, mat_acc, dat_acc, acc_imp, dat_verif, ver_imp) "
-                                         "values (?, ?, ?, '', ?, '')"),
-                          {m, rs3_.text(QStringLiteral("int_acc_pret%1").arg(s)),
-                           rs3_.text(QStringLiteral("int_acc_dat%1").arg(s)),
-                           rs3_.text(QStringLiteral("int_ver_dat%1").arg(s))});
-        }
-    });
+    fill_loan_work(work_, rs3_);
     rstri_ = work_.openRecordset(QStringLiteral("select * from strtri order by mat_num"));
     DBGrid1->bind(rstri_);
     Frame2->show();

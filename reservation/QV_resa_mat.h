@@ -48,7 +48,7 @@ private:
     void print_material_letter(LetterKind kind);
 
     db::Database db2_;   // "reservation.mdb"
-    db::Database work_;  // the user's "resa/tri_resa.mdb"
+    db::Database work_;  // this desk's copy of the user's "resa/tri_resa.mdb"
     db::Recordset rs2_, rs3_, rs7_, rstri_;
     QString req_resa_;
     QVariantList req_params_;

@@ -2,6 +2,7 @@
 // list, the save, the deletion; every change ends with the availability roll-up.
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/places.h"
 #include "reservation/QV_resa.h"
 #include "reservation/resa_store.h"
 #include "shell/QV_variable.h"
@@ -39,6 +40,8 @@ void QV_resa::liste_fournisseurs() {
                         r.text("fou_l5"));
     nbre_combo4_ = Combo4->count();
     Combo4->setCurrentIndex(0);
+    // The list opens as wide as its longest supplier: no name cut in its middle.
+    ui::show_entries_whole(Combo4);
 }
 
 void QV_resa::Cmdajout_mat_Click() {

@@ -1,5 +1,6 @@
 #include "reservation/resa_store.h"
 
+#include "data/desk_work.h"
 #include "shell/QV_variable.h"
 
 #include <QStringList>
@@ -421,6 +422,24 @@ db::Recordset open_interventions(const db::Database& resa, const QString& n, con
 
 db::Recordset open_materials(const db::Database& resa, const QString& n) {
     return resa.openRecordset(QStringLiteral("select * from strmateriel where mat_resa_num = ? order by mat_resa_lig"), {n});
+}
+
+db::Database open_loan_work(const QString& userFolder) {
+    return data::open_desk_work_database(userFolder, QStringLiteral("resa/tri_resa.mdb"));
+}
+
+void fill_loan_work(const db::Database& work, const db::Recordset& i) {
+    db::in_transaction(work, [&] {
+        work.execute(QStringLiteral("delete from strtri"));
+        for (int s = 1; s <= 5; ++s) {
+            const QString m = i.text(QStringLiteral("int_resa_mat%1").arg(s));
+            if (m.isEmpty()) continue;
+            work.execute(QStringLiteral("insert into strtri (mat_num, mat_acc, dat_acc, acc_imp, dat_verif, ver_imp) "
+                                        "values (?, ?, ?, '', ?, '')"),
+                         {m, i.text(QStringLiteral("int_acc_pret%1").arg(s)), i.text(QStringLiteral("int_acc_dat%1").arg(s)),
+                          i.text(QStringLiteral("int_ver_dat%1").arg(s))});
+        }
+    });
 }
 
 }  // namespace kv::reservation

@@ -145,4 +145,12 @@ bool delete_material(const db::Database& resa, const QString& no, const QString&
 // ("O" when every line is available, or when it has none).
 void maj_dispo(const db::Database& resa, const QString& no);
 
+// The reception window's work database: this desk's own copy of the user's
+// "resa/tri_resa.mdb" (data::open_desk_work_database), so that two sign-ins of one user each
+// enter their own intervention's rows.
+db::Database open_loan_work(const QString& userFolder);
+// Empties strtri and adds one row per filled material slot of the intervention row `i`, in the
+// slots' order (its confirmation, dates; the print marks empty), in one transaction.
+void fill_loan_work(const db::Database& work, const db::Recordset& intervention);
+
 }  // namespace kv::reservation

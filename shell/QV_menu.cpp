@@ -331,8 +331,9 @@ bool QV_menu::openCompany(bool mayWait) {
         fail(refusal);
         return false;
     }
+    QStringList upgraded;
     try {
-        data::maj_structure(g.chemin_data, programFolder_);
+        upgraded = data::maj_structure(g.chemin_data, programFolder_);
     } catch (const std::exception& e) {
         ui::default_pointer();
         const auto* dbError = dynamic_cast<const db::DbError*>(&e);
@@ -341,6 +342,9 @@ bool QV_menu::openCompany(bool mayWait) {
         return false;
     }
     ui::default_pointer();
+    // The databases this version added to an older company are named once, at the opening that
+    // made them.
+    if (!upgraded.isEmpty()) ui::inform(upgraded.join(QStringLiteral("\r\n")));
 
     QString problem;
     if (!read_company_settings(&problem)) {

@@ -27,6 +27,9 @@ struct GlobalContext {
     // Hand-off fields.
     QString typ_doc, cod_appel, num_choix, typ_int, aig_suivi, ref_sel, der_imm;
     QString num_orig, clt_orig, dos_orig, pat_orig, cde_att, cre_auto;
+    // The zone whose confirmations file holds the confirmation num_orig of year aa_orig, handed
+    // with it by the entry window of the confirmations (empty: the main files).
+    QString zon_orig, aa_orig;
     QString pose_aa, pose_no, pose_zone;
     int32_t nbre_enr = 0;
 

@@ -83,6 +83,11 @@ private:
     void cmdchxedt_Click();
     void cmdfic_Click();
     void genere_csv_stat();
+    // The rows of statd are still those of the build this window took up (its own rebuild, or
+    // the one it opened on); otherwise says which desk rebuilt them, closes the window and
+    // answers false.
+    bool own_rows();
+    QString foreign_rows() const;  // the refusal, empty while they are
 
     QString kind_;     // num_choix at load
     QString company_;  // cod_ste at load
@@ -94,6 +99,7 @@ private:
     Labels labels_;
     QString req_sql, deb, fin;
     QVariantList params_;  // the values of req_sql
+    data::WorkBuild build_;  // the build of statd the window works on
     ScreenPage page_;
     ScreenTotals totals_;
     // The one-level and two-level kinds page over their groups summed by the database.

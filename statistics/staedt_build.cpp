@@ -2,6 +2,7 @@
 
 #include "statistics/staedt_pages.h"
 
+#include "data/line_amount.h"
 #include "data/sales_slices.h"
 #include "data/schema.h"
 #include "data/shadow_table.h"
@@ -204,10 +205,12 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
     // functions of the connection (define_build_functions), from the values before rounding.
     const QString scale = dec == 3 ? QStringLiteral("1000") : QStringLiteral("100");
     // The gross: a priced line's fac_px excludes VAT whatever fac_tar says of the card's price,
-    // so it is the price times the quantity on every line, never divided by the VAT again.
+    // so it is the line's amount at that price on every line, never divided by the VAT again,
+    // worked out as the line works out its own amount (a line without a discount has a gross
+    // equal to its net to the cent, whatever decimals fac_px carries).
     const QString amounts = QStringLiteral("%1, %2, %3, %4, %5")
                                 .arg(QStringLiteral("kv_stat_round(%1, 100)").arg(netRaw),
-                                     QStringLiteral("kv_stat_round(l.fac_px * l.fac_qte, 100)"),
+                                     QStringLiteral("%1(l.fac_px, l.fac_qte)").arg(data::kLineAmountFunction),
                                      QStringLiteral("kv_stat_achat(l.fac_qte, %1, %2)").arg(pu, scale),
                                      QStringLiteral("kv_stat_marge(%1, l.fac_qte, %2, %3)").arg(netRaw, pu, scale),
                                      QStringLiteral("kv_stat_pourc(%1, l.fac_qte, %2, %3)").arg(netRaw, pu, scale));
@@ -253,6 +256,7 @@ void define_build_functions(const db::Database& tri) {
     tri.defineFunction(QStringLiteral("kv_stat_achat"), 3, &staedt_sql_achat);
     tri.defineFunction(QStringLiteral("kv_stat_marge"), 4, &staedt_sql_marge);
     tri.defineFunction(QStringLiteral("kv_stat_pourc"), 4, &staedt_sql_pourc);
+    data::define_line_amount_function(tri);
 }
 
 db::Database open_work_database(const QString& userFolder) {
@@ -348,7 +352,7 @@ void staedt_snapshot_masters(const db::Database& tri, const BuildRequest& r) {
 
 }  // namespace
 
-int regenerate(const db::Database& tri, const BuildRequest& r) {
+int regenerate(const db::Database& tri, const BuildRequest& r, data::WorkBuild* built) {
     const db::RunLabel runLabel(QStringLiteral("la régénération des statistiques"));
     std::vector<Source> sources = {Source::Current, Source::Archive};
     if (r.company == QLatin1String("ZJ")) sources.push_back(Source::Second);
@@ -364,6 +368,9 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     if (!tri.hasTable(QStringLiteral("statd_groups")))
         tri.createTable(*schema->table(QStringLiteral("statd_groups")));
     data::ShadowTable build(tri, *statd, kBuildTable);
+    const data::WorkBuild stamp = data::new_work_build(
+        QFileInfo(tri.path()).absolutePath(), QStringLiteral("statistiques %1 du %2 au %3").arg(r.kind, r.deb, r.fin));
+    build.stampAs(stamp);
 
     staedt_snapshot_masters(tri, r);
     define_build_functions(tri);
@@ -388,9 +395,9 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     int total = 1;
     for (const Read& read : reads) total += static_cast<int>(read.slices.slices.size());
     ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), total);
-    int built = 0;
+    int rows = 0;
     for (const Read& read : reads)
-        built += build.fill(build_statement(r, read.source, read.file->name(), build.target()), read.slices, r.deb, r.fin,
+        rows += build.fill(build_statement(r, read.source, read.file->name(), build.target()), read.slices, r.deb, r.fin,
                             progress);
     // Only the index the window opens on comes with the rows: each kind makes its own at its
     // first read, and the totals of its field with it (the old totals are another statd's).
@@ -401,7 +408,8 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
                       tri.execute(QStringLiteral("DELETE FROM main.statd_groups"));
                   });
     progress.step();
-    return built;
+    if (built) *built = stamp;
+    return rows;
 }
 
 }  // namespace kv::statistics

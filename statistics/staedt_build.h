@@ -21,6 +21,7 @@
 // own, so that no read holds the shared files of the data folder for longer than a moment
 // while the rows are built: another desk's invoice save waits for one slice at most.
 
+#include "data/desk_work.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -62,12 +63,14 @@ QString build_statement(const BuildRequest& request, Source source, const QStrin
 // rounds as round_half_away_sql does (scale 100 or 1000); kv_stat_achat(quantity, unit price,
 // scale), kv_stat_marge(net, quantity, unit price, scale) and kv_stat_pourc(the same) give the
 // purchase amount, the margin and the margin in percent of a line from its values before
-// rounding (the net always to the cent).
+// rounding (the net always to the cent); kv_line_amount(unit price, quantity) the gross, as the
+// invoice line works out its amount (data/line_amount.h).
 void define_build_functions(const db::Database& d);
 
 // Empties statd of `tri` and fills it again from the invoices of the period. Returns the
-// number of rows built. A missing invoice database is a DbError (FileNotFound).
-int regenerate(const db::Database& tri, const BuildRequest& request);
+// number of rows built. A missing invoice database is a DbError (FileNotFound). The rows come
+// with the stamp of this desk's build (data::stamp_work_table), handed back in `built`.
+int regenerate(const db::Database& tri, const BuildRequest& request, data::WorkBuild* built = nullptr);
 
 // Opens the user's "tri.mdb" (created when missing) with its statistics table and its indexes.
 db::Database open_work_database(const QString& userFolder);

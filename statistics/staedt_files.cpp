@@ -227,8 +227,11 @@ TextFiles compose_text_files(StatCursor& c, Labels& labels, const TextFilesReque
     return StaedtTextFiles(c, labels, request).run();
 }
 
-void write_text_files(StatCursor& c, Labels& labels, const TextFilesRequest& request) {
+void write_text_files(StatCursor& c, Labels& labels, const TextFilesRequest& request,
+                      const std::function<QString()>& refusal) {
     const TextFiles files = compose_text_files(c, labels, request);
+    if (refusal)
+        if (const QString r = refusal(); !r.isEmpty()) throw TextFileError(r.toStdString());
     if (!QDir(request.folder).exists())
         throw TextFileError("Le dossier " + request.folder.toStdString() + " n'existe pas.");
     staedt_save(QDir(request.folder).filePath(QStringLiteral("CASTAT.TXT")), files.castat);

@@ -8,6 +8,7 @@
 #include "statistics/staedt_rows.h"
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace kv::statistics {
@@ -32,8 +33,11 @@ struct TextFiles {
 
 // The two files' texts from the first row to the end of the selection.
 TextFiles compose_text_files(StatCursor& c, Labels& labels, const TextFilesRequest& request);
-// Composes and writes both files, replacing them. TextFileError on any failure.
-void write_text_files(StatCursor& c, Labels& labels, const TextFilesRequest& request);
+// Composes and writes both files, replacing them. TextFileError on any failure, and with the
+// text `refusal` gives once they are composed, when it gives one (the lines read are no longer
+// those of the window's build): nothing is written then.
+void write_text_files(StatCursor& c, Labels& labels, const TextFilesRequest& request,
+                      const std::function<QString()>& refusal = {});
 
 // The folder of the files: the setting "statistiques/dossier_fichiers" of the installation,
 // by default the program folder.

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -52,6 +53,7 @@ void QV_staedt::code_LostFocus(QLineEdit* box) { box->setText(zero_mask(box->tex
 void QV_staedt::txtselmon_LostFocus() { txtselmon->setText(txtselmon->text().toUpper()); }
 
 void QV_staedt::cmdval_Click() {
+    if (!own_rows()) return;
     for (QWidget* f : {Frame3, Frame8, Frame9, Frame11, Frame24, Frame30}) f->hide();
     SelectionBoxes b;
     b.cltdeb = txtselcltdeb->text();
@@ -124,7 +126,12 @@ void QV_staedt::genere_csv_stat() {
     open_rows();
     const QString path = csv_path(userFolder_, QDate::currentDate());
     QString error;
-    const bool ok = write_statistics_csv(path, cursor_, labels_, kind_, &error);
+    bool ok = write_statistics_csv(path, cursor_, labels_, kind_, &error);
+    // Rebuilt by another desk while the file was written: the file is not kept.
+    if (ok && !(error = foreign_rows()).isEmpty()) {
+        QFile::remove(path);
+        ok = false;
+    }
     ui::default_pointer();
     // The pages start again from the first line, so that "&Page Suivante" shows them.
     cursor_.first();

@@ -29,6 +29,7 @@ void QV_staedt::debut_edition() {
 }
 
 void QV_staedt::Cmdsuite_Click() {
+    if (!own_rows()) return;
     const PageFrame frame{kind_, Mskdeb->text(), Mskfin->text()};
     const PageShape shape = page_shape(kind_);
     const bool drawn = !grouped_                       ? draw_next_page(cursor_, totals_, frame, labels_, page_)
@@ -61,6 +62,9 @@ void QV_staedt::cmdval_titre_Click() {
 }
 
 void QV_staedt::cmdchxedt_Click() {
+    bool own = false;
+    trapped([&] { own = own_rows(); });
+    if (!own) return;
     const int format = Option5->checkedId() < 0 ? 0 : Option5->checkedId();
     auto error_path = [&](bool report) {
         if (report) aff_erreur();
@@ -110,6 +114,9 @@ void QV_staedt::cmdfic_Click() {
         trapped([&] { debut_edition(); });
         return;
     }
+    bool own = false;
+    trapped([&] { own = own_rows(); });
+    if (!own) return;
     try {
         FrmVisu->hide();
         TextFilesRequest r;
@@ -118,7 +125,7 @@ void QV_staedt::cmdfic_Click() {
         r.mskfin = Mskfin->text();
         r.folder = text_files_folder(programFolder_);
         open_rows();
-        write_text_files(cursor_, labels_, r);
+        write_text_files(cursor_, labels_, r, [this] { return foreign_rows(); });
         if (company_ == QLatin1String("KJ")) ui::inform(QStringLiteral("FICHIERS CASTAT.TXT CADATA.TXT TERMINES"));
         FrmVisu->show();
         debut_edition();

@@ -107,6 +107,8 @@ QV_staedt::QV_staedt(QWidget* parent) : QWidget(parent) {
         Option4->button(1)->setChecked(true);
 
         req_sql = QStringLiteral("select * from statd order by sta_datf,sta_aa,sta_no");
+        // The build taken up, read before its rows: a rebuild in between is then told apart.
+        build_ = data::work_table_build(Db2, QStringLiteral("statd"));
         Rs3 = Db2.openRecordset(req_sql);
         cursor_ = StatCursor(&Rs3);
         sync_steps();
@@ -115,6 +117,9 @@ QV_staedt::QV_staedt(QWidget* parent) : QWidget(parent) {
             return;
         }
         Rs3.moveFirst();
+        // Lines another desk still at work built: taken up, and said whose they are.
+        if (const QString note = data::taken_up_build_note(QStringLiteral("statd"), build_); !note.isEmpty())
+            ui::inform(note);
         QString date = staedt_date(Rs3.text(QStringLiteral("sta_datf")));
         Mskdeb->setText(date);
         Label4->setText(QStringLiteral("Facture n° ") + Rs3.text(QStringLiteral("sta_no")) + QStringLiteral(" du ") + date);
@@ -483,7 +488,7 @@ void QV_staedt::cmdvalide_Click() {
     Frame24->hide();
     ui::busy_pointer();
     try {
-        regenerate(Db2, build_request());
+        regenerate(Db2, build_request(), &build_);
     } catch (...) {
         ui::default_pointer();
         sync_steps();
@@ -494,6 +499,19 @@ void QV_staedt::cmdvalide_Click() {
 }
 
 void QV_staedt::cmdannule_Click() { close(); }
+
+QString QV_staedt::foreign_rows() const { return data::foreign_build_refusal(Db2, QStringLiteral("statd"), build_); }
+
+bool QV_staedt::own_rows() {
+    const QString refusal = foreign_rows();
+    if (refusal.isEmpty()) return true;
+    ui::default_pointer();
+    ui::msg_box(refusal, ui::Buttons::Ok, ui::Icon::Warning);
+    output_ = false;
+    FrmVisu->hide();
+    cmdannule_Click();
+    return false;
+}
 
 void QV_staedt::aff_selection() {
     Frame1->hide();

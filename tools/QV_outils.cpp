@@ -462,6 +462,9 @@ void QV_outils::run00() {
             report.skip(QStringLiteral("Client %1 : dépôt 001/002, ses produits restent dans la base principale").arg(c));
         // A unit held elsewhere too, or whose copy disagrees, stays as it was in both places.
         for (const QString& u : r.refusedUnits) report.skip(QStringLiteral("Produit %1 : non déplacé, laissé tel quel").arg(u));
+        for (const QString& u : r.noClientUnits)
+            report.skip(QStringLiteral("Produit %1 : dans un dépôt de plusieurs clients, il n'est à aucun d'eux : non déplacé")
+                            .arg(u));
         ui::show_run_report(report, this);
         cancelRoutine(QStringLiteral("00"));
     });

@@ -541,7 +541,8 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
             continue;
         }
         if (!a) {
-            report.skip(head() + missing_article(QStringLiteral("0") + rr->reference));
+            // Named as the file gives it, the lookup with a leading zero said beside.
+            report.skip(head() + missing_article(rr->reference) + QStringLiteral("(ni 0%1) ").arg(rr->reference));
             continue;
         }
         const auto named = [&] { return head() + reference_named(rr->reference); };

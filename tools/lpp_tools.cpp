@@ -332,6 +332,7 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
                  });
     std::vector<std::pair<qint64, double>> writes;
     QHash<qint64, size_t> writeOf;  // rowid -> its entry in writes
+    QHash<qint64, int> lineOfWrite;  // rowid -> the line that gives its tariff
     ui::RunReport report(QStringLiteral("Maj de la table des LPP OK,"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Chargement des tarifs LPP"),
                                          static_cast<int>(text.lines.size()));
@@ -378,8 +379,16 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
         const qint64 rowid = known.value().rowid;
         const auto at = writeOf.constFind(rowid);
         if (at != writeOf.constEnd()) {
+            // The code's last line gives its tariff: the earlier one is named as passed over.
+            const int earlier = lineOfWrite.value(rowid);
+            report.skip(data::file_line_head(file, earlier) +
+                        QStringLiteral("code « %1 » : tarif remplacé par celui de la ligne %2, qui donne le même code")
+                            .arg(ct->code)
+                            .arg(i + 1));
             writes[at.value()].second = *tariff;
+            lineOfWrite.insert(rowid, i + 1);
         } else {
+            lineOfWrite.insert(rowid, i + 1);
             writeOf.insert(rowid, writes.size());
             writes.emplace_back(rowid, *tariff);
         }

@@ -166,7 +166,7 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     // depots stay with the main database). Toward the main database the units of the main
     // depots come back too.
     QList<data::DepotUnits> clients;
-    QStringList mainDepots;
+    QStringList mainDepots, codes;
     {
         db::Recordset r = m.openRecordset(
             QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
@@ -180,6 +180,7 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
                 }
             }
             const bool own = !no_depot(depot) && !main_depot(depot);
+            codes << r.text("clt_cod");
             clients << data::DepotUnits{own ? depot : QString(), r.text("clt_cod"),
                                         own ? data::DepotUnits::ClientOrNone : data::DepotUnits::ClientOnly};
         }
@@ -198,11 +199,35 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
         result.moved += n.removed;
         return n.removed;
     };
+    // The zone's clients' confirmations awaiting invoicing join the zone's confirmations file
+    // from every other one; their files are held in a transaction of their own (the product
+    // files take the attachments one connection allows), committed right after the units'.
+    data::ConfirmationsTransfer confirmations(m, dataFolder);
+    QList<QPair<QString, int>> confirmationsWritten;
+    // A depot that several clients hold: its units naming no client stay, named.
+    {
+        QStringList shared;
+        const QSet<QString> held = data::shared_depots(m);
+        for (const data::DepotUnits& c : clients)
+            if (c.kind == data::DepotUnits::ClientOrNone && held.contains(c.depot) && !shared.contains(c.depot))
+                shared << c.depot;
+        for (const QString& s : sources) result.noClientUnits += data::units_of_no_client_in(m, s, shared);
+    }
     db::in_transaction(m, [&] {
         for (const QString& s : sources) {
             const ui::Progress::Step counted(progress);
             if (clients.isEmpty()) continue;
             count_move(result, fileOf.value(s), fileOf.value(destination), move(s, destination, ofZone));
+        }
+        confirmationsWritten.clear();
+        QStringList others{data::kNoZone};
+        others += data::zone_codes(m);
+        for (const QString& z : others) {
+            if (z == zone || codes.isEmpty()) continue;
+            const data::ConfirmationMoveResult c = confirmations.move(z, zone, codes);
+            if (c.moved == 0) continue;
+            confirmationsWritten.append({QStringLiteral("strcdee (%1), confirmations entrées").arg(confirmations.fileName(zone)), c.moved});
+            confirmationsWritten.append({QStringLiteral("strcdee (%1), confirmations sorties").arg(confirmations.fileName(z)), c.moved});
         }
         if (!toMain) {
             const ui::Progress::Step counted(progress);
@@ -210,6 +235,8 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
             if (n > 0) count_move(result, fileOf.value(destination), kMain, n);
         }
     });
+    confirmations.commit();
+    result.written += confirmationsWritten;
     // A unit refused from two files (it stands in both) is named once, with every reason.
     QStringList once, numbers;
     for (const QString& u : result.refusedUnits) {

@@ -38,6 +38,7 @@ struct ZoneMoveResult {
     int moved = 0;
     QStringList mainDepotClients;  // clients of the zone whose depot is 001/002 (not carried)
     QStringList refusedUnits;      // "<imm_art> (<why>)": units held elsewhere or in another state, left in place
+    QStringList noClientUnits;     // "<imm_art> (<why>)": units naming no client in a depot several clients hold, left in place
     QString missingNote;           // zones of list "Z" passed over, their database absent
     // Units written per file, in the order of the run: "strproduit (<file>), produits entrés"
     // and "..., produits sortis"; a table may come more than once (to be added up).

@@ -429,14 +429,39 @@ bool lock_marker_live(const QString& markerPath);
 // read, and a run that must know it (a backup, a run that needs every other workstation
 // closed) must not go on. A plain file with several names is read as a marker (an opening
 // replaces it before it writes).
-enum class MarkerKind { Absent, Plain, Folder, Other };
+// A plain file this process may neither write nor read (access refused, a file made
+// immutable, a read-only share) is Unwritable: this workstation's openings cannot put their
+// line there, nor can it be sure to read the others', so it hides who has the database open.
+enum class MarkerKind { Absent, Plain, Folder, Other, Unwritable };
 MarkerKind lock_marker_kind(const QString& markerPath);
+// Tests only: the error an opening of a marker for reading and writing meets, as the system
+// would give it (EACCES, EPERM...), or 0 to leave it to the system; an empty function restores
+// the system's answer alone.
+void set_marker_access_probe(std::function<int(const QString& markerPath)> probe);
 // The workstation's name as the markers write it, and whether a process a record names
 // (workstation and process number, as a marker line names them) still runs: a process of
 // this workstation that is gone is not; one of another workstation cannot be seen from here
 // and is taken as running.
 QString this_host();
 bool process_holds(const QString& host, qint64 pid);
+
+// A process's own start, as a record names the process that wrote it: its start in clock ticks
+// since the machine started and the machine's boot id (empty, ticks 0: not known).
+struct ProcessStart {
+    qint64 ticks = 0;
+    QString boot;
+    bool known() const { return ticks > 0 && !boot.isEmpty(); }
+};
+// The machine's boot id (empty when it cannot be read); the start of a process of this
+// workstation, and of this process.
+QString this_boot_id();
+ProcessStart process_start(qint64 pid);
+ProcessStart own_process_start();
+// Whether the process of that number on this workstation is the one a record names: it runs
+// and its start is the recorded one; for a record that names no start, it runs and was already
+// running when the record was written (writtenAt, seconds since 1970; 0 when unknown). The
+// wall clock decides nothing once the start is recorded.
+bool recorded_process_runs(qint64 pid, const ProcessStart& recorded, qint64 writtenAt);
 
 // The database files this process has opened or attached so far, each open (Database::open,
 // Database::create) and each attachment counted once: what a run opens shows as the difference
@@ -505,6 +530,7 @@ struct MarkerHolder {
     QString run;
     QDateTime since;
     bool everyDeskClosed = false;
+    ProcessStart start;  // the process's own start; not known in a line of the older form
 };
 std::vector<MarkerHolder> marker_holders(const QString& databasePath);
 // The same, of a marker file named by its own path ("vente.ldb").

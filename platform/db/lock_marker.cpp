@@ -1,6 +1,8 @@
 // Presence markers: "<name>.ldb" beside an open database lists, one line per process, who has
-// it open, so that a backup can refuse to copy a database in use: "host pid since", since the
-// time (seconds since 1970, UTC) the process put its line there; a process running a labelled
+// it open, so that a backup can refuse to copy a database in use: "host pid since ticks boot",
+// since the time (seconds since 1970, UTC) the process put its line there, ticks and boot the
+// process's own start (process_start), by which a line of this workstation is told from a
+// process given the same number later; a process running a labelled
 // long run adds a tab and the run's name, so that a save waiting for the file at another
 // workstation can say what it waits for, and a run that needs every other workstation closed
 // adds a further tab and "seul", so that their openings are refused meanwhile. The file is
@@ -74,22 +76,27 @@ bool well_formed_run(const QString& run) {
     return true;
 }
 
-// "host pid", "host pid since", each optionally followed by a tab and the run, and then by a
-// tab and "seul"; nothing when the line is not of that form.
+// "host pid", "host pid since", "host pid since ticks boot", each optionally followed by a tab
+// and the run, and then by a tab and "seul"; nothing when the line is not of that form.
 std::optional<MarkerHolder> parse_line(const QString& line) {
     const QStringList fields = line.split(QLatin1Char('\t'));
     if (fields.size() > 3) return std::nullopt;
     const QStringList head = fields[0].split(QLatin1Char(' '));
-    if (head.size() < 2 || head.size() > 3 || !well_formed_host(head[0])) return std::nullopt;
+    if (head.size() < 2 || head.size() == 4 || head.size() > 5 || !well_formed_host(head[0])) return std::nullopt;
     MarkerHolder h;
     bool ok = false;
     h.host = head[0];
     h.pid = head[1].toLongLong(&ok);
     if (!ok || h.pid <= 0 || h.pid > INT_MAX) return std::nullopt;
-    if (head.size() == 3) {
+    if (head.size() >= 3) {
         const qint64 since = head[2].toLongLong(&ok);
         if (!ok || since < 0) return std::nullopt;
         h.since = QDateTime::fromSecsSinceEpoch(since, Qt::UTC);
+    }
+    if (head.size() == 5) {
+        h.start.ticks = head[3].toLongLong(&ok);
+        h.start.boot = head[4];
+        if (!ok || !h.start.known() || h.start.boot.size() > 64) return std::nullopt;
     }
     if (fields.size() >= 2) {
         h.run = fields[1];
@@ -105,6 +112,7 @@ std::optional<MarkerHolder> parse_line(const QString& line) {
 QString line_of(const MarkerHolder& h) {
     QString line = h.host + QLatin1Char(' ') + QString::number(h.pid) + QLatin1Char(' ') +
                    QString::number(h.since.toSecsSinceEpoch());
+    if (h.start.known()) line += QLatin1Char(' ') + QString::number(h.start.ticks) + QLatin1Char(' ') + h.start.boot;
     if (!h.run.isEmpty()) line += QLatin1Char('\t') + h.run;
     if (!h.run.isEmpty() && h.everyDeskClosed) line += QLatin1Char('\t') + QLatin1String(kAlone);
     return line;
@@ -115,14 +123,10 @@ QString own_line(const QDateTime& since) {
     h.host = this_host();
     h.pid = ::getpid();
     h.since = since;
+    h.start = own_process_start();
     h.run = run_label();
     h.everyDeskClosed = run_alone();
     return line_of(h);
-}
-
-bool process_alive(qint64 pid) {
-    if (pid <= 0) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 bool own_holder(const MarkerHolder& h) { return h.pid == ::getpid() && h.host == this_host(); }
@@ -132,8 +136,12 @@ bool own_marker_line(const QString& line) {
     return h && own_holder(*h);
 }
 
-// A holder of this host whose process is gone: it no longer holds anything open.
-bool stale_holder(const MarkerHolder& h) { return h.host == this_host() && !process_alive(h.pid); }
+// A holder of this host whose process is gone, or whose number now names another process (one
+// started after the line's): it no longer holds anything open.
+bool stale_holder(const MarkerHolder& h) {
+    return h.host == this_host() &&
+           !recorded_process_runs(h.pid, h.start, h.since.isValid() ? h.since.toSecsSinceEpoch() : 0);
+}
 
 bool stale(const QString& line) {
     const auto h = parse_line(line);
@@ -211,12 +219,32 @@ bool replace_by_plain_file(const QByteArray& path) {
     return false;
 }
 
-// Opens and locks the marker; -1 when it cannot (read-only folder, a folder in its place, or
-// absent and !create).
+std::function<int(const QString&)>& access_probe() {
+    static std::function<int(const QString&)> probe;
+    return probe;
+}
+
+// ::open for reading and writing, or the error the tests' probe gives for that marker.
+int open_marker(const QByteArray& path, int flags) {
+    if (const auto& probe = access_probe())
+        if (const int refused = probe(QFile::decodeName(path)); refused != 0) {
+            errno = refused;
+            return -1;
+        }
+    return ::open(path.constData(), flags, 0666);
+}
+
+// The errors of an opening that say this process may not write or read a plain file there.
+bool access_refused(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
+
+// Opens and locks the marker; -1 when it cannot (read-only folder, a folder in its place, a
+// marker this process may not write, or absent and !create).
 int lock_marker(const QByteArray& path, bool create) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(path.constData(),
-                              O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0666);
+        const int fd = open_marker(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0));
+        // A marker this process may not write stays as it is: replacing it would take the lines
+        // of the processes that could write there.
+        if (fd < 0 && access_refused(errno)) return -1;
         struct stat locked {}, named {};
         // Not a plain file of its own (ELOOP: a symbolic link; more than one name: a hard link,
         // whose other name may be any file of the folder's file system): not ours to write
@@ -319,8 +347,16 @@ MarkerKind lock_marker_kind(const QString& markerPath) {
     if (::lstat(QFile::encodeName(markerPath).constData(), &st) != 0)
         return errno == ENOENT ? MarkerKind::Absent : MarkerKind::Other;
     if (S_ISDIR(st.st_mode)) return MarkerKind::Folder;
-    return S_ISREG(st.st_mode) ? MarkerKind::Plain : MarkerKind::Other;
+    if (!S_ISREG(st.st_mode)) return MarkerKind::Other;
+    // Opened as an opening opens it, to know whether this workstation may write its line there
+    // and read the others'; nothing is written.
+    const int fd = open_marker(QFile::encodeName(markerPath), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return access_refused(errno) ? MarkerKind::Unwritable : MarkerKind::Plain;
+    ::close(fd);
+    return MarkerKind::Plain;
 }
+
+void set_marker_access_probe(std::function<int(const QString& markerPath)> probe) { access_probe() = std::move(probe); }
 
 bool process_holds(const QString& host, qint64 pid) {
     MarkerHolder h;

@@ -512,6 +512,11 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
         const QString t = v.toString();
         if (yearFirst.match(t).hasMatch()) return t.right(2) + QLatin1Char('/') + t.left(4);
     }
+    if (shown_[index.column()].dayKey) {
+        static const QRegularExpression key(QStringLiteral("^\\d{8}$"));
+        const QString t = v.toString();
+        if (key.match(t).hasMatch()) return t.mid(6, 2) + QLatin1Char('/') + t.mid(4, 2) + QLatin1Char('/') + t.left(4);
+    }
     return formatted_text(v, shownDecimals_[index.column()]);
 }
 

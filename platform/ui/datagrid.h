@@ -36,6 +36,9 @@ public:
         // A month stored year first ("2031/10") reads month first ("10/2031"), as the month
         // boxes show it; the stored value is what the window reads and sorts by.
         bool monthFirst = false;
+        // A day stored as its sort key ("20261229") reads as a date ("29/12/2026"); the stored
+        // key is what the window reads and sorts by.
+        bool dayKey = false;
     };
 
     explicit DataGrid(QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +23,29 @@ const QString kDateEditMask = QStringLiteral("00/00/0000;_");
 void start_when_empty(QLineEdit* box, bool empty) {
     if (empty) box->setCursorPosition(0);
 }
+// Nothing typed in a masked box: its text holds only the mask's separators.
+bool nothing_typed(const QLineEdit* box) {
+    for (const QChar c : box->text())
+        if (c.isLetterOrNumber()) return false;
+    return true;
+}
+
+class FirstFreePlace : public QObject {
+public:
+    explicit FirstFreePlace(QLineEdit* box) : QObject(box), box_(box) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        // After the click placed the cursor where it fell.
+        if (event->type() == QEvent::MouseButtonRelease && !box_->hasSelectedText() && nothing_typed(box_))
+            box_->setCursorPosition(0);
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
 }  // namespace
+
+void start_at_first_free_place(QLineEdit* box) { box->installEventFilter(new FirstFreePlace(box)); }
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     // Digits allowed but not required, so that leaving a partly typed box still reports the

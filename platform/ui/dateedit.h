@@ -95,4 +95,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
+// A box of another mask (an hour "__:__"): a click anywhere in it while nothing is typed puts
+// the cursor at the first free place, so that the digits typed are not dropped.
+void start_at_first_free_place(QLineEdit* box);
+
 }  // namespace kv::ui

@@ -95,6 +95,8 @@ void return_moves_on_or_presses(QWidget* panel, QPushButton* button) {
         box->installEventFilter(new ReturnValidates(box, button, true));
 }
 
+void return_moves_on(QLineEdit* box) { box->installEventFilter(new ReturnValidates(box, nullptr, true)); }
+
 bool load_french_translation(QApplication& app) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool loaded = false;

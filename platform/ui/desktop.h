@@ -35,6 +35,8 @@ void return_presses_in(QLineEdit* box, QPushButton* button);
 // The same for the boxes of an entry whose validating button shows only once the entry allows
 // it (a document line): until then Return moves on to the next box, as Tab does.
 void return_moves_on_or_presses(QWidget* panel, QPushButton* button);
+// Return in a box of an entry moves on to the next box, as Tab does.
+void return_moves_on(QLineEdit* box);
 
 // The icon theme: the desktop's own when it has one, otherwise the theme the setup installs.
 void use_icon_theme();

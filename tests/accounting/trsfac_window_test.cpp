@@ -14,6 +14,8 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/progress.h"
 #include "shell/window_registry.h"
+#include "tests/support/entry_desk.h"
+#include "tests/support/laptop_screen.h"
 
 #include <QPointer>
 #include <QTest>
@@ -262,48 +264,94 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalBlockTheTransfer) {
 // the one whose entry stopped after its first line is named by its workstation and user
 // folder, with the way out that does not wait for that desk (its reprint completes it); one
 // that no entry records says nothing. Each shows the amount of its lines.
+// Each invoice without totals names where it is in entry: one whose entry stopped is completed
+// by its reprint; one whose desk is live (here another workstation's, and a second process of
+// this one) is finished at its desk. Read whole on the laptop screen, its client's name a long one.
 TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) {
+    if (!kv::test::on_the_laptop_screen()) {
+        kv::test::run_on_the_laptop_screen("TrsfacWindow.InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry");
+        return;
+    }
     open(QStringLiteral("QX"));
     co_->fillStandard();
-    for (const char* no : {"000098", "000099"}) {
+    for (const char* no : {"000097", "000098", "000099"}) {
         TestInvoice f = clinic_invoice(QLatin1String(no), QStringLiteral("01/03/2024"), QStringLiteral("01/04/2024"));
+        f.nom = QStringLiteral("CENTRE HOSPITALIER REG. DU VAL");
         f.ht = 0.0;  // fac_ttc left Null
         f.lines = {{QStringLiteral("PROT01"), 70.0}, {QStringLiteral("PROT01"), 140.0}};
         co_->addInvoice(f);
     }
     co_->vente.execute(QStringLiteral("update strfacl set fac_ttc = round(fac_ht * 1.2, 2) where fac_lg <> '000'"));
-    const QString expectedPlace = QStringLiteral("PC-ACCUEIL (poste2) : sa réédition (Réédition des factures / avoirs) la complète");
+    const QString here = kv::db::this_host();
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForFinished());
+    kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste1"), QStringLiteral("000097"),
+                                       QString(), here, ended.processId());
     kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste2"), QStringLiteral("000099"),
                                        QString(), QStringLiteral("PC-ACCUEIL"), 4242);
     kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste3"), QStringLiteral("000101"),
                                        QString(), QStringLiteral("PC-VENTES"), 4243);
+    kv::test::EntryDesk desk;
+    ASSERT_TRUE(desk.hold(kv::gv().chemin_app, QStringLiteral("poste4"), QStringLiteral("000098")));
+    const QStringList expectedPlaces{
+        here + QStringLiteral(" (poste1) : sa réédition (Réédition des factures / avoirs) la complète"),
+        here + QStringLiteral(" (poste4) : saisie à y terminer"), QStringLiteral("PC-ACCUEIL (poste2) : saisie à y terminer")};
     start();
     select();
+    settle();
     EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame4"))->isVisible());
     EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
     auto* grid = find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"));
-    ASSERT_EQ(grid->rowCountShown(), 2);
-    EXPECT_EQ(grid->valueAt(0, QStringLiteral("fac_no")).toString(), "000098");
-    EXPECT_EQ(grid->valueAt(0, QStringLiteral("saisie_poste")).toString(), "");
-    EXPECT_EQ(grid->valueAt(1, QStringLiteral("saisie_poste")).toString(), expectedPlace);
+    ASSERT_EQ(grid->rowCountShown(), 3);
     EXPECT_EQ(grid->columns().back().caption, "Saisie en cours sur");
-    // The amount column shows what the lines come to (84 + 168), as the grid shows it.
     const int amount = 4;
     EXPECT_EQ(grid->columns().at(amount).caption, "Montant ");
-    for (int row : {0, 1}) {
-        EXPECT_NEAR(grid->valueAt(row, grid->columns().at(amount).field).toDouble(), 252.0, 0.001);
-        EXPECT_EQ(grid->model()->index(row, amount).data().toString(), "252,00");
-    }
-    // The workstation's column is read whole on the window, beside the invoice's.
     const QRect area = w_->rect();
     const QRect placedGrid(grid->mapTo(w_.data(), QPoint(0, 0)), grid->size());
     EXPECT_TRUE(area.contains(placedGrid));
+    EXPECT_LE(w_->frameGeometry().width(), 1366);
     const int last = static_cast<int>(grid->columns().size()) - 1;
-    const QRect cell = grid->visualRect(grid->model()->index(1, last));
-    EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << cell.x() << "+" << cell.width();
-    EXPECT_GE(cell.width(), grid->fontMetrics().horizontalAdvance(expectedPlace));
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(grid->valueAt(row, QStringLiteral("saisie_poste")).toString(), expectedPlaces.at(row));
+        // The amount column shows what the lines come to (84 + 168), as the grid shows it.
+        EXPECT_NEAR(grid->valueAt(row, grid->columns().at(amount).field).toDouble(), 252.0, 0.001);
+        EXPECT_EQ(grid->model()->index(row, amount).data().toString(), "252,00");
+        // The workstation's column is read whole on the window, beside the invoice's.
+        const QRect cell = grid->visualRect(grid->model()->index(row, last));
+        EXPECT_GE(cell.left(), 0);
+        EXPECT_LE(cell.right(), grid->viewport()->rect().right()) << cell.x() << "+" << cell.width();
+        EXPECT_GE(cell.width(), grid->fontMetrics().horizontalAdvance(expectedPlaces.at(row)));
+    }
     if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
         w_->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/trsfac-saisie-en-cours.png"));
+    EXPECT_EQ(desk.finish(), 0);
+}
+
+// An invoice with its totals that a live desk (another process of the program) has in entry
+// is not transferred: named with where it is in entry, it waits for the next transfer.
+TEST_F(TrsfacWindow, AnInvoiceInEntryAtALiveDeskIsNotTransferred) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    kv::test::EntryDesk desk;
+    ASSERT_TRUE(desk.hold(kv::gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000102")));
+    start();
+    select();
+    const QString named = QStringLiteral("La facture 000102 est en cours de saisie sur le poste %1 (claire) : elle n'est "
+                                         "pas transférée. Sa saisie doit y être terminée ; elle restera à transférer.")
+                              .arg(kv::db::this_host());
+    EXPECT_TRUE(messages_.texts().contains(named)) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    auto* grid = find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"));
+    QStringList shown;
+    for (int row = 0; row < grid->rowCountShown(); ++row) shown << grid->valueAt(row, QStringLiteral("fac_no")).toString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("000102")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("000101")));
+    ASSERT_TRUE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+    transfer();
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    EXPECT_EQ(co_->mark(QStringLiteral("000102")), "N");
+    EXPECT_EQ(desk.finish(), 0);
 }
 
 // A priced line stops the marking whatever its own mark: lines taken from confirmations carry

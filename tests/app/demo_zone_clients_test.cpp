@@ -15,12 +15,14 @@
 #include "products/stock_entry.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
+#include "shell/window_registry.h"
 #include "tests/support/support.h"
 #include "tests/support/unit_census.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +207,61 @@ protected:
     static void expectDepot(const UnitCensus& c, const QStringList& keys, const QString& depot) {
         for (const QString& k : keys) EXPECT_TRUE(c.owners.value(k).startsWith(depot + QLatin1Char('/'))) << k.toStdString();
     }
+    // A kit of `depot` placed under a new confirmation of `client` through the entry window
+    // ("Gestion des Confirmations Pose" of the menu), one line of `ref` from the group of lot
+    // `lot`; the window closed. Returns the confirmation's number.
+    QString place(kv::shell::QV_menu& menu, const QString& client, const QString& patient, const QString& ref,
+                  const QString& lot) {
+        trigger(&menu, QStringLiteral("mnu_clt_con"));
+        settle();
+        QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gespose"));
+        EXPECT_NE(w, nullptr);
+        if (!w) return {};
+        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        click(w, QStringLiteral("cmdajout"));
+        type_into(w, QStringLiteral("Txtclt"), client);
+        type_into(w, QStringLiteral("txtpat"), patient);
+        type_into(w, QStringLiteral("Mskint"), day);
+        type_into(w, QStringLiteral("mskliv"), day);
+        click(w, QStringLiteral("cmdvalide"));
+        const QString number = find<QLineEdit>(w, QStringLiteral("txtno"))->text();
+        addLine(w, ref, lot);
+        click(w, QStringLiteral("Cmdquitlig"));
+        w->close();
+        settle();
+        return number;
+    }
+    // A line of the confirmation shown in the entry window: the groups offered for `ref` (lot
+    // and count, "lot|n"), and when `lot` is among them one unit of it placed.
+    QStringList addLine(QWidget* w, const QString& ref, const QString& lot) {
+        click(w, QStringLiteral("Cmdajoutlig"));
+        type_into(w, QStringLiteral("txtref"), ref);
+        auto* g = find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid11"));
+        QStringList offered;
+        int row = -1;
+        if (g->isVisible())
+            for (int r = 0; r < g->rowCountShown(); ++r) {
+                if (g->valueAt(r, QStringLiteral("ref_tri")).toString() == QLatin1String("SAISIE STOCK")) continue;
+                const QString l = g->valueAt(r, QStringLiteral("lot_tri")).toString().trimmed();
+                offered << l + QLatin1Char('|') + g->valueAt(r, QStringLiteral("qte_tri")).toString().trimmed();
+                if (l == lot) row = r;
+            }
+        if (row >= 0) {
+            g->activateRow(row);
+            type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
+            click(w, QStringLiteral("cmdValidlig"));
+        }
+        return offered;
+    }
+    QString confirmation(const QString& file, const QString& no, const char* field) const {
+        return open(file).scalar(QStringLiteral("select %1 from strcdee where fac_no = ?").arg(QString::fromLatin1(field)), {no})
+            .toString();
+    }
+    int confirmationRows(const QString& file, const QString& no) const {
+        return open(file).scalar(QStringLiteral("select count(*) from strcdee where fac_no = ?"), {no}).toInt() +
+               open(file).scalar(QStringLiteral("select count(*) from strcdel where fac_no = ?"), {no}).toInt();
+    }
+
     // The card closed and deleted, as the tests end.
     static void closeCard(QPointer<kv::master::QV_cltges>& card) {
         delete card.data();
@@ -720,7 +777,7 @@ TEST_F(DemoZoneClients, ADepotChangeRelabelsOnlyTheClientsUnitsInStock) {
     saveDepot(card, hpb, QStringLiteral("100"));
     expectOnly(before, donnees, parcStock + inStock);
     const UnitCensus after = unit_census(donnees);
-    expectOwner(after, placed, QStringLiteral("101/"));
+    expectOwner(after, placed, QStringLiteral("101/000001"));
     expectOwner(after, parcStock, QStringLiteral("003/"));
     expectOwner(after, delivered, QStringLiteral("105/000008"));
     expectDepot(after, inStock, QStringLiteral("100"));
@@ -769,6 +826,253 @@ TEST_F(DemoZoneClients, AUnitNamingAnotherClientInADepotIsThatClientsEverywhere)
     const UnitCensus after = unit_census(donnees);
     expectIn(after, polys + polyIn105, QStringLiteral("produit_ZOT.mdb"));
     expectOwner(after, polyIn105, QStringLiteral("105/000005"));
+    closeCard(card);
+}
+
+// A kit placed under CHU DE LILLE's confirmation in its depot 102 names CHU DE LILLE: its depot
+// change to 003 leaves the unit in 102 (the confirmation now says 003), POLYCLINIQUE DU NORD is
+// then given 102 and its zone change takes nothing of CHU DE LILLE's; CHU DE LILLE's zone
+// change takes the placed kit with its other units and its confirmation into zone TIR, where
+// marc invoices it: every unit of it sold, the confirmation invoiced.
+TEST_F(DemoZoneClients, APlacedUnitAndItsConfirmationFollowTheirClientToItsInvoicing) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002"), poly = QStringLiteral("000005");
+    QString no;
+    QStringList placed, stock, sold;
+    {
+        kv::shell::QV_menu menu(folder_);
+        QPointer<kv::master::QV_cltges> card = openCard(menu);
+        enter(QStringLiteral("102"), 2);
+        UnitCensus before = unit_census(donnees);
+        no = place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+        ASSERT_FALSE(no.isEmpty());
+        placed = keys(QStringLiteral("num_dep = '102' and tes_vte = 'L' and nbl_dep = '") + no + QLatin1Char('\''));
+        ASSERT_EQ(placed.size(), 1) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        stock = keys(QStringLiteral("ref_art = 'HAN-KIT-52' and tes_vte = 'N'"));
+        ASSERT_EQ(stock.size(), 1);
+        sold = keys(QStringLiteral("num_dep = '102' and clt_dep = '000002' and tes_vte = 'O'"));
+        UnitCensus after = unit_census(donnees);
+        // The placement changed its unit alone: placed, naming its client.
+        expect_only_these_changed(before, donnees, placed);
+        expectOwner(after, placed, QStringLiteral("102/000002"));
+        EXPECT_EQ(after.statesChangedSince(before), QStringList{placed.front() + QStringLiteral(": N -> L")});
+        EXPECT_EQ(confirmation(QStringLiteral("cdekstr.mdb"), no, "fac_dep"), QStringLiteral("102"));
+
+        before = after;
+        saveDepot(card, chu, QStringLiteral("003"));
+        ASSERT_EQ(client(chu, "clt_dep"), QStringLiteral("003"));
+        expectOnly(before, donnees, stock);
+        after = unit_census(donnees);
+        expectOwner(after, placed, QStringLiteral("102/000002"));
+        expectOwner(after, stock, QStringLiteral("003/"));
+        // The confirmation awaiting invoicing takes its client's new depot.
+        EXPECT_EQ(confirmation(QStringLiteral("cdekstr.mdb"), no, "fac_dep"), QStringLiteral("003"));
+
+        messages_.clear();
+        saveDepot(card, poly, QStringLiteral("102"));
+        EXPECT_EQ(client(poly, "clt_dep"), QStringLiteral("102")) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        before = unit_census(donnees);
+        messages_.clear();
+        changeZone(card, poly, QStringLiteral("ZOT"));
+        EXPECT_EQ(client(poly, "clt_zone"), QStringLiteral("ZOT"));
+        EXPECT_EQ(messages_.last(), QStringLiteral("Aucun produit dans le dépôt de ce client"));
+        expectOnly(before, donnees, {});
+
+        messages_.clear();
+        changeZone(card, chu, QStringLiteral("TIR"));
+        EXPECT_EQ(client(chu, "clt_zone"), QStringLiteral("TIR"));
+        EXPECT_EQ(messages_.last(), QStringLiteral("il y a %1 produits à déplacer et 1 confirmation de pose non facturée")
+                                        .arg(placed.size() + stock.size() + sold.size()));
+        expectOnly(before, donnees, placed + stock + sold);
+        after = unit_census(donnees);
+        expectIn(after, placed + stock + sold, QStringLiteral("produit_TIR.mdb"));
+        expectOwner(after, placed, QStringLiteral("102/000002"));
+        // The confirmation, header and lines, stands in zone TIR's file under its number.
+        EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr.mdb"), no), 0);
+        EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr_TIR.mdb"), no), 3);
+        EXPECT_EQ(confirmation(QStringLiteral("cdekstr_TIR.mdb"), no, "fac_cpt"), QStringLiteral("N"));
+        closeCard(card);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+    reset_context();
+    messages_.clear();
+    const UnitCensus before = unit_census(donnees);
+    {
+        kv::shell::QV_menu menu(folder_);
+        sign_in_at(&menu, QStringLiteral("marc"), QStringLiteral("marc26"));
+        messages_.clear();
+        trigger(&menu, QStringLiteral("mnu_fac_con"));
+        settle();
+        QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_facpose"));
+        ASSERT_NE(w, nullptr) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        auto* zones = find<QComboBox>(w, QStringLiteral("Combo1"));
+        zones->setCurrentIndex(zones->findData(QStringLiteral("TIR")));
+        ASSERT_GE(zones->currentIndex(), 0);
+        click(w, QStringLiteral("cmdzone_ok"));
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, QStringLiteral("Frame1"))->isVisible()) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        type_into(w, QStringLiteral("mskdatcon"), confirmation(QStringLiteral("cdekstr_TIR.mdb"), no, "fac_dat"));
+        click(w, QStringLiteral("cmdvalide"));
+        type_into(w, QStringLiteral("Mskdatfac"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        click(w, QStringLiteral("cmdvalfac"));
+        settle();
+        EXPECT_TRUE(messages_.texts().filter(QStringLiteral("introuvables")).isEmpty())
+            << messages_.texts().join(QLatin1Char('|')).toStdString();
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+    EXPECT_EQ(confirmation(QStringLiteral("cdekstr_TIR.mdb"), no, "fac_cpt"), QStringLiteral("T"))
+        << messages_.texts().join(QLatin1Char('|')).toStdString();
+    const UnitCensus after = unit_census(donnees);
+    EXPECT_EQ(after.doubled(), QStringList());
+    EXPECT_EQ(after.lostSince(before), QStringList());
+    EXPECT_EQ(after.statesChangedSince(before), QStringList{placed.front() + QStringLiteral(": L -> O")});
+    EXPECT_EQ(after.placeOf(placed.front()), QStringLiteral("produit_TIR.mdb"));
+}
+
+// After CHU DE LILLE's depot change to 003 and POLYCLINIQUE DU NORD's to 102, a new line of
+// CHU DE LILLE's confirmation offers CHU DE LILLE's own kit of 003, never POLYCLINIQUE's kit
+// that stands in 102 now, and places it.
+TEST_F(DemoZoneClients, AConfirmationsNewLineTakesItsClientsOwnUnitsInItsCurrentDepot) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002"), poly = QStringLiteral("000005");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    enter(QStringLiteral("102"), 2);
+    const QString no = place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+    const QStringList chuKit = keys(QStringLiteral("ref_art = 'HAN-KIT-52' and tes_vte = 'N'"));
+    ASSERT_EQ(chuKit.size(), 1);
+    saveDepot(card, chu, QStringLiteral("003"));
+    enter(QStringLiteral("104"), 1);
+    const QStringList polyKit = keys(QStringLiteral("ref_art = 'HAN-KIT-52' and num_dep = '104'"));
+    ASSERT_EQ(polyKit.size(), 1);
+    saveDepot(card, poly, QStringLiteral("102"));
+    ASSERT_EQ(client(poly, "clt_dep"), QStringLiteral("102"));
+    expectOwner(unit_census(donnees), polyKit, QStringLiteral("102/"));
+    const UnitCensus before = unit_census(donnees);
+
+    trigger(&menu, QStringLiteral("mnu_clt_con"));
+    settle();
+    QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gespose"));
+    ASSERT_NE(w, nullptr);
+    // The window opens on the last confirmation: CHU DE LILLE's.
+    ASSERT_EQ(find<QLineEdit>(w, QStringLiteral("txtno"))->text(), no);
+    click(w, QStringLiteral("CmdModifier"));
+    click(w, QStringLiteral("cmdvalide"));
+    messages_.clear();
+    const QStringList offered = addLine(w, kKit, QStringLiteral("KIT1"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("KIT1|1")}) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtdep"))->text(), QStringLiteral("003"));
+    click(w, QStringLiteral("Cmdquitlig"));
+    w->close();
+    settle();
+    const UnitCensus after = unit_census(donnees);
+    expect_only_these_changed(before, donnees, chuKit);
+    expectOwner(after, chuKit, QStringLiteral("003/000002"));
+    expectOwner(after, polyKit, QStringLiteral("102/"));
+    EXPECT_EQ(after.statesChangedSince(before), QStringList{chuKit.front() + QStringLiteral(": N -> L")});
+    closeCard(card);
+}
+
+// A depot that holds units of no client (the company's stock in depot 100, as the company's
+// older files hold it) is refused to a client on its card, naming their count; its zone change
+// then takes none of them.
+TEST_F(DemoZoneClients, TheCardRefusesADepotHoldingUnitsOfNoClient) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString nantes = QStringLiteral("000010");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    enter(QStringLiteral("102"), 2);
+    open(QStringLiteral("mondrel.mdb"))
+        .execute(QStringLiteral("update strproduit set num_dep = '100' where ref_art = ? and num_dep = '102'"), {kKit});
+    const QStringList company = keys(QStringLiteral("num_dep = '100'"));
+    ASSERT_EQ(company.size(), 2);
+    const UnitCensus before = unit_census(donnees);
+    messages_.clear();
+    saveDepot(card, nantes, QStringLiteral("100"), 0);
+    ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages_.last(), QStringLiteral("« Dépot » : le dépôt 100 tient 2 produit(s) qui ne sont à aucun client (le "
+                                               "stock de la société, ou des produits sans propriétaire) : il ne peut pas "
+                                               "devenir le dépôt d'un client, validation impossible. Choisissez un autre "
+                                               "dépôt de la liste, ou 000 si le client n'en a pas."));
+    EXPECT_EQ(card->focusWidget(), find<QLineEdit>(card, QStringLiteral("Txtcdsf")));
+    click(card, QStringLiteral("cmdannule"));
+    EXPECT_EQ(client(nantes, "clt_dep"), QStringLiteral("000"));
+    expectOnly(before, donnees, {});
+    // Its zone change then takes none of them.
+    messages_.clear();
+    changeZone(card, nantes, QStringLiteral("KOD"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("Aucun produit dans le dépôt de ce client"));
+    expectOnly(before, donnees, {});
+    closeCard(card);
+}
+
+// Two clients already sharing a depot (left from before a depot was one client's): the units
+// there that name no client are neither's. POLYCLINIQUE DU NORD's zone change leaves them and
+// names them; so does CLINIQUE ORTHOPEDIQUE DU LEMAN's; a unit naming POLYCLINIQUE goes with it.
+TEST_F(DemoZoneClients, TheUnitsOfNoClientOfADepotTwoClientsShareStay) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString poly = QStringLiteral("000005"), leman = QStringLiteral("000009");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    enter(QStringLiteral("104"), 2);
+    const QStringList shared = keys(QStringLiteral("num_dep = '104'"));
+    ASSERT_EQ(shared.size(), 2);
+    // The second client on 104 and a unit naming POLYCLINIQUE, as an older version left them.
+    open(QStringLiteral("mondrel.mdb")).execute(QStringLiteral("update strclient set clt_dep = '104' where clt_cod = ?"), {leman});
+    open(QStringLiteral("mondrel.mdb"))
+        .execute(QStringLiteral("update strproduit set clt_dep = ? where imm_art = ?"), {poly, shared.back().mid(2)});
+    const QStringList polys{shared.back()}, nobodys{shared.front()};
+    UnitCensus before = unit_census(donnees);
+    messages_.clear();
+    changeZone(card, poly, QStringLiteral("KOD"));
+    EXPECT_EQ(client(poly, "clt_zone"), QStringLiteral("KOD"));
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("Produits laissés où ils sont : ils sont dans un dépôt de plusieurs "
+                                                          "clients et ne sont à aucun d'eux : %1 (dépôt 104, sans client)")
+                                               .arg(nobodys.front().mid(2))))
+        << messages_.texts().join(QLatin1Char('|')).toStdString();
+    expectOnly(before, donnees, polys);
+    expectIn(unit_census(donnees), polys, QStringLiteral("produit_KOD.mdb"));
+    before = unit_census(donnees);
+    messages_.clear();
+    changeZone(card, leman, QStringLiteral("WYN"));
+    EXPECT_EQ(client(leman, "clt_zone"), QStringLiteral("WYN"));
+    expectOnly(before, donnees, {});
+    expectIn(unit_census(donnees), nobodys, QStringLiteral("mondrel.mdb"));
+    closeCard(card);
+}
+
+// A confirmation number that the new zone's file holds already names another confirmation
+// there: CHU DE LILLE's zone change to TIR is refused on its card, naming it, and nothing moves.
+TEST_F(DemoZoneClients, AZoneChangeIsRefusedWhenTheNewZoneHoldsAConfirmationsNumber) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    enter(QStringLiteral("102"), 1);
+    const QString no = place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+    ASSERT_FALSE(no.isEmpty());
+    // The zone's own confirmation under that number (its counter runs in another band: a file
+    // brought from elsewhere).
+    open(QStringLiteral("cdekstr_TIR.mdb"))
+        .execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt) values ('2025', ?, 'ENT', "
+                                "'000008', 'T')"),
+                 {no});
+    const UnitCensus before = unit_census(donnees);
+    messages_.clear();
+    modify(card, chu);
+    type_into(card, QStringLiteral("txtzone"), QStringLiteral("TIR"));
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("La base cdekstr_TIR.mdb contient déjà une confirmation sous le "
+                                                            "numéro %1 : les confirmations de pose non facturées de ce client "
+                                                            "ne peuvent pas l'y suivre, la zone commerciale n'est pas modifiée.")
+                                                 .arg(no)});
+    click(card, QStringLiteral("cmdannule"));
+    EXPECT_EQ(client(chu, "clt_zone"), QStringLiteral("000"));
+    expectOnly(before, donnees, {});
+    EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr.mdb"), no), 3);
+    EXPECT_EQ(confirmation(QStringLiteral("cdekstr_TIR.mdb"), no, "fac_cpt"), QStringLiteral("T"));
     closeCard(card);
 }
 

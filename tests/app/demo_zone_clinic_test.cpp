@@ -141,9 +141,17 @@ TEST_F(DemoZoneClinic, AUserOfTheMainFilesEntersTheClinicsConfirmationFromTheMen
         EXPECT_EQ(count(QStringLiteral("cdekstr.mdb"), QStringLiteral("select count(*) from strcdee")), mainConfirmations);
         EXPECT_EQ(count(QStringLiteral("mondrel.mdb"), QStringLiteral("select count(*) from strproduit where tes_vte = 'L'")),
                   mainPlaced);
+        // The unit consumed, and only it, is placed and names the clinic.
         const UnitCensus after = unit_census(data());
         EXPECT_EQ(after.size(), before.size());
-        EXPECT_TRUE(after.changedSince(before).isEmpty()) << after.changedSince(before).join(" | ").toStdString();
+        const QString consumed = open(QStringLiteral("produit_KOD.mdb"))
+                                     .scalar(QStringLiteral("select coalesce(pro_ann, '') || imm_art from strproduit where "
+                                                            "lot_art = ? and nbl_dep = ?"),
+                                             {lotCode, next})
+                                     .toString();
+        EXPECT_EQ(after.changedSince(before),
+                  QStringList{consumed + QStringLiteral(": produit_KOD.mdb 101/ -> produit_KOD.mdb 101/000001")});
+        EXPECT_EQ(after.statesChangedSince(before), QStringList{consumed + QStringLiteral(": N -> L")});
         EXPECT_TRUE(after.doubled().isEmpty());
         reset_context();
     }
@@ -210,6 +218,71 @@ TEST_F(DemoZoneClinic, TheMainOfficesRecallFindsTheZoneClinicsLotWithItsPatient)
     std::sort(docs.begin(), docs.end());
     EXPECT_EQ(docs, (QStringList{QStringLiteral("|"), QStringLiteral("|CP 110001 MOREAU ANNE")}));
     EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(" | ").toStdString();
+}
+
+// admin renews the line of a confirmation and asks for the automatic transfer note: the
+// documents window starts the note on the confirmation's line, for the clinic of zone KOD
+// (whose confirmation stands in cdekstr_KOD.mdb) as for the CHU de Lille of the main files
+// (whose reference is entered into its depot on the spot).
+TEST_F(DemoZoneClinic, TheAutomaticTransferNoteHoldsTheConfirmationsLine) {
+    struct Case {
+        QString client, ref, lot;
+        bool stockEntry;
+    } cases[] = {{QStringLiteral("000001"), QStringLiteral("HAN-CUP-52"), QStringLiteral("L23A0459"), false},
+                 {QStringLiteral("000002"), QStringLiteral("HAN-CUP-52"), QStringLiteral("RNV-01"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.client.toStdString());
+        kv::shell::QV_menu menu(folder_);
+        sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+        trigger(&menu, QStringLiteral("mnu_clt_con"));
+        settle();
+        QWidget* w = loaded("QV_gespose");
+        ASSERT_NE(w, nullptr);
+        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        click(w, QStringLiteral("cmdajout"));
+        type_into(w, QStringLiteral("Txtclt"), c.client);
+        type_into(w, QStringLiteral("txtpat"), QStringLiteral("ROUSSEL PAUL"));
+        type_into(w, QStringLiteral("Mskint"), day);
+        type_into(w, QStringLiteral("mskliv"), day);
+        click(w, QStringLiteral("cmdvalide"));
+        click(w, QStringLiteral("Cmdajoutlig"));
+        if (c.stockEntry) {
+            messages_.answer(kv::ui::Answer::Yes);  // the automatic stock entry
+            type_into(w, QStringLiteral("txtref"), c.ref);
+            ASSERT_TRUE(find<QWidget>(w, QStringLiteral("Frame5"))->isVisible()) << messages_.texts().join(" | ").toStdString();
+            type_into(w, QStringLiteral("stk_lot"), c.lot);
+            type_into(w, QStringLiteral("txtdperstk"), QStringLiteral("1/2029"));
+            type_into(w, QStringLiteral("stk_qte"), QStringLiteral("1"));
+            click(w, QStringLiteral("cmdval_stk"));
+        } else {
+            type_into(w, QStringLiteral("txtref"), c.ref);
+        }
+        const int group = rowOf(w, QStringLiteral("DBGrid11"), QStringLiteral("lot_tri"), c.lot);
+        ASSERT_GE(group, 0) << messages_.texts().join(" | ").toStdString();
+        find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid11"))->activateRow(group);
+        type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
+        click(w, QStringLiteral("Option1_0"));  // "Renouvellement" Oui
+        click(w, QStringLiteral("cmdValidlig"));
+        messages_.clear();
+        messages_.answer(kv::ui::Answer::Yes);
+        click(w, QStringLiteral("Cmdquitlig"));
+        settle();
+        ASSERT_TRUE(messages_.texts().contains(QStringLiteral("Voulez-vous faire un Bon de Transfert automatique ? ")))
+            << messages_.texts().join(" | ").toStdString();
+        QWidget* docs = loaded("QV_facges");
+        ASSERT_NE(docs, nullptr);
+        ASSERT_TRUE(docs->isVisible());
+        EXPECT_EQ(find<QLineEdit>(docs, QStringLiteral("txtcde"))->text(), c.client);
+        click(docs, QStringLiteral("Option100_1"));  // "Lignes"
+        settle();
+        EXPECT_EQ(find<QLineEdit>(docs, QStringLiteral("txtref"))->text(), c.ref) << messages_.texts().join(" | ").toStdString();
+        EXPECT_EQ(find<QLineEdit>(docs, QStringLiteral("Txtqtel"))->text().toDouble(), 1.0)
+            << find<QLineEdit>(docs, QStringLiteral("Txtqtel"))->text().toStdString();
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+        messages_.clear();
+        reset_context();
+    }
 }
 
 }  // namespace

@@ -498,6 +498,77 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         click_through_the_window(w, "cmdval_sel");
         EXPECT_FALSE(find<QWidget>(w, "Frame400")->isVisible()) << "the first click validates the selection";
     }
+
+    // Three entry states in their fullest form. Every control of the window in view with them:
+    // the footer of a new invoice once a delivery note is pulled in ("Frais de Port",
+    // "Franco"), a credit note's tracked line with the client's units to take back, and the
+    // supplier order's line entry with its footer button.
+    const auto allInView = [&](QWidget* w, std::initializer_list<const char*> parts) {
+        for (const char* part : parts) {
+            QWidget* p = find<QWidget>(w, QLatin1String(part));
+            const QRect at(p->mapTo(w, QPoint(0, 0)), p->size());
+            EXPECT_TRUE(p->isVisible() && w->rect().contains(at)) << part << " " << where(at).toStdString();
+        }
+    };
+    {
+        QWidget* w = fromMenu("mnu_vte_fac_ges", "QV_facges");
+        ASSERT_NE(w, nullptr);
+        click(w, "cmdajout2");
+        type_into(w, "txtcde", "000004");
+        click(w, "Option100_1");
+        messages.clear();
+        messages.answer(kv::ui::Answer::Yes);  // "Voulez-vous facturer un Bon de Livraison ?"
+        click(w, "Option100_2");
+        settle();
+        auto* notes = find<kv::ui::DataGrid>(w, "DBGrid5");
+        ASSERT_TRUE(notes->isVisible()) << messages.texts().join('|').toStdString();
+        ASSERT_GT(notes->rowCountShown(), 0);
+        messages.answer(kv::ui::Answer::Yes);  // "êtes-vous sûr de vouloir facturer ce Bon de Livraison ..."
+        messages.answer(kv::ui::Answer::No);   // "Voulez-vous facturer un autre Bon de Livraison ?"
+        notes->setCurrentRecord(0);
+        notes->activateRow(0);
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame9")->isVisible()) << messages.texts().join('|').toStdString();
+        expectFit(w, QStringLiteral("QV_facges_footer_delivery_notes_pulled_in"));
+        allInView(w, {"Frame9", "Frame_port", "Option2_0", "Option2_1", "Txtexo"});
+    }
+    {
+        QWidget* w = fromMenu("mnu_vte_fac_ges", "QV_facges");
+        ASSERT_NE(w, nullptr);
+        click(w, "cmdajout2");
+        type_into(w, "txtcde", "000002");
+        click(w, "Option100_1");
+        click(w, "cmdajout_l");
+        type_into(w, "txtref", "HAN-CUP-52");
+        type_into(w, "Txtqtel", "-1");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame400")->isVisible()) << messages.texts().join('|').toStdString();
+        auto* sold = find<kv::ui::DataGrid>(w, "DBGrid1");
+        ASSERT_GT(sold->rowCountShown(), 0);
+        sold->setCurrentRecord(0);
+        sold->activateRow(0);
+        settle();
+        expectFit(w, QStringLiteral("QV_facges_credit_note_return"));
+        allInView(w, {"DBGrid1", "DBGrid4", "cmdval_sel", "Label_lblht", "lblht"});
+    }
+    {
+        registry.closeAll();
+        settle();
+        menu->findChild<QAction*>(QStringLiteral("mnu_cde_ges"))->trigger();
+        settle();
+        QWidget* w = shown_window("QV_gesfoucde");
+        ASSERT_NE(w, nullptr);
+        click(w, "cmdajout");
+        type_into(w, "Mskdatf", QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
+        type_into(w, "Txtclt", "000001");
+        click(w, "cmdvalide");
+        click(w, "Cmdajoutlig");
+        type_into(w, "txtref", "HAN-CUP-52");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame3")->isVisible()) << messages.texts().join('|').toStdString();
+        expectFit(w, QStringLiteral("QV_gesfoucde_line_entry"));
+        allInView(w, {"Frame3", "cmdValidlig", "cmdAnnlig", "Cmdvisupied"});
+    }
     registry.closeAll();
     menu.reset();
     QApplication::processEvents();

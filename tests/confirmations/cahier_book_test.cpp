@@ -48,7 +48,7 @@ protected:
         settle();
         return w;
     }
-    db::Database work() const { return db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb")); }
+    db::Database work() const { return desk_work(); }
 };
 
 // Out of the box the date shows with its month name, on every focus loss (also when nothing

@@ -5,6 +5,9 @@
 
 #include "confirmations/facpose_rules.h"
 #include "confirmations/pose_store.h"
+#include "documents/commissions.h"
+#include "platform/ui/numbers.h"
+#include "statistics/staedt_build.h"
 #include "reference/due_date.h"
 #include "tests/support/commit_watch.h"
 
@@ -750,6 +753,73 @@ TEST_F(FacposeWindow, AKillDuringInvoicingLeavesNoGapInTheNumbers) {
     EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000043");
     EXPECT_EQ(confField("2026", "000022", "numero_fac"), "000044");
     EXPECT_EQ(counterValue(), "000044");
+}
+
+// Lines priced from a price including VAT keep a unit price excluding VAT of many decimals; the
+// statistics and the commissions work out a line's gross as the invoice line works out its
+// amount, so that without a discount the gross is the net to the cent at any quantity.
+class FacposeGross : public FacposeCompany {};
+
+TEST_F(FacposeGross, TheGrossOfALinePricedWithVatIsItsNetToTheCent) {
+    mondrel.execute("insert into strparfac (par1_cde, par1_tx) values ('5', 5.5)");
+    const struct {
+        const char* ref;
+        const char* vat;
+        double ttc;
+    } articles[] = {{"TTC055", "5", 176.21}, {"TTC200", "1", 100.00}};
+    int unit = 26020000;
+    std::vector<Line> lines;
+    int lg = 1;
+    for (const auto& a : articles) {
+        mondrel.execute("insert into strarticle (art_ref, art_li1, art_fou, art_aig, art_typ, art_tar, art_pv1, art_ttc, "
+                        "art_tva, art_fam) values (?, 'IMPLANT', '000001', 'O', 'I', 'T', ?, ?, ?, 'HAN')",
+                        {a.ref, a.ttc, a.ttc, a.vat});
+        addUnits(mondrel, QString::number(unit), a.ref, "LG1", "2028/01", "101", 6);
+        for (int qte = 1; qte <= 3; ++qte) {
+            lines.push_back({QString::number(lg++).rightJustified(3, '0'), a.ref, "LG1", QString::number(unit), qte});
+            unit += qte;
+        }
+        unit = 26020100;
+    }
+    addConfirmation(conf, mondrel, "2026", "000030", "000100", "18/03/2026", lines);
+    invoiceDay(openInvoicing(), "18/03/2026", "20/03/2026");
+    ASSERT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000042 à 000042")
+        << messages->texts().join(" | ").toStdString();
+
+    // The statistics build and the commission build, over the same invoice.
+    db::Database tri = statistics::open_work_database(gv().chemin_user);
+    statistics::BuildRequest r;
+    r.company = gv().cod_ste;
+    r.kind = "1";
+    r.deb = "20260301";
+    r.fin = "20260331";
+    r.dataFolder = gv().chemin_data;
+    ASSERT_EQ(statistics::regenerate(tri, r), 6);
+    std::map<QString, double> statistics;
+    for (db::Recordset rs = tri.openRecordset("select sta_lg, sta_brut, sta_net from statd"); !rs.eof(); rs.moveNext()) {
+        EXPECT_DOUBLE_EQ(rs.number("sta_brut"), rs.number("sta_net")) << "statistics, line " << rs.text("sta_lg").toStdString();
+        statistics[rs.text("sta_lg")] = rs.number("sta_brut");
+    }
+    ASSERT_EQ(documents::commissions::rebuild_statd(tri, gv().chemin_data, "20260301", "20260331"), 1);
+    std::map<QString, double> commissions;
+    for (db::Recordset rs = tri.openRecordset("select sta_lg, sta_brut, sta_net from statd"); !rs.eof(); rs.moveNext()) {
+        EXPECT_DOUBLE_EQ(rs.number("sta_brut"), rs.number("sta_net")) << "commissions, line " << rs.text("sta_lg").toStdString();
+        commissions[rs.text("sta_lg")] = rs.number("sta_brut");
+    }
+    // Each gross is the invoice line's own amount, and the table holds lines whose stored price
+    // times the quantity rounds a cent away from it (2 x 167,0237 and 2 or 3 x 83,3333).
+    int apart = 0;
+    for (db::Recordset rs = vente.openRecordset("select fac_lg, fac_px, fac_qte, fac_ht from strfacl where fac_no = '000042' "
+                                                "and fac_lg <> '000' and fac_qte <> 0");
+         !rs.eof(); rs.moveNext()) {
+        const QString lgNo = rs.text("fac_lg");
+        EXPECT_DOUBLE_EQ(statistics[lgNo], rs.number("fac_ht")) << lgNo.toStdString();
+        EXPECT_DOUBLE_EQ(commissions[lgNo], rs.number("fac_ht")) << lgNo.toStdString();
+        if (ui::round_money(rs.number("fac_px") * rs.number("fac_qte")) != rs.number("fac_ht")) ++apart;
+    }
+    EXPECT_EQ(statistics.size(), 6u);
+    EXPECT_EQ(commissions.size(), 6u);
+    EXPECT_GE(apart, 3);
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST(PoseProposals, TheWholeQuantityOfALineTheMainDepotCannotCover) {
     PoseCompany::addUnits(m, "26010002", "A1", "L", "2027/01", "101", 4);  // another depot
     PoseCompany::addUnits(m, "26010010", "A2", "L", "2027/01", "001", 5);
     inst.signIn();
-    db::Database tri = db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb"));
+    db::Database tri = desk_work();
     tri.execute("insert into cdefrs (frs_confirm, frs_ref, frs_qte, frs_fourn) values ('000001', 'OLD', 1, '000009')");
     const std::vector<confirmations::ProposalLine> lines = {{"000011", "A1", "000001", 3}, {"000011", "A2", "000002", 2}};
     EXPECT_EQ(confirmations::propose_orders(m, tri, lines, false), 1);
@@ -195,7 +195,7 @@ TEST_F(PoseDelete, AnAutomaticTransferNoteIsHandedToTheDocumentsWindow) {
     // Until "Retour aux Confirmations de Pose", the window stays in its entry.
     EXPECT_FALSE(w->close());
     EXPECT_EQ(messages->last(), "Veuillez terminer votre saisie");
-    db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb")).execute("delete from cdefrs");
+    desk_work().execute("delete from cdefrs");
     w->show();
     click(w, "cmdsuite_bt");
     EXPECT_EQ(gv().num_orig, "");

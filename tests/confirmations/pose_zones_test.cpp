@@ -6,14 +6,30 @@
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "shell/QV_menu.h"
+#include "tests/support/busy_timeout.h"
 #include "tests/support/unit_census.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <memory>
 
 namespace kv::test::pose {
 namespace {
 
-using PoseZones = PoseCompany;
+class PoseZones : public PoseCompany {
+protected:
+    // The census keys ("20" + imm_art) of the zone's placed units of the condition, in order.
+    QStringList placedKeys(const QString& where) const {
+        QStringList keys;
+        for (db::Recordset rs = zoneProducts.openRecordset("select coalesce(pro_ann, '') || imm_art as k from strproduit "
+                                                           "where tes_vte = 'L' and " + where + " order by imm_art");
+             !rs.eof(); rs.moveNext())
+            keys << rs.text("k");
+        return keys;
+    }
+};
 
 TEST_F(PoseZones, AZoneUserWorksInItsZonesDatabasesAndCounter) {
     makeZone();
@@ -137,6 +153,11 @@ TEST_F(PoseCrossZone, TheListGathersEveryZoneHighestNumbersFirst) {
     EXPECT_EQ(column(l, "fac_lg"), (QStringList{"PEV", "KOD", "KOD"}));
     EXPECT_EQ(column(l, "numero_fac"), (QStringList{"000000", "000321", "000000"}));
     EXPECT_EQ(column(l, "fac_liv"), (QStringList{"20260301", "20251220", "20260205"}));
+    // The last column shows that key as the day it is.
+    QAbstractItemModel* model = grid(l, "DBGrid2")->model();
+    QStringList days;
+    for (int i = 0; i < 3; ++i) days << model->index(i, 11).data().toString();
+    EXPECT_EQ(days, (QStringList{"01/03/2026", "20/12/2025", "05/02/2026"}));
 
     type_into(l, "selzone", "kod");
     EXPECT_EQ(text(l, "selzone"), "KOD");
@@ -152,6 +173,72 @@ TEST_F(PoseCrossZone, TheListGathersEveryZoneHighestNumbersFirst) {
     EXPECT_EQ(column(l, "fac_no"), (QStringList{"110007", "110001", "210003"}));
     grid(l, "DBGrid2")->clickHeader(11);
     EXPECT_EQ(column(l, "fac_no"), (QStringList{"210003", "110001", "110007"}));
+}
+
+// Desks opening the list at the same time, many times over: the list is one for the
+// installation, and each opening rebuilds it whole, so that a desk reading it meanwhile always
+// finds every confirmation once per zone it stands in (a number of three zones three times).
+TEST_F(PoseCrossZone, DesksRebuildingTheListAtOnceNeverShowItHalfOrTwice) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_cross_zone_desk";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    const kv::test::BusyTimeout wait(60000);
+    // The same 1500 numbers in KOD, PEV and TIR, beside the fixture's rows; none in the main files.
+    for (const QString z : {"KOD", "PEV", "TIR"})
+        confirmations(z).execute(
+            "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 1500) "
+            "INSERT INTO strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_dat, fac_cpt) "
+            "SELECT '2026', printf('%06d', 500000 + n), 'ENT', '000200', 'CLINIQUE', '02/01/2026', 'N' FROM k");
+    int expected = 0;
+    for (const QString& z : confirmations::pose_list_zones())
+        expected += confirmations(z).scalar("select count(*) from strcdee").toInt();
+    expected += confirmations().scalar("select count(*) from strcdee").toInt();
+    ASSERT_EQ(expected, 3 * 1500 + 3);
+
+    const db::Database list = db::Database::open(QDir(inst->program()).filePath("cdepose.mdb"));
+    // The list as a first opening left it.
+    ASSERT_EQ(confirmations::rebuild_cross_zone_list(list, inst->data()).failedZone, QString());
+    std::vector<std::unique_ptr<QProcess>> desks;
+    for (int i = 0; i < 2; ++i) {
+        desks.push_back(std::make_unique<QProcess>());
+        desks.back()->start(helper, {inst->program(), inst->data(), "6"});
+        ASSERT_TRUE(desks.back()->waitForStarted());
+    }
+    const auto running = [&] {
+        for (const auto& d : desks)
+            if (d->state() != QProcess::NotRunning) return true;
+        return false;
+    };
+    // This desk reads the list, and now and then opens it itself, while the others rebuild it.
+    int reads = 0, own = 0;
+    QStringList wrong;
+    const QDeadlineTimer deadline(180000);
+    while (running() && !deadline.hasExpired()) {
+        const int rows = list.scalar("select count(*) from strcdee").toInt();
+        const int twice = list.scalar("select count(*) from (select 1 from strcdee group by fac_lg, fac_aa, fac_no "
+                                      "having count(*) > 1)")
+                              .toInt();
+        const int zones = list.scalar("select count(*) from strcdee where fac_no = '500007'").toInt();
+        if (rows != expected || twice != 0 || zones != 3)
+            wrong << QStringLiteral("%1 rows, %2 twice, 500007 in %3 zones").arg(rows).arg(twice).arg(zones);
+        ++reads;
+        if (reads % 10 == 0) {
+            const confirmations::CrossZoneCopy copy = confirmations::rebuild_cross_zone_list(list, inst->data());
+            EXPECT_EQ(copy.failedZone, QString()) << copy.error.toStdString();
+            ++own;
+        }
+        for (const auto& d : desks) d->waitForFinished(1);
+    }
+    for (const auto& d : desks) {
+        if (d->state() != QProcess::NotRunning) ASSERT_TRUE(d->waitForFinished(120000));
+        EXPECT_EQ(d->exitCode(), 0) << d->readAllStandardError().toStdString();
+        EXPECT_GT(d->readAllStandardOutput().trimmed().toInt(), 1);
+    }
+    EXPECT_GT(reads, 10);
+    EXPECT_GT(own, 0);
+    EXPECT_EQ(wrong.mid(0, 5), QStringList()) << wrong.size() << " wrong reads of " << reads;
+    EXPECT_EQ(list.scalar("select count(*) from strcdee").toInt(), expected);
+    // No table of a rebuild is left in the list's file.
+    EXPECT_EQ(list.tableNames(), QStringList{"strcdee"});
 }
 
 TEST_F(PoseCrossZone, ARowOpensItsConfirmationInItsZoneReadOnlyAndAfreshEachTime) {
@@ -358,9 +445,18 @@ TEST_F(PoseZones, AMainUserIsToldOnceThatTheEntryWorksInTheClinicsZone) {
     EXPECT_EQ(units(zoneProducts, "ref_art = 'IMP300' and tes_vte = 'L' and nbl_dep = '110001'"), 1);
     EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
     EXPECT_EQ(units(mondrel, "ref_art = 'IMP300'"), 0);
-    // Only the two units consumed changed; the one created is the only new key.
+    // Only the two units consumed changed: placed ("L"), naming the confirmation's client; the
+    // one created is the only new key.
     const UnitCensus after = unit_census(inst->data());
-    EXPECT_TRUE(after.changedSince(before).isEmpty()) << after.changedSince(before).join(" | ").toStdString();
+    const QStringList consumed = placedKeys("lot_art = 'K1' and nbl_dep = '110001'");
+    ASSERT_EQ(consumed.size(), 2);
+    QStringList moved, placed;
+    for (const QString& k : consumed) {
+        moved << k + ": produit_KOD.mdb 201/ -> produit_KOD.mdb 201/000200";
+        placed << k + ": N -> L";
+    }
+    EXPECT_EQ(after.changedSince(before), moved);
+    EXPECT_EQ(after.statesChangedSince(before), placed);
     EXPECT_TRUE(after.lostSince(before).isEmpty());
     EXPECT_TRUE(after.doubled().isEmpty());
     EXPECT_EQ(after.size(), before.size() + 1);
@@ -379,7 +475,7 @@ TEST_F(PoseZones, AMainUserIsToldOnceThatTheEntryWorksInTheClinicsZone) {
 // Pose" opens the entry window, where the confirmation of the clinic of zone KOD is entered in
 // that zone's files; the user who works across the zones gets the list of the confirmations of
 // every zone and of the main files, where he finds it and opens it in its zone, read only.
-TEST_F(PoseZones, ACrossZoneUserEntersAClinicsConfirmationInTheClinicsZone) {
+TEST_F(PoseZones, AnAdministratorEntersAZoneClinicsConfirmationInItsZoneAndACrossZoneUserListsAndOpensThem) {
     makeZone(QStringLiteral("PEV"), QStringLiteral("301"));
     makeZone();
     for (const QString& z : confirmations::pose_list_zones())
@@ -421,8 +517,17 @@ TEST_F(PoseZones, ACrossZoneUserEntersAClinicsConfirmationInTheClinicsZone) {
     EXPECT_EQ(units(zoneProducts, "lot_art = 'K1' and tes_vte = 'L' and nbl_dep = '110001' and imm_sam = '001'"), 2);
     EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
     EXPECT_EQ(units(inst->open("produit_PEV.mdb"), "tes_vte = 'L'"), 0);
+    // The two units the line consumed changed, and only they: placed, naming the clinic.
     const UnitCensus after = unit_census(inst->data());
-    EXPECT_EQ(after.changedSince(before), QStringList{});
+    const QStringList consumed = placedKeys("lot_art = 'K1' and nbl_dep = '110001'");
+    ASSERT_EQ(consumed.size(), 2);
+    QStringList moved, placed;
+    for (const QString& k : consumed) {
+        moved << k + ": produit_KOD.mdb 201/ -> produit_KOD.mdb 201/000200";
+        placed << k + ": N -> L";
+    }
+    EXPECT_EQ(after.changedSince(before), moved);
+    EXPECT_EQ(after.statesChangedSince(before), placed);
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after.doubled().isEmpty());
 

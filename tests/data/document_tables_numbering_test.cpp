@@ -137,8 +137,11 @@ TEST(DocumentTables, ANewInstallationHasTheCountersOfTheYear) {
 
 // A company made before the document databases came with the installation gets them at its
 // next opening; an older order database gets the planned-delivery fields, filled as empty.
+// A company made before the document databases came with the installation (its master
+// database records no level of its databases).
 TEST(DocumentTables, TheUpgradeCreatesMissingDocumentDatabases) {
     test::Installation inst;
+    inst.open("mondrel.mdb").execute("PRAGMA user_version = 0");
     for (const char* file : {"devis.mdb", "bonliv.mdb", "vente.mdb"}) QFile::remove(inst.data() + file);
     {
         Database h = inst.open("historic.mdb");
@@ -152,7 +155,10 @@ TEST(DocumentTables, TheUpgradeCreatesMissingDocumentDatabases) {
         c.execute("insert into strface values ('2025', '000017', 'ENT')");
         c.execute("insert into strfacl values ('2025', '000017', '000'), ('2025', '000017', '003')");
     }
-    data::maj_structure(inst.data(), inst.program());
+    const QStringList report = data::maj_structure(inst.data(), inst.program());
+    EXPECT_EQ(report.size(), 3) << report.join(" | ").toStdString();
+    for (const char* file : {"devis.mdb", "bonliv.mdb", "vente.mdb"})
+        EXPECT_TRUE(report.join(" | ").contains(QStringLiteral("« %1 »").arg(QString::fromLatin1(file)))) << file;
     for (const QString& file : data::document_database_files()) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QFileInfo::exists(inst.data() + file));
@@ -171,7 +177,7 @@ TEST(DocumentTables, TheUpgradeCreatesMissingDocumentDatabases) {
     // The next opening writes nothing more.
     const auto stamp = [&](const char* file) { return QFileInfo(inst.data() + file).lastModified(); };
     const QDateTime before = stamp("commande.mdb");
-    data::maj_structure(inst.data(), inst.program());
+    EXPECT_TRUE(data::maj_structure(inst.data(), inst.program()).isEmpty());
     EXPECT_EQ(stamp("commande.mdb"), before);
     EXPECT_EQ(inst.open("commande.mdb").scalar("select count(*) from strface").toInt(), 1);
 }

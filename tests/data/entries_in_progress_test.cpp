@@ -1,5 +1,6 @@
-// The records of documents in entry: live or stopped as the lock markers read a process, each
-// desk's record kept apart, and the records made before the process was kept still read.
+// The records of documents in entry: live or stopped as the lock markers read a process (by
+// its own start, whatever the wall clock says), each desk's record kept apart, and the records
+// of the earlier forms still read.
 #include "data/entries_in_progress.h"
 #include "data/settings.h"
 #include "platform/db/db.h"
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -44,8 +46,9 @@ TEST(EntriesInProgress, ARecordIsLiveWhileItsProcessRunsAsTheMarkersReadIt) {
     for (const Case& c : {Case{"this process", here, ::getpid(), now, true},
                           Case{"another desk of this workstation, still running", here, ::getppid(), now, true},
                           Case{"a process of this workstation that ended", here, ended, now, false},
-                          Case{"this process's number, recorded before it started", here, ::getpid(), now - 10 * 86400,
-                               false},
+                          // The wall clock stepped forward since the entry began: its own process all the same.
+                          Case{"this process, its record's time days before it started", here, ::getpid(),
+                               now - 10 * 86400, true},
                           Case{"another workstation", QStringLiteral("PC-VENTES"), ended, now, true}}) {
         SCOPED_TRACE(c.what);
         kv::data::record_entry_in_progress(program.path(), QStringLiteral("claire"), QStringLiteral("000012"),
@@ -56,6 +59,48 @@ TEST(EntriesInProgress, ARecordIsLiveWhileItsProcessRunsAsTheMarkersReadIt) {
         EXPECT_EQ(kv::data::entry_place(e), c.host + QStringLiteral(" (claire)"));
         kv::data::end_entry_in_progress(program.path(), e);
         EXPECT_TRUE(kv::data::entries_of_user_folder(program.path(), QStringLiteral("claire")).empty());
+    }
+}
+
+// A record names its process by the process's own start: another process under the same
+// number (a restart since) does not hold it. A record of the earlier form, which names no
+// start, is its process's only when that process was already running when it was made.
+TEST(EntriesInProgress, ARecordIsItsProcessByTheProcessStart) {
+    QTemporaryDir program;
+    const QString here = kv::db::this_host();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const kv::db::ProcessStart own = kv::db::own_process_start();
+    ASSERT_TRUE(own.known());
+    kv::db::ProcessStart other = own;
+    other.ticks += 1;
+    kv::db::ProcessStart earlierBoot = own;
+    earlierBoot.boot = QStringLiteral("0b0e1d00-0000-4000-8000-000000000000");
+    for (const auto& [what, start, live] : {std::tuple{"its own start", own, true},
+                                           std::tuple{"another process's start", other, false},
+                                           std::tuple{"a start of an earlier boot", earlierBoot, false}}) {
+        SCOPED_TRACE(what);
+        kv::data::record_entry_in_progress(program.path(), QStringLiteral("claire"), QStringLiteral("000012"),
+                                           QStringLiteral("FAC"), here, ::getpid(), now, start);
+        const EntryInProgress e = only_record(program.path(), QStringLiteral("claire"));
+        EXPECT_EQ(e.live, live);
+        EXPECT_EQ(kv::data::entry_held_elsewhere(program.path(), QStringLiteral("000012")).has_value(),
+                  live && !e.own());
+        kv::data::end_entry_in_progress(program.path(), e);
+    }
+    // The earlier form among the settings: the process and the time, no start.
+    for (const auto& [what, since, live] : {std::tuple{"made before this process started", now - 10 * 86400, false},
+                                           std::tuple{"made while it runs", now, true}}) {
+        SCOPED_TRACE(what);
+        const QString group = QStringLiteral("saisies_en_cours/claire/%1-%2/").arg(here).arg(::getpid());
+        kv::data::set_setting(program.path(), group + "numero", QStringLiteral("000013"));
+        kv::data::set_setting(program.path(), group + "poste", here);
+        kv::data::set_setting(program.path(), group + "processus", qint64(::getpid()));
+        kv::data::set_setting(program.path(), group + "depuis", since);
+        const EntryInProgress e = only_record(program.path(), QStringLiteral("claire"));
+        EXPECT_EQ(e.number, "000013");
+        EXPECT_EQ(e.live, live);
+        kv::data::end_entry_in_progress(program.path(), e);
+        EXPECT_TRUE(kv::data::entries_in_progress(program.path()).empty());
     }
 }
 

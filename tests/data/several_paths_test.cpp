@@ -38,8 +38,22 @@ protected:
                       "etat_num) values (?, '20', 'PTH-01', '000001', '101', 'N', ?, '00', '00')",
                       {QStringLiteral("%1").arg(16030000 + i), QStringLiteral("LOT%1").arg(i)});
         d.commitTrans();
+        d.close();
+        QDir(root.path()).mkpath("modele");
+        for (const char* name : {"mondrel.mdb", "produit_KOD.mdb", "produit_PEV.mdb"})
+            QFile::copy(path(name), root.path() + "/modele/" + name);
     }
     ~SeveralPaths() override { db::set_company_folders({}); }
+
+    // The data folder's files as the fixture made them, whatever a case before left: every unit
+    // in the first zone file, none moved, no journal.
+    void startFromTheFixturesFiles() {
+        const QDir dir(folder());
+        for (const QString& left : dir.entryList({"*.mdb", "*-journal", "*-mj*", "*.ldb"}, QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(dir.filePath(left))) << left.toStdString();
+        for (const char* name : {"mondrel.mdb", "produit_KOD.mdb", "produit_PEV.mdb"})
+            ASSERT_TRUE(QFile::copy(root.path() + "/modele/" + name, path(name))) << name;
+    }
 
     QString folder() const { return root.path() + "/" + side + "/donnees"; }
     QString path(const QString& name) const { return folder() + "/" + name; }
@@ -203,6 +217,7 @@ TEST_F(SeveralPaths, AWorkstationWithTheFilesOpenByAnotherPathRollsTheStoppedCom
     };
     for (const Case& c : {Case{"data folder", "donnees/mondrel.mdb"}, Case{"user's folder", "utilisateurs/jean/travail.mdb"}}) {
         SCOPED_TRACE(c.where);
+        startFromTheFixturesFiles();
         QString from = "produit_KOD.mdb", to = "produit_PEV.mdb";
         int halfDone = 0;
         for (int run = 0; run < 16 && halfDone < 2; ++run) {

@@ -47,6 +47,31 @@ TEST(TextFile, AnUnreadableLineIsNamedWithItsFile) {
     EXPECT_EQ(u.error, QString::fromUtf8("Fichier f.csv, ligne 3 illisible : suite d'octets UTF-8 incorrecte"));
 }
 
+// A file of UTF-8 lines with one Windows-1252 byte further down is refused at that line, not
+// read whole as Windows-1252 (which would garble every accented label above it); a file wholly
+// in Windows-1252, whose letters may by chance look like UTF-8 nowhere, stays read as such.
+TEST(TextFile, AFileMixingUtf8AndWindows1252IsRefusedAtItsFirstForeignLine) {
+    const QByteArray mixed = "HAN-CUP-52;CUPULE R\xC3\x89VIS\xC3\x89" "E;PREMI\xC3\x88RE\r\n"
+                             "HAN-VIS-01;VIS;TROISIEME\r\n"
+                             "HAN-TIG-12;TIGE 10\x80;SECONDE\r\n";
+    const data::TextLines t = data::decode_text_lines(mixed, QStringLiteral("/in/ARTICLES.csv"));
+    EXPECT_TRUE(t.lines.isEmpty());
+    EXPECT_TRUE(t.error.startsWith(QString::fromUtf8("Fichier ARTICLES.csv, ligne 3 illisible : le fichier mêle des "
+                                                     "caractères UTF-8")))
+        << t.error.toStdString();
+    // The same byte in a line that holds UTF-8 itself.
+    const data::TextLines one = data::decode_text_lines("a\nR\xC3\x89VIS\xC3\x89" "E 10\x80\n", QStringLiteral("f.csv"));
+    EXPECT_TRUE(one.error.contains("ligne 2 illisible")) << one.error.toStdString();
+    // Through the reader every run takes its files with.
+    const data::TakenFile taken = data::read_taken_bytes(mixed, QStringLiteral("ARTICLES.csv"), 3);
+    EXPECT_FALSE(taken.ok());
+    EXPECT_TRUE(taken.lines.isEmpty());
+    // Wholly Windows-1252: read as it is.
+    const data::TextLines cp = data::decode_text_lines("CUPULE R\xC9VIS\xC9" "E\r\nTIGE 10\x80\r\n", QStringLiteral("f.csv"));
+    EXPECT_EQ(cp.error, QString());
+    EXPECT_EQ(cp.lines, (QStringList{QString::fromUtf8("CUPULE RÉVISÉE"), QString::fromUtf8("TIGE 10€")}));
+}
+
 TEST(TextFile, EveryCharacterOfTheCodePageComesBackAsWritten) {
     QString all;
     for (int b = 0x20; b <= 0xFF; ++b)

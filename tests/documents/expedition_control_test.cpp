@@ -165,7 +165,7 @@ TEST_F(ExpeditionControl, AZoneListsItsBandOnly) {
 TEST_F(ExpeditionControl, ADayWithoutNotesEmptiesTheWorkTable) {
     ScriptedMessages m;
     openControl();
-    kv::db::Database tri = kv::db::Database::open(gv().chemin_user + QStringLiteral("tri.mdb"));
+    kv::db::Database tri = kv::test::desk_work();
     EXPECT_EQ(tri.scalar(QStringLiteral("select count(*) from tracadoc")).toInt(), 6);
     for (const char* typed : {"02022020", "0101"}) {  // another day; a partly typed date
         type_into(window, QStringLiteral("Mskdate"), QString::fromLatin1(typed));
@@ -211,7 +211,7 @@ TEST_F(ExpeditionControl, AFailedRebuildKeepsTheRowsOfTheLastOne) {
     ASSERT_TRUE(QFile::remove(inst.data() + QStringLiteral("bonliv.mdb")));
     type_into(window, QStringLiteral("Mskdate"), day.left(2) + day.mid(3, 2) + day.right(4));
     EXPECT_EQ(m.messages().size(), 1u);
-    kv::db::Database tri = kv::db::Database::open(gv().chemin_user + QStringLiteral("tri.mdb"));
+    kv::db::Database tri = kv::test::desk_work();
     EXPECT_EQ(tri.scalar(QStringLiteral("select count(*) from tracadoc")).toInt(), 6);
     EXPECT_EQ(tri.scalar(QStringLiteral("select count(*) from tracadoc where num_bt = '000300'")).toInt(), 2);
 }

@@ -42,7 +42,7 @@ protected:
         if (kind == QStringLiteral("DEV")) return inst_->open(QStringLiteral("devis.mdb"));
         return inst_->open(QStringLiteral("vente.mdb"));
     }
-    db::Database tri() const { return db::Database::open(gv().chemin_user + QStringLiteral("tri.mdb")); }
+    db::Database tri() const { return desk_work(); }
     QString zonePath() const { return QDir(inst_->data()).filePath(QStringLiteral("produit_KOD.mdb")); }
     db::Database zone() const { return db::Database::open(zonePath()); }
     QString mondrelPath() const { return inst_->data() + QStringLiteral("mondrel.mdb"); }

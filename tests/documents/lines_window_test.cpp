@@ -5,8 +5,10 @@
 
 #include "documents/facges_lines.h"
 #include "platform/ui/datagrid.h"
+#include "tests/support/entry_desk.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QGroupBox>
@@ -291,6 +293,47 @@ TEST_F(LinesWindow, ATrackedLineWithoutQuantityIsSaid) {
     EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
 }
 
+// The article picker by keyboard alone, with the real focus: Return in a typed reference
+// looks it up and goes on to the quantity; Down from the reference goes into the list of the
+// articles found and Return there picks one. A picker's pick moving the focus on is no typed
+// quantity: nothing is said until the line is validated.
+TEST_F(LinesWindow, TheArticlePickerByKeyboardAndNoRefusalBeforeAQuantityIsTyped) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    auto* ref = find<QLineEdit>(w, "txtref");
+    focus_on(ref);
+    QTest::keyClicks(ref, "HAN-CUP-52");
+    press_key(ref, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(text("Txtli1"), "LIBELLE HAN-CUP-52");
+    click(w, "cmdannul_l");
+    settle();
+
+    msgs.clear();
+    click(w, "cmdajout_l");
+    settle();
+    ref = find<QLineEdit>(w, "txtref");
+    focus_on(ref);
+    QTest::keyClicks(ref, "HAN-CUP");
+    settle();
+    ASSERT_TRUE(shown("DBGrid2"));
+    press_key(ref, Qt::Key_Down);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(w, "DBGrid2")) << msgs.texts().join("|").toStdString();
+    const QString picked = grid("DBGrid2")->valueAt(grid("DBGrid2")->currentRecord(), "art_ref").toString().toUpper();
+    press_key(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(text("txtref"), picked);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel"));
+    // The focus moving on from the quantity the line put there says nothing.
+    focus_on(find<QWidget>(w, "Txtpx"));
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList()) << msgs.texts().join("|").toStdString();
+}
+
 TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     ScriptedMessages msgs;
     openInvoice();
@@ -372,8 +415,13 @@ TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
     auto* g4 = grid("DBGrid4");
     pick(g4, "fac_lg", "003");
     ASSERT_TRUE(shown("Frame5"));
-    EXPECT_EQ(text("Txtqtel"), "2");
-    EXPECT_EQ(text("Txtht"), "200");
+    // The reopened line keeps its number in view and shows its values as an entered line does.
+    EXPECT_TRUE(shown("Txtlg"));
+    EXPECT_EQ(text("Txtlg"), "003");
+    EXPECT_EQ(text("Txtqtel"), "2,000");
+    EXPECT_EQ(text("Txtpx"), "100,00");
+    EXPECT_EQ(text("Txtremx"), "0,00");
+    EXPECT_EQ(text("Txtht"), "200,00");
     EXPECT_EQ(text("txtttc"), "240,00");
     enter_and_leave(w, "Txtpx");
     EXPECT_EQ(text("txtttc"), "240,00");
@@ -963,12 +1011,12 @@ TEST_F(LinesWindow, ASecondDeskOfTheSameUserLeavesAnInvoiceInEntryAlone) {
     EXPECT_NEAR(lineField("006", "fac_ht").toDouble(), 199.98, 0.001);
 }
 
-// A line committed after its header was removed from elsewhere (a stopped entry settled at
-// another desk), or once its number was given to another client's invoice, is refused with
-// the document named: nothing is written, and the entry goes back to the list.
-TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
-    for (const bool takenAgain : {false, true}) {
-        SCOPED_TRACE(takenAgain ? "number taken again" : "header removed");
+// The footer of an entry whose header row was replaced meanwhile (its invoice removed at another
+// desk and its number given to the same client's new invoice) is refused with the document
+// named: the other invoice keeps its header as it was.
+TEST_F(LinesWindow, AFooterIsRefusedUnderAHeaderRowThatIsNoLongerTheEntrysOwn) {
+    for (const bool othersLine : {false, true}) {
+        SCOPED_TRACE(othersLine ? "the other invoice has a line" : "the other invoice is empty");
         ScriptedMessages msgs;
         kindDb("FAC").execute("DELETE FROM strface");
         kindDb("FAC").execute("DELETE FROM strfacl");
@@ -976,17 +1024,167 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
         openInvoice();
         untrackedLine("1", "0");
         const db::Database vente = kindDb("FAC");
+        const QString client = headerField("FAC", "000001", "fac_clt").toString();
+        const QString name = headerField("FAC", "000001", "fac_nom").toString();
         {
+            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+            ASSERT_TRUE(
+                documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false, &numbers).removed);
+        }
+        documents::HeaderValues v;
+        documents::init_header(v, "FAC", "QX", false);
+        v.Mskfdat = QDate::currentDate().toString("dd/MM/yyyy");
+        v.txtcde = client;
+        v.txtnom = name;
+        documents::HeaderWrite hw;
+        hw.kind = "FAC";
+        hw.companyCode = "QX";
+        {
+            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+            ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number, "000001");
+        }
+        if (othersLine) {
+            documents::DocumentHeader other;
+            other.kind = "FAC";
+            other.docNo = "000001";
+            other.client = client;
+            other.docDate = v.Mskfdat;
+            other.companyCode = "QX";
+            documents::LineEntry e;
+            e.ref = "ANC-GUI-01";
+            e.qtel = "3";
+            e.px = e.pv = "10";
+            e.ht = "30";
+            documents::add_untracked_line(vente, other, 1, e);
+        }
+        const QString sql = "SELECT fac_ht, fac_ttc, fac_cpt, fac_esc FROM strface WHERE fac_no = '000001' AND fac_lg = 'ENT'";
+        const auto header = [&] {
+            QStringList out;
+            vente.forEachRow(sql, {}, [&out](const QStringList&, const QVariantList& values) {
+                for (const QVariant& x : values) out << x.toString();
+            });
+            return out;
+        };
+        const QStringList before = header();
+        msgs.clear();
+        msgs.answer(ui::Answer::No);
+        msgs.answer(ui::Answer::No);
+        click(w, "Option100_2");
+        settle();
+        ASSERT_TRUE(shown("Frame9")) << msgs.texts().join("|").toStdString();
+        msgs.clear();
+        w->close();
+        settle();
+        EXPECT_TRUE(msgs.texts().contains("La facture 000001 n'est plus celle que cette saisie a ouverte : elle a été "
+                                          "supprimée entre-temps et son numéro repris. Rien n'est enregistré."))
+            << msgs.texts().join("|").toStdString();
+        EXPECT_EQ(headers("FAC"), 1);  // the other invoice is left as it was
+        EXPECT_EQ(header(), before);
+        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), othersLine ? 1 : 0);
+        if (w) delete w.data();
+    }
+}
+
+// Two processes of the program on one installation: desk A (another process) has its new
+// invoice in entry. Desk B's list says where it is in entry and offers nothing; opened, it is
+// only shown (its lines cannot be added to or changed); desk A then goes on with every line
+// under its own header, nothing of desk B's written. A desk whose record's wall-clock time is
+// days before its process started (the clock set forward since) is live all the same.
+TEST_F(LinesWindow, AnInvoiceInEntryAtAnotherLiveDeskIsOnlyShownHere) {
+    ScriptedMessages msgs;
+    const QString program = gv().chemin_app;
+    const QString folder = QDir(gv().chemin_user).dirName();
+    const QString place = QStringLiteral("%1 (%2)").arg(db::this_host(), folder);
+    const QString inEntry = QStringLiteral("La facture 000001 est en cours de saisie sur le poste %1").arg(place);
+    EntryDesk deskA;
+    ASSERT_EQ(deskA.enter(program, folder, inst.data(), "000001", "CLINIQUE DU PARC",
+                          QDate::currentDate().toString("dd/MM/yyyy")),
+              "000001");
+    const auto linesUnderItsHeader = [&] {
+        return kindDb("FAC")
+            .scalar("SELECT count(*) FROM strfacl l WHERE fac_no = '000001' AND fac_lg <> '000' AND EXISTS (SELECT 1 "
+                    "FROM strface h WHERE h.fac_no = l.fac_no AND h.fac_lg = 'ENT')")
+            .toInt();
+    };
+    ASSERT_EQ(linesUnderItsHeader(), 1);
+
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    EXPECT_EQ(msgs.texts(), QStringList{inEntry + " : elle ne peut être ni complétée ni supprimée ici tant que sa "
+                                                  "saisie n'y est pas terminée."});
+    msgs.clear();
+    msgs.answer(ui::Answer::No);  // not printed: opened
+    pick(grid("DBGrid3"), "fac_no", "000001");
+    EXPECT_EQ(msgs.texts(), (QStringList{"Voulez-vous imprimer ce document ? (non-> modifer/supprimer)",
+                                         inEntry + " : elle ne peut être qu'affichée ou imprimée ici tant que sa "
+                                                   "saisie n'y est pas terminée."}));
+    msgs.clear();
+    click(w, "Option100_1");
+    settle();
+    EXPECT_TRUE(shown("DBGrid4"));
+    EXPECT_FALSE(shown("cmdajout_l"));  // its lines are only shown
+    EXPECT_EQ(msgs.texts(), QStringList());
+    w->close();
+    settle();
+    EXPECT_EQ(headerField("FAC", "000001", "fac_ht").toDouble(), 0);
+
+    // Desk A goes on under its own header; then its entry ends.
+    EXPECT_EQ(deskA.line(), "ok");
+    EXPECT_EQ(linesUnderItsHeader(), 2);
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), 2);
+    EXPECT_EQ(deskA.finish(), 0);
+
+    // Another desk holds it, its record made "ten days before" its process started.
+    EntryDesk deskC;
+    ASSERT_TRUE(deskC.hold(program, folder, "000001", QDateTime::currentSecsSinceEpoch() - 10 * 86400));
+    if (w) delete w.data();
+    msgs.clear();
+    open("FAC");
+    EXPECT_EQ(msgs.texts(), QStringList{inEntry + " : elle ne peut être ni complétée ni supprimée ici tant que sa "
+                                                  "saisie n'y est pas terminée."});
+    EXPECT_EQ(headers("FAC"), 1);
+    EXPECT_EQ(linesUnderItsHeader(), 2);
+    EXPECT_EQ(deskC.finish(), 0);
+}
+
+// A line committed after its header was removed from elsewhere (a stopped entry settled at
+// another desk), once its number was given to another invoice (another client's, or the same
+// client's: another header row all the same), or once its invoice was transferred meanwhile,
+// is refused with the document named: nothing is written, and the entry goes back to the list.
+TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
+    enum class Then { Removed, TakenByAnotherClient, TakenBySameClient, Transferred };
+    const struct {
+        const char* what;
+        Then then;
+    } cases[] = {{"header removed", Then::Removed},
+                 {"number taken again by another client", Then::TakenByAnotherClient},
+                 {"number taken again by the same client", Then::TakenBySameClient},
+                 {"invoice transferred", Then::Transferred}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages msgs;
+        kindDb("FAC").execute("DELETE FROM strface");
+        kindDb("FAC").execute("DELETE FROM strfacl");
+        counter("FAC", this_year(), QString(), "000000");
+        openInvoice();
+        untrackedLine("1", "0");
+        const db::Database vente = kindDb("FAC");
+        const QString ownClient = headerField("FAC", "000001", "fac_clt").toString();
+        const QString ownName = headerField("FAC", "000001", "fac_nom").toString();
+        if (c.then == Then::Transferred) {
+            vente.execute("UPDATE strface SET fac_cpt = 'T' WHERE fac_no = '000001'");
+        } else {
             data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
             ASSERT_TRUE(documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false, &numbers)
                             .removed);
         }
-        if (takenAgain) {
+        if (c.then == Then::TakenByAnotherClient || c.then == Then::TakenBySameClient) {
+            const bool same = c.then == Then::TakenBySameClient;
             documents::HeaderValues v;
             documents::init_header(v, "FAC", "QX", false);
             v.Mskfdat = QDate::currentDate().toString("dd/MM/yyyy");
-            v.txtcde = "000002";
-            v.txtnom = "HOPITAL NORD";
+            v.txtcde = same ? ownClient : QStringLiteral("000002");
+            v.txtnom = same ? ownName : QStringLiteral("HOPITAL NORD");
             documents::HeaderWrite hw;
             hw.kind = "FAC";
             hw.companyCode = "QX";
@@ -995,11 +1193,16 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
         }
         msgs.clear();
         untrackedLine("2", "0");
-        EXPECT_EQ(msgs.texts(), QStringList{"La facture 000001 n'existe plus : elle a été supprimée entre-temps. La "
-                                            "ligne n'est pas enregistrée."});
-        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), 0);
-        EXPECT_EQ(headers("FAC"), takenAgain ? 1 : 0);
-        if (takenAgain) EXPECT_EQ(headerField("FAC", "000001", "fac_clt").toString(), "000002");
+        EXPECT_EQ(msgs.texts(),
+                  QStringList{c.then == Then::Transferred
+                                  ? "La facture 000001 a été transférée entre-temps : elle n'est plus modifiable. La "
+                                    "ligne n'est pas enregistrée."
+                                  : "La facture 000001 n'existe plus : elle a été supprimée entre-temps. La ligne n'est "
+                                    "pas enregistrée."});
+        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(),
+                  c.then == Then::Transferred ? 1 : 0);
+        EXPECT_EQ(headers("FAC"), c.then == Then::Removed ? 0 : 1);
+        if (c.then == Then::TakenByAnotherClient) EXPECT_EQ(headerField("FAC", "000001", "fac_clt").toString(), "000002");
         EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
         delete w.data();
     }

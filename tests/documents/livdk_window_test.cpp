@@ -174,6 +174,22 @@ TEST_F(Livdk, RefusedNotesAddNothing) {
     EXPECT_EQ(messages->texts().first(), "1 produit(s) à transférer");
 }
 
+// A note whose units were all invoiced since it was written has nothing to give: OK says so
+// and takes nothing; a note with units left is taken after it.
+TEST_F(Livdk, ANoteWhoseUnitsAreAllInvoicedIsSaidAndTakesNothing) {
+    note("000140", {{"AAA-01", "L1"}, {"AAA-01", "L2"}});
+    note("000141", {{"AAA-01", "L3"}});
+    inst->open("mondrel.mdb").execute("update strproduit set tes_vte = 'O' where num_vte = '000140'");
+    open();
+    gather("140");
+    EXPECT_EQ(messages->texts(), QStringList{"Aucun produit à transférer sur ce Bon Livraison"});
+    EXPECT_EQ(find<kv::ui::DataGrid>(w, "DBGrid4")->rowCountShown(), 0);
+    messages->clear();
+    gather("141");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(find<kv::ui::DataGrid>(w, "DBGrid4")->rowCountShown(), 1);
+}
+
 // The work table is emptied at each opening: a note written to its movement file before the
 // program was started again is refused all the same, naming the file, which stays as it was.
 TEST_F(Livdk, ANoteExtractedBeforeARestartIsRefusedAndItsFileKept) {
@@ -247,7 +263,7 @@ TEST_F(Livdk, ANumberTypedThenOkWithoutLeavingTheBoxIsPadded) {
 }
 
 TEST_F(Livdk, TheLotFieldFallsBackOnTheGrouping) {
-    const auto t = kv::db::Database::open(gv().chemin_user + "tripro.mdb");
+    const auto t = kv::test::desk_work("tripro.mdb");
     struct Case {
         QVariant lot, grouping;
         const char* expected;

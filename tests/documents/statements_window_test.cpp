@@ -10,7 +10,10 @@
 #include "tests/documents/statements_fixture.h"
 #include "tests/support/progress_record.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -407,7 +410,7 @@ TEST_F(Statements, DueDateListingOnScreenAndOnPaperWithItsTotals) {
     type_into(w, "Mskfin", "31032026");
     click(w, "cmdvalide");
     EXPECT_EQ(gv().nbre_enr, 6);
-    auto tridu = kv::db::Database::open(QDir(gv().chemin_user).filePath("tridu.mdb"));
+    auto tridu = kv::test::desk_work("tridu.mdb");
     EXPECT_EQ(tridu.scalar("select count(*) from strface").toInt(), 6);
     EXPECT_EQ(tridu.scalar("select tri_datf from strface where fac_no = '000302'").toString(), "20260331");
     EXPECT_EQ(tridu.scalar("select tri_datf from strface where fac_no = '000304'").toString(), "");
@@ -833,6 +836,37 @@ TEST_F(Commissions, RebuildCountsItsPhasesAndSpeaksAfterTheProgress) {
     EXPECT_EQ(messages->last(), "aucune facture sélectionnée");
     EXPECT_EQ(progress.behind(), QStringList{});
     EXPECT_FALSE(kv::test::ProgressRecord::window_open());
+}
+
+// Two sign-ins of one user: desk 1 rebuilds the commissions of March; desk 2, another process
+// on the same user folder, rebuilds the statistics over the same table. Desk 1's print is
+// refused with the desk named, and nothing is printed; at one desk it prints its own period.
+TEST_F(Commissions, AnotherDesksRebuildIsNeverPrintedAsThisDesksCommissions) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_stat_desk";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    rebuild();
+    QProcess desk2;
+    desk2.start(helper, {gv().chemin_data, gv().chemin_user, gv().cod_ste, "1", "period", "20260101", "20260131"});
+    ASSERT_TRUE(desk2.waitForFinished(120000));
+    ASSERT_EQ(desk2.exitCode(), 0) << desk2.readAllStandardError().toStdString();
+    messages->clear();
+    messages->answer(Answer::Ok);
+    click(window, "cmdimp");
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().front().startsWith(
+        QStringLiteral("La table STATD a été reconstruite entre-temps par le poste %1 (%2, processus ")
+            .arg(kv::db::this_host(), QDir(gv().chemin_user).dirName())))
+        << messages->texts().front().toStdString();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(pages(), 0);
+
+    // The same steps at one desk.
+    rebuild();
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(window, "cmdimp");
+    EXPECT_TRUE(closed());
+    ASSERT_EQ(pages(), 2);
+    EXPECT_EQ(at(20, 0, 1), "COMMISSIONS REPRESENTANTS Du 01/03/2026 au 31/03/2026  N° : 012 DUPONT");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editions/QV_docbarre.h"
 #include "editions/QV_docedtKstr.h"
 #include "editions/ZRB_docedt.h"
+#include "tests/support/entry_desk.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -83,6 +84,33 @@ TEST_F(EditionWindowTest, ReprintTakesTheRangeThenTheCopiesAndCloses) {
     EXPECT_NE(printed("FACTURE N° 000015 du 15/03/2026"), nullptr);
     EXPECT_EQ(gv().num_doc, "000015");
     EXPECT_FALSE(WindowRegistry::instance().requests().contains("QV_gespose"));  // RED shows nothing
+}
+
+// A reprint of a range while another process of the program has one of its invoices in
+// entry: that invoice is printed as it stands, named, and nothing of it is written back; the
+// others of the range take their totals.
+TEST_F(EditionWindowTest, AReprintWritesNothingBackIntoAnInvoiceInEntryAtALiveDesk) {
+    EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000012")));
+    auto* w = open("FAC", "RED");
+    type_into(w, "txtfirstfac", "12");
+    type_into(w, "txtlastfac", "15");
+    click(w, "cmdvalide");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "Cmdok");
+    settle();
+    EXPECT_TRUE(messages.texts().contains(
+        QStringLiteral("La facture 000012 est en cours de saisie sur le poste %1 (claire) : elle est imprimée telle "
+                       "qu'elle est, sans que ses totaux soient enregistrés.")
+            .arg(db::this_host())))
+        << messages.texts().join(u'|').toStdString();
+    EXPECT_NE(printed("FACTURE N° 000012 du 15/03/2026"), nullptr);
+    EXPECT_NE(printed("FACTURE N° 000015 du 15/03/2026"), nullptr);
+    EXPECT_EQ(headerField("vente.mdb", "000012", "fac_ht").toDouble(), 0.0);
+    EXPECT_EQ(headerField("vente.mdb", "000012", "fac_ttc").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000015", "fac_ht").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000015", "fac_ttc").toDouble(), 12.0);
+    EXPECT_EQ(desk.finish(), 0);
 }
 
 // A reprint of one document: its number typed in the start box, Tab, "Valider". Leaving the

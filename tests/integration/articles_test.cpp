@@ -173,7 +173,7 @@ TEST_F(Articles, AnArticleWithoutDesignationIsKnownToTheCatalogue) {
     db.execute("insert into strarticle (art_ref, art_rfou, art_fou) values ('DP-NUL', 'DP-NUL', '000041')");
     const auto r = run("1", file("catalogue.csv", "ref;designation;lpp;ht;tva;ttc;famille\r\n"
                                                   "dp-nul;nouvelle;;10;5.50;12;h2\r\n"
-                                                  "DP-200;vis;;10;5.50;12;h2\r\n"));
+                                                  "DP-200;vis;;10;5.50;10.55;h2\r\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 1);
     EXPECT_EQ(r.notices, QStringList{"Ligne 2 du fichier « catalogue.csv » : la référence dp-nul est déjà créée "});

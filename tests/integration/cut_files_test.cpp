@@ -149,7 +149,7 @@ TEST_F(CutFiles, EveryLinePassedOverIsNamedWithItsNumber) {
     EXPECT_EQ(r.count, 1);
     EXPECT_EQ(r.notices, (QStringList{"Ligne 1 du fichier « zones.csv » : le client 999998 n'existe pas AUTRE",
                                       "Ligne 2 du fichier « zones.csv » : le client 999999 n'existe pas INCONNU",
-                                      "Ligne 3 du fichier « zones.csv » : la ligne « sans separateur » n'a ni client ni code zone"}));
+                                      "Ligne 3 du fichier « zones.csv » : ligne sans « ; » passée « sans separateur »"}));
     EXPECT_TRUE(r.headerPassed.isEmpty()) << r.headerPassed.toStdString();
     // A first line of a known client is no line of titles either: the report says it holds data.
     const auto known = run("2", file("zones2.csv", "241;CH;;;;KOD\n500;POLY;;;;PEV\n"));

@@ -190,7 +190,7 @@ TEST_F(Files, AZoneLineOfAnUnknownClientIsPassedOverWhateverItsZone) {
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 1);
     EXPECT_EQ(r.notices, (QStringList{"Ligne 2 du fichier « zones.csv » : le client 999999 n'existe pas INCONNU",
-                                      "Ligne 3 du fichier « zones.csv » : la ligne « sans separateur » n'a ni client ni code zone"}));
+                                      "Ligne 3 du fichier « zones.csv » : ligne sans « ; » passée « sans separateur »"}));
     EXPECT_EQ(r.headerPassed, "Ligne 1 du fichier « zones.csv » : ligne de titres passée « code;nom;a;b;c;zone »");
     // The end message lists the header first among the lines passed over, then the unknown ones.
     ScriptedMessages shown;
@@ -219,6 +219,32 @@ TEST_F(Files, AZoneLineOfAClientOfACompanyDepotSaysNoneOfItsUnitsFollow) {
                                       "société : il passe en zone PEV sans aucun produit, ceux du dépôt 001 restent où ils sont"}));
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000777'"), "PEV");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "PEV");
+}
+
+}  // namespace
+
+namespace {
+
+// A catalogue line whose prices disagree with its rate is stored as the file gives it and named
+// in the end report; a reference longer than the article card holds refuses the file with the
+// line and the field named in French, nothing written.
+TEST_F(Files, ACatalogueLineOfDisagreeingPricesIsNamedAndALongReferenceRefused) {
+    auto r = run("1", file("cat4.csv", "h\nNV-20;vis;;100.00;5,5;120.00;N1\nNV-21;vis;;100.00;5,5;105.50;N1\n"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 2);
+    EXPECT_TRUE(r.notices.contains(QString::fromUtf8(
+        "Ligne 2 du fichier « cat4.csv » : référence « NV-20 » : le prix TTC « 120.00 » n'est pas le prix hors taxe "
+        "« 100.00 » au taux « 5,5 » (105.50) : l'article est enregistré avec les prix du fichier")))
+        << r.notices.join(" | ").toStdString();
+    EXPECT_FALSE(r.notices.join(" ").contains("NV-21")) << r.notices.join(" | ").toStdString();
+    EXPECT_EQ(text("select art_pv1 || '/' || art_ttc from strarticle where art_ref = 'NV-20'"), "100.0/120.0");
+
+    const QList<int> before = counts();
+    r = run("1", file("cat5.csv", "h\nNV-22;vis;;10;5,5;10.55;N1\nREF-DE-14-CARS;vis;;10;5,5;10.55;N1\n"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QString::fromUtf8("Ligne 3 du fichier « cat5.csv » : référence « REF-DE-14-CARS » : la référence a 14 "
+                                           "caractères, la fiche article en admet 13 (champ art_ref) : rien n'a été intégré"));
+    EXPECT_EQ(counts(), before);
 }
 
 }  // namespace

@@ -159,8 +159,8 @@ protected:
                        QString::fromLatin1(family), QString::fromLatin1(depot), QString::fromLatin1(zone),
                        QString::fromLatin1(code)});
         };
-        client("000010", "001", "101", "TIR");  // shares its depot with 000011
-        client("000011", "002", "101", "TIR");
+        client("000010", "001", "101", "TIR");
+        client("000011", "002", "105", "TIR");  // a depot of its own that holds no unit
         client("000012", "001", "001", "KOD");  // holds the main depot
         client("000013", "002", "102", "LAZ");
         client("000015", "002", "995", "MUX");

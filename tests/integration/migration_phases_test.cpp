@@ -7,8 +7,10 @@
 #include "shell/QV_menu.h"
 #include "tests/integration/migration_fixture.h"
 #include "tests/support/db_holder.h"
+#include "tests/support/immutable_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <utility>
 #include <QDateTime>
@@ -122,7 +124,7 @@ TEST_F(Migration, ThePhasesInMenuOrderLeaveEveryUnitInExactlyOneDatabase) {
     // Every unit has its article's class; the reference without an article gets "1".
     EXPECT_EQ(sqlite_lines(data(), "select ref_art, group_concat(distinct quote(tva_art)) from strproduit group by ref_art order by ref_art"),
               (QStringList{"ART-GONE|'1'", "ART-T0|''", "ART-T1|'1'", "ART-T2|'2'", "ART-T3|'3'"}));
-    // In-stock units of class 1 of the depots 101 (shared by two clients: copied once), 102
+    // In-stock units of class 1 of the depots 101, 102
     // and 995, under the first client's new depot and code; the main depot 001 stays.
     EXPECT_EQ(sqlite_lines(data(), "select num_dep, clt_dep, count(*) from z_PEV.strproduit group by 1, 2 order by 1"),
               (QStringList{"106|000270|2", "108|000273|2", "992|000274|2"}));
@@ -355,6 +357,40 @@ TEST_F(Migration, PhaseOneIsRefusedWhileAFolderStandsInPlaceOfTheMarker) {
 
     // Removed, the phase runs.
     ASSERT_TRUE(QDir().rmdir(marker));
+    EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
+    EXPECT_TRUE(last_.ran) << last_.error.toStdString();
+}
+
+// A marker of mondrel.mdb this workstation may neither write nor read hides the workstations
+// that have the company open: phase 1 is refused, naming it, until it can be written again.
+TEST_F(Migration, PhaseOneIsRefusedWhileTheMarkerCannotBeWrittenHere) {
+    const QString marker = QDir(data()).filePath(QStringLiteral("mondrel.ldb"));
+    const QString expected = QStringLiteral("Migration TAMBRIX, phase 1 : le dossier des données contient la marque "
+                                            "d'ouverture « mondrel.ldb » de la base « mondrel.mdb », que ce poste ne peut "
+                                            "ni écrire ni lire (accès refusé), et on ne peut pas y voir si un autre poste a "
+                                            "la société ouverte. Faites-le supprimer ou renommer, puis recommencez. Rien "
+                                            "n'a été modifié.");
+    const QStringList before = snapshot();
+    {
+        // Refused to this process alone, as a share refuses it to one workstation.
+        db::set_marker_access_probe([](const QString& m) { return m.endsWith(QStringLiteral("/mondrel.ldb")) ? EACCES : 0; });
+        DbHolder otherDesk;
+        ASSERT_TRUE(otherDesk.hold(QDir(data()).filePath(QStringLiteral("mondrel.mdb")), "read", 1500));
+        expectPhaseOneRefused(otherDesk, before, expected);
+        db::set_marker_access_probe({});
+    }
+    if (!QFileInfo::exists(marker)) {
+        QFile f(marker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        ImmutableFile frozen(marker);
+        if (!frozen.made()) GTEST_SKIP() << "this file system cannot make a file immutable (chattr +i)";
+        DbHolder otherDesk;
+        ASSERT_TRUE(otherDesk.hold(QDir(data()).filePath(QStringLiteral("mondrel.mdb")), "read", 1500));
+        expectPhaseOneRefused(otherDesk, before, expected);
+    }
+    // Writable again, the phase runs.
     EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
     EXPECT_TRUE(last_.ran) << last_.error.toStdString();
 }

@@ -174,8 +174,8 @@ TEST_F(OnePlace, APhaseOneRerunAfterANewClientGivesItItsOwnCodeAndDepot) {
     phase(QStringLiteral("1"));
     const QStringList first = sqlite_lines(data(), "select clt_cod, clt_dep, clt_nom from xch.strclient order by rowid", exchange());
     mondrel().execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt) values "
-                                     "('000003', 'HOPITAL SAINT VINCENT', '001', '105', '000', '000003')"));
-    const QStringList added = enter(QStringLiteral("ART-T1"), QStringLiteral("105"), 1);
+                                     "('000003', 'HOPITAL SAINT VINCENT', '001', '991', '000', '000003')"));
+    const QStringList added = enter(QStringLiteral("ART-T1"), QStringLiteral("991"), 1);
     const UnitCensus before = unit_census(data());
     phase(QStringLiteral("1"));
     const QStringList second = sqlite_lines(data(), "select clt_cod, clt_dep, clt_nom from xch.strclient order by rowid", exchange());
@@ -235,15 +235,15 @@ TEST_F(OnePlace, ZoneCodesMoveOnlyTheClientsOwnUnitsAndCountThemPerFile) {
     };
     addClient(QStringLiteral("000020"), QStringLiteral("000"));  // no depot
     addClient(QStringLiteral("000021"), QStringLiteral("000"));  // buys from the main stock
-    addClient(QStringLiteral("000022"), QStringLiteral("105"));  // a depot of its own
-    // Units sold to 000021 out of depot "000"; units of depot 105, two of them given back on a
+    addClient(QStringLiteral("000022"), QStringLiteral("991"));  // a depot of its own
+    // Units sold to 000021 out of depot "000"; units of depot 991, two of them given back on a
     // credit note to the main stock with the client still named on them.
     const QStringList soldTo21 = enter(QStringLiteral("ART-T1"), QStringLiteral("001"), 3);
     for (const QString& n : soldTo21)
         m.execute(QStringLiteral("update strproduit set num_dep = '000', clt_dep = '000021', tes_vte = 'O', num_vte = "
                                  "'000777' where imm_art = ?"),
                   {n});
-    const QStringList of22 = enter(QStringLiteral("ART-T2"), QStringLiteral("105"), 4);
+    const QStringList of22 = enter(QStringLiteral("ART-T2"), QStringLiteral("991"), 4);
     for (const QString& n : of22.mid(0, 2))
         m.execute(QStringLiteral("update strproduit set num_dep = '001', clt_dep = '000022', tes_vte = 'N', nbl_dep = "
                                  "'AVOIR' where imm_art = ?"),
@@ -302,6 +302,143 @@ TEST_F(OnePlace, ZoneCodesTakeTheUnitsAClientOnNoDepotLeftInItsFormerDepots) {
     expect_states_kept(before, data());
     const UnitCensus after = unit_census(data());
     for (const QString& k : moved) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_TIR.mdb")) << k.toStdString();
+}
+
+// The confirmations of each zone, and the main files' one with confirmations awaiting
+// invoicing of LAZ's client 000013 (one invoiced, which stays) and of TIR's client 000010.
+class OnePlaceConfirmations : public OnePlace {
+protected:
+    void SetUp() override {
+        OnePlace::SetUp();
+        for (const QString& z : kZones)
+            data::create_database(confirmationsPath(z), *data::registry().database(QStringLiteral("cdekstr_zone.mdb"))).close();
+        const db::Database c = db::Database::open(confirmationsPath(QStringLiteral("000")));
+        c.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nclt, fac_dep, fac_cpt) values "
+                                 "('2026', '000051', 'ENT', '000013', '000013', '102', 'N'), "
+                                 "('2026', '000052', 'ENT', '000013', '000013', '102', 'T'), "
+                                 "('2026', '000053', 'ENT', '000099', '000010', '101', 'N')"));
+        c.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_qte) values "
+                                 "('2026', '000051', '000', '', 0), ('2026', '000051', '001', 'ART-T1', 1), "
+                                 "('2026', '000052', '001', 'ART-T1', 1), ('2026', '000053', '001', 'ART-T2', 1)"));
+    }
+    QString confirmationsPath(const QString& zone) const {
+        return QDir(data()).filePath(zone == QLatin1String("000") ? QStringLiteral("cdekstr.mdb")
+                                                                  : QStringLiteral("cdekstr_%1.mdb").arg(zone));
+    }
+    // "no:cpt" of the headers of a confirmations file, and its lines' count.
+    QStringList headers(const QString& zone) const {
+        QStringList h;
+        for (db::Recordset rs = db::Database::open(confirmationsPath(zone))
+                                    .openRecordset(QStringLiteral("select fac_no, fac_cpt from strcdee order by fac_no"));
+             !rs.eof(); rs.moveNext())
+            h << rs.text("fac_no") + ':' + rs.text("fac_cpt");
+        return h;
+    }
+    int lines(const QString& zone) const {
+        return db::Database::open(confirmationsPath(zone)).scalar(QStringLiteral("select count(*) from strcdel")).toInt();
+    }
+};
+
+// The zone product move takes the zone clients' confirmations awaiting invoicing from the main
+// files into their zone's file with their lines (an invoiced one stays); the zone codes then
+// take 000013's from LAZ to KOD with its units; a number KOD already holds refuses the zone
+// change, naming it: nothing moves, neither units nor codes nor confirmations.
+TEST_F(OnePlaceConfirmations, TheZoneMoveAndTheZoneCodesTakeTheConfirmationsAwaitingInvoicing) {
+    const integration::ZoneMoveResult moved = zoneMove();
+    EXPECT_TRUE(moved.error.isEmpty()) << moved.error.toStdString();
+    EXPECT_EQ(headers(QStringLiteral("000")), QStringList{QStringLiteral("000052:T")});
+    EXPECT_EQ(headers(QStringLiteral("LAZ")), QStringList{QStringLiteral("000051:N")});
+    EXPECT_EQ(headers(QStringLiteral("TIR")), QStringList{QStringLiteral("000053:N")});
+    EXPECT_EQ(lines(QStringLiteral("000")), 1);
+    EXPECT_EQ(lines(QStringLiteral("LAZ")), 2);
+    EXPECT_TRUE(messages_->last().contains(QStringLiteral("strcdee (cdekstr_LAZ.mdb), confirmations entrées : 1")))
+        << messages_->last().toStdString();
+
+    // A confirmation of KOD under 000051: the zone change of 000013 to KOD is refused.
+    db::Database::open(confirmationsPath(QStringLiteral("KOD")))
+        .execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt) values ('2025', '000051', "
+                                "'ENT', '000014', 'T')"));
+    UnitCensus before = unit_census(data());
+    integration::RunContext c = zoneCodeRun(mondrel());
+    c.filePath = zoneCodeFile("code;nom;3;4;5;zone\n13;CLINIQUE;;;;KOD\n");
+    const integration::RunResult refused = integration::run_integration(QStringLiteral("2"), c);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.indexOf(QStringLiteral("La base cdekstr_KOD.mdb contient déjà une confirmation sous le numéro "
+                                                     "000051")),
+              -1)
+        << refused.message.toStdString();
+    EXPECT_EQ(sqlite_lines(data(), "select clt_zone from strclient where clt_cod = '000013'").value(0), "LAZ");
+    EXPECT_EQ(headers(QStringLiteral("LAZ")), QStringList{QStringLiteral("000051:N")});
+    expect_only_these_changed(before, data(), {});
+
+    db::Database::open(confirmationsPath(QStringLiteral("KOD"))).execute(QStringLiteral("delete from strcdee"));
+    const integration::RunResult r = integration::run_integration(QStringLiteral("2"), c);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(sqlite_lines(data(), "select clt_zone from strclient where clt_cod = '000013'").value(0), "KOD");
+    EXPECT_EQ(headers(QStringLiteral("LAZ")), QStringList());
+    EXPECT_EQ(lines(QStringLiteral("LAZ")), 0);
+    EXPECT_EQ(headers(QStringLiteral("KOD")), QStringList{QStringLiteral("000051:N")});
+    EXPECT_EQ(lines(QStringLiteral("KOD")), 2);
+    EXPECT_TRUE(r.written.contains({QStringLiteral("strcdee (cdekstr_KOD.mdb), confirmations entrées"), 1}));
+    const UnitCensus after = unit_census(data());
+    QStringList of13;
+    for (auto it = before.owners.begin(); it != before.owners.end(); ++it)
+        if (it.value().startsWith(QStringLiteral("102/")) && before.placeOf(it.key()) == QLatin1String("produit_LAZ.mdb"))
+            of13 << it.key();
+    ASSERT_FALSE(of13.isEmpty());
+    for (const QString& k : of13) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
+    expect_states_kept(before, data());
+}
+
+// Phases 5, 6 and 7 carry the migrated clients' placed units into zone KOD: phase 7 takes the
+// confirmation awaiting invoicing of 000010, whose placed unit now stands in produit_KOD.mdb,
+// into cdekstr_KOD.mdb; 000013's, whose placed unit of class 3 no phase copies, stays, told.
+TEST_F(OnePlaceConfirmations, PhaseSevenTakesAConfirmationWithItsPlacedUnitsIntoZoneKod) {
+    const auto placeUnder = [&](const QString& depot, const QString& tva, const QString& no) {
+        const QString unit = sqlite_lines(data(), QStringLiteral("select imm_art from strproduit where num_dep = '%1' and "
+                                                                 "ref_art = '%2' and tes_vte = 'N' order by imm_art limit 1")
+                                                      .arg(depot, tva))
+                                 .value(0);
+        EXPECT_FALSE(unit.isEmpty());
+        mondrel().execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', ann_sam = ? "
+                                         "where imm_art = ?"),
+                          {no, QStringLiteral("2026") + no, unit});
+        return unit;
+    };
+    const QString of10 = placeUnder(QStringLiteral("101"), QStringLiteral("ART-T1"), QStringLiteral("000053"));
+    const QString of13 = placeUnder(QStringLiteral("102"), QStringLiteral("ART-T3"), QStringLiteral("000051"));
+    for (const char* p : {"1", "5", "6"}) phase(QString::fromLatin1(p));
+    EXPECT_EQ(headers(QStringLiteral("KOD")), QStringList());
+    const integration::MigrationOutcome out = phase(QStringLiteral("7"));
+    EXPECT_EQ(headers(QStringLiteral("KOD")), QStringList{QStringLiteral("000053:N")});
+    EXPECT_EQ(headers(QStringLiteral("000")), (QStringList{QStringLiteral("000051:N"), QStringLiteral("000052:T")}));
+    EXPECT_EQ(lines(QStringLiteral("KOD")), 1);
+    EXPECT_TRUE(out.messages.contains(QStringLiteral("Phase 7 : 1 confirmation(s) de pose non facturée(s) déplacée(s) de "
+                                                     "cdekstr.mdb vers cdekstr_KOD.mdb : 000053")))
+        << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(out.messages.filter(QStringLiteral("000013 restent dans cdekstr.mdb")).isEmpty())
+        << out.messages.join(QLatin1Char('|')).toStdString();
+    const UnitCensus after = unit_census(data());
+    EXPECT_EQ(after.placeOf("20" + of10), QStringLiteral("produit_KOD.mdb"));
+    EXPECT_EQ(after.placeOf("20" + of13), QStringLiteral("mondrel.mdb"));
+    EXPECT_EQ(after.states.value("20" + of10), QStringLiteral("L"));
+}
+
+// Migration phase 1 on a depot two migrated clients hold: its units naming no client are
+// neither's, copied for none of them, and named at the end.
+TEST_F(OnePlace, PhaseOneCopiesNoUnitOfNoClientOfADepotTwoClientsHold) {
+    mondrel().execute(QStringLiteral("update strclient set clt_dep = '101' where clt_cod = '000011'"));
+    const QStringList nobodys = sqlite_lines(data(), "select imm_art from strproduit where num_dep = '101' and tes_vte = 'N' "
+                                                     "and tva_art = '1' and coalesce(clt_dep, '') = '' order by imm_art");
+    const integration::MigrationOutcome out = phase(QStringLiteral("1"));
+    EXPECT_EQ(count("select count(*) from z_PEV.strproduit where imm_art in (select imm_art from main.strproduit where "
+                    "num_dep = '101')"),
+              0);
+    QStringList named;
+    for (const QString& u : out.noClientUnits) named << u.section(QLatin1Char(' '), 0, 0);
+    for (const QString& n : nobodys) EXPECT_TRUE(named.contains(n)) << n.toStdString();
+    EXPECT_TRUE(messages_->texts().filter(QStringLiteral("dans un dépôt de plusieurs clients")).size() == 1)
+        << messages_->texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

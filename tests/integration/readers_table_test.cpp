@@ -23,10 +23,12 @@ TEST_F(Readers, EveryKindTakesAndRefusesTheSameFiles) {
         QString unknownSaid;       // how the run names the unknown line ("" : refused with it)
         bool unknownRefuses;
         QByteArray goodAgain = {};  // after the unknown line, a line it writes again (else `good`)
+        QByteArray goodThird = {};  // after a line without ";", one more (else `goodAgain`, then `good`)
     };
     const std::vector<Kind> kinds = {
         {"1", "NEW-1;tige;3166850;100;5.50;105.50;H2", "PTH-01;tige;3166850;100;5.50;105.50;H2",
-         "la référence PTH-01 est déjà créée", false, "NEW-2;tige;3166850;100;5.50;105.50;H2"},
+         "la référence PTH-01 est déjà créée", false, "NEW-2;tige;3166850;100;5.50;105.50;H2",
+         "NEW-3;tige;3166850;100;5.50;105.50;H2"},
         {"2", "241;CH;;;;PEV", "999999;INCONNU;;;;PEV", "le client 999999 n'existe pas", false},
         {"3", "PTH-01;001;x;L1;06/2017;1;10", "ZZZ-UNKNOWN;001;x;L1;06/2017;1;10",
          "Ligne 2 du fichier « f.csv » : référence inconnue ZZZ-UNKNOWN", true},
@@ -59,6 +61,13 @@ TEST_F(Readers, EveryKindTakesAndRefusesTheSameFiles) {
             cases.push_back({"unknown key first", "h;a;b\n" + k.unknown + "\n" + (k.goodAgain.isEmpty() ? k.good : k.goodAgain) + "\n", !k.unknownRefuses,
                              k.unknownRefuses ? 0 : 1, {}});
         cases.push_back({"well formed", "h;a;b\n" + k.good + "\r\n", true, 1, {}});
+        // A line without any ";" between two others is passed over and named, whatever the kind:
+        // never written with empty fields, nor taken for an unknown key.
+        cases.push_back({"middle line without \";\"", "h;a;b\nA\n" + (!k.goodThird.isEmpty() ? k.goodThird : k.goodAgain.isEmpty() ? k.good : k.goodAgain) + "\n",
+                         true, 1, {}});
+        // UTF-8 letters above, one Windows-1252 byte below: the file is refused at that line.
+        cases.push_back({"UTF-8 beside a Windows-1252 byte", "h;r\xC3\xA9f;b\n" + k.good + "\nx;10\x80;y\n", false, 0,
+                         {"Fichier f.csv, ligne 3 illisible", "mêle des caractères UTF-8", "rien n'a été intégré"}});
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             const QString before = dump(mondrelPath());
@@ -68,6 +77,16 @@ TEST_F(Readers, EveryKindTakesAndRefusesTheSameFiles) {
             for (const QString& s : c.said) EXPECT_TRUE(r.message.contains(s)) << r.message.toStdString();
             if (QByteArray(c.what) == "unknown key first")
                 EXPECT_TRUE(r.notices.join(QLatin1Char('\n')).contains(k.unknownSaid)) << r.notices.join(" | ").toStdString();
+            if (QByteArray(c.what).startsWith("middle line")) {
+                EXPECT_TRUE(r.notices.contains(QString::fromUtf8("Ligne 2 du fichier « f.csv » : ligne sans « ; » passée « A »")))
+                    << r.notices.join(" | ").toStdString();
+                EXPECT_FALSE(r.notices.join(" ").contains("inconnue")) << r.notices.join(" | ").toStdString();
+                if (QByteArray(k.kind) == "9")
+                    EXPECT_EQ(db::Database::open(mondrelPath()).scalar("select count(*) from strcodification where coalesce(cod_par, '') = '' or "
+                                               "coalesce(num_par, '') = '' or coalesce(lib_par, '') = ''")
+                                  .toInt(),
+                              0);
+            }
             if (!c.ok || c.count == 0) EXPECT_EQ(dump(mondrelPath()), before) << r.message.toStdString();
         }
     }

@@ -201,8 +201,7 @@ TEST_F(Stock, MalformedFilesAreRefusedAndNothingIsWritten) {
         {"1", "h\nNEW-1;des;;12 euros;5.50;1;F\n", "Ligne 2 du fichier « bad.csv » : référence « NEW-1 » : le prix hors taxe « 12 euros »"},
         {"1", "h\nNEW-1;des;;1;5.50;1;FAMILLE\n", "Ligne 2 du fichier « bad.csv » : référence « NEW-1 » : erreur de la base de données"},
         {"A", "h\nx;x;X;x;x;PTH-01;;x;x;x;9,9,9;x;x\n", "Ligne 2 du fichier « bad.csv » : référence « PTH-01 » : le prix TTC"},
-        {"1", "h\nNEW-1;des;;1;5.50;1;F\nsans separateur\n",
-         "Ligne 3 du fichier « bad.csv » : la ligne n'a pas les champs d'un article"},
+        {"1", "h\nNEW-1;des;;1;5.50;1;F\n;des;;1;5.50;1;F\n", "la référence est vide"},
         // A good line first: its article, family rows and supplier go with the refusal.
         {"5", "h\nx;x;LINK;x;TIGE FEMORALE;NEW-5;3166850;;;;;;\nx;x;LINK;x;VIS;;;;;;;;\n",
          "Ligne 3 du fichier « bad.csv » : la référence de l'article est vide"},

@@ -570,6 +570,20 @@ TEST_F(Window, TheFolderListLeadsToAFileOfAnotherFolder) {
     ASSERT_EQ(items.size(), 1);
     QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, dirs->visualItemRect(items.front()).center());
     EXPECT_NE(find<QLabel>(w, "folderLabel")->text().indexOf("arrivages"), -1);
+    // By keyboard, with the real focus: the lists have a current row after entering a folder;
+    // Return on ".." goes up with the folder left current, Return on it goes back in.
+    EXPECT_EQ(dirs->currentItem() ? dirs->currentItem()->text() : QString(), "..");
+    EXPECT_EQ(find<QListWidget>(w, "File1")->currentRow(), 0);
+    focus_on(dirs);
+    press_key(dirs, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(find<QLabel>(w, "folderLabel")->text().indexOf("arrivages"), -1);
+    ASSERT_NE(dirs->currentItem(), nullptr);
+    EXPECT_EQ(dirs->currentItem()->text(), "arrivages");
+    EXPECT_EQ(QApplication::focusWidget(), dirs);
+    press_key(dirs, Qt::Key_Return);
+    settle();
+    EXPECT_NE(find<QLabel>(w, "folderLabel")->text().indexOf("arrivages"), -1);
     click_file(w, "zones.csv");
     EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf(QDir::toNativeSeparators("arrivages/zones.csv")), -1);
     click(w, "cmdvalide_integration");

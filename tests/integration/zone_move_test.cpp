@@ -60,7 +60,7 @@ TEST_F(ZoneMove, EachZoneTakesItsClientsDepotsAndEveryUnitStaysWhole) {
     EXPECT_TRUE(r.ran);
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     EXPECT_EQ(r.moved, 40);
-    // One count per depot: the two TIR clients share depot 101; the KOD client of the main
+    // One count per depot: the TIR clients hold depots 101 and 105 (empty); the KOD client of the main
     // depot and the PEV client without a depot move nothing; DUQ has no client; WYN is not a
     // zone of the move.
     // Then one end message: the units that entered each zone file and left the main one.
@@ -141,8 +141,8 @@ TEST_F(ZoneMove, TheUnitsAClientLeftInAFormerDepotGoWithIt) {
     for (const QString& n : returned) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
 }
 
-// Two clients of one zone sharing a depot, each with units left in a former depot: each count
-// told is its own (the later client of the depot with the units carrying its code), in the
+// Two clients of one zone, each with units left in a former depot: each count
+// told is its own (a unit naming a client is that client's wherever it stands), in the
 // clients' order, and every one of them goes, also one naming a client in another client's
 // depot.
 TEST_F(ZoneMove, EachClientOfAZoneIsToldItsOwnUnitsWithThoseItLeft) {
@@ -316,12 +316,12 @@ TEST_F(ZoneMove, EveryZoneOfTheListIsWalkedAndEachCountIsWhatMoves) {
     for (const char* z : {"WYN", "ZOT"})
         data::create_database(zonePath(QString::fromLatin1(z)), *data::registry().database(QStringLiteral("produit_zone.mdb")))
             .close();
-    // Units entered into depot 105 before the depot became a ZOT client's: in the main database.
-    const QStringList ofZot = enter(QStringLiteral("ART-T1"), QStringLiteral("105"), 3);
+    // Units entered into depot 991 before the depot became a ZOT client's: in the main database.
+    const QStringList ofZot = enter(QStringLiteral("ART-T1"), QStringLiteral("991"), 3);
     m.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt, clt_bque, clt_rgt) "
-                             "values ('000301', 'CLINIQUE OCCITANE', '001', '105', 'ZOT', '000301', '30004', '03')"));
+                             "values ('000301', 'CLINIQUE OCCITANE', '001', '991', 'ZOT', '000301', '30004', '03')"));
     ASSERT_EQ(ofZot.size(), 3);
-    ASSERT_EQ(inDepot("mondrel", "105"), 3);
+    ASSERT_EQ(inDepot("mondrel", "991"), 3);
     // A unit of the TIR depot that the PEV database holds already (left there by another run).
     const QString heldInPev = mondrel().scalar(QStringLiteral("select min(imm_art) from strproduit where num_dep = '101'")).toString();
     {
@@ -349,7 +349,7 @@ TEST_F(ZoneMove, EveryZoneOfTheListIsWalkedAndEachCountIsWhatMoves) {
             .toInt();
     };
     EXPECT_EQ(inZone("WYN", "103"), 10);
-    EXPECT_EQ(inZone("ZOT", "105"), 3);
+    EXPECT_EQ(inZone("ZOT", "991"), 3);
     EXPECT_EQ(inDepot("mondrel", "103"), 0);
     EXPECT_EQ(inDepot("mondrel", "001"), 10);
     EXPECT_EQ(count(QStringLiteral("select count(*) from main.strproduit where imm_art = '%1'").arg(heldInPev)), 1);

@@ -54,11 +54,11 @@ TEST_F(ArticleFocus, AnUntouchedEmptyBoxRunsItsRule) {
     t::enter_and_leave(w_, "txtfou");
     EXPECT_EQ(text("txtfou"), kv::master::artges::six_digits(""));
     EXPECT_TRUE(shown("DBGrid3"));
-    // The sales account box: an empty account is not one of the chart.
+    // The sales account box passed through empty: no account typed, nothing to refuse yet.
     messages().clear();
     t::enter_and_leave(w_, "Txtcpt");
-    EXPECT_EQ(messages().texts().size(), 1);
-    EXPECT_TRUE(shown("DBGrid6"));
+    EXPECT_EQ(messages().texts(), QStringList());
+    EXPECT_FALSE(shown("DBGrid6"));
 }
 
 TEST_F(ArticleFocus, ANewCardAfterAnUntrackedArticleEnablesTheRegulatoryBoxes) {

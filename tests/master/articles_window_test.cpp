@@ -472,6 +472,10 @@ TEST_F(ArticleCard, AccountBoxesAreCheckedWhenLeft) {
     open();
     open_row("HAN-CUP", Answer::Yes);
     messages().clear();
+    // A box passed through empty says nothing and opens no list.
+    type("Txtcpte", "");
+    EXPECT_EQ(messages().texts(), QStringList());
+    EXPECT_FALSE(shown("DBGrid6"));
     type("Txtcpta", "707100");
     EXPECT_EQ(messages().texts(), QStringList{"Cette imputation comptable ACHAT n'existe pas"});
     EXPECT_TRUE(shown("DBGrid6"));

@@ -3,6 +3,8 @@
 // copy and the counts, the depot correction.
 #include "tests/products/proedt_fixture.h"
 
+#include <QDir>
+
 #include "platform/ui/progress.h"
 #include "products/proedt_query.h"
 
@@ -53,6 +55,14 @@ TEST_F(ProductSelectionWindow, ReferenceSelectionCopiesCurrentThenArchivedUnits)
     EXPECT_TRUE(shown("Frame20"));
     EXPECT_TRUE(shown("DBGrid2"));
     EXPECT_EQ(workRows(), 5);
+    // The TRI.MDB the message names holds the selection too, for use once the program is closed.
+    {
+        const db::Database users = db::Database::open(QDir(gv().chemin_user).filePath(QStringLiteral("tri.mdb")));
+        QStringList own;
+        db::Recordset rs = users.openRecordset(QStringLiteral("select imm_art from tripro order by rowid"));
+        for (; !rs.eof(); rs.moveNext()) own << rs.text(QStringLiteral("imm_art"));
+        EXPECT_EQ(own, workNumbers());
+    }
 
     const db::Database m = mondrel();
     const db::Database h = archive();

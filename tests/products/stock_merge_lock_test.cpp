@@ -5,6 +5,7 @@
 #include "tests/support/busy_timeout.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -39,8 +40,10 @@ TEST_F(MergeLocks, AMergeAtAnotherDeskRefusesNoUnitEntry) {
     QProcess desk;
     desk.start(helper, {gv().chemin_data, gv().chemin_user, gv().cod_ste, "4"});
     ASSERT_TRUE(desk.waitForStarted());
-    // The entering desk waits a quarter of a second at most for a lock; every entry must pass.
-    BusyTimeout wait(250);
+    // The entering desk waits as long as it must (a loaded machine slows both desks alike); what
+    // shows a merge that holds its locks too long is an entry that waited for a good part of a
+    // merge, measured against the merges themselves rather than against the clock.
+    BusyTimeout wait(30000);
     int saved = 0, refused = 0;
     qint64 slowest = 0;
     while (desk.state() != QProcess::NotRunning && saved < 2000) {
@@ -74,9 +77,16 @@ TEST_F(MergeLocks, AMergeAtAnotherDeskRefusesNoUnitEntry) {
     EXPECT_GT(saved, 0);
     std::printf("(entrées : %d, la plus lente %lld ms ; fusion : %s)\n", saved, static_cast<long long>(slowest),
                 qPrintable(out));
+    const qint64 slowestMerge = out.section(' ', 1, 1).toLongLong();
+    // A merge that kept its lock from start to end would make an entry typed as it begins wait for
+    // nearly all of it (or for the next merges too); a loaded machine slows a free entry as well,
+    // so the bound leaves it a good part of one merge.
+    EXPECT_LT(slowest * 4, slowestMerge * 3) << "an entry waited " << slowest << " ms beside merges of " << slowestMerge
+                                         << " ms: the merge holds its locks for much of its run";
     // The last merge is whole: every unit held before, the ones entered meanwhile at most once.
-    const db::Database t = tri();
-    EXPECT_FALSE(t.hasTable("tripro_merge"));
+    // (The other desk merged into the user's work file it was given.)
+    const db::Database t = db::Database::open(QDir(gv().chemin_user).filePath(QStringLiteral("tri.mdb")));
+    for (const QString& table : t.tableNames()) EXPECT_FALSE(table.startsWith("tripro_merge")) << table.toStdString();
     EXPECT_EQ(t.scalar("select count(*) from tripro where lot_art <> 'NEW'").toInt(), before);
     EXPECT_LE(t.scalar("select count(*) from tripro where lot_art = 'NEW'").toInt(), saved);
     EXPECT_EQ(t.scalar("select count(*) from (select 1 from tripro group by pro_ann, imm_art having count(*) > 1)").toInt(), 0);

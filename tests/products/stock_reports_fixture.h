@@ -44,7 +44,7 @@ protected:
     db::Database zone(const QString& z) const {
         return db::Database::open(QDir(inst_->data()).filePath(QStringLiteral("produit_%1.mdb").arg(z)));
     }
-    db::Database tri() const { return db::Database::open(QDir(gv().chemin_user).filePath(QStringLiteral("tri.mdb"))); }
+    db::Database tri() const { return desk_work(); }
 
     products::EntryContext context() const {
         products::EntryContext c;

@@ -6,7 +6,10 @@
 #include "products/stock_reports.h"
 #include "tests/products/stock_reports_fixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -255,6 +258,47 @@ TEST_F(PurchaseStatistics, ASourceWithoutTheSizeChecksIsStillCheckedByTheCopy) {
     EXPECT_EQ(t.scalar("select ref_art from tripro").toString(), QStringLiteral("HAN-CUP-52"));
     // The checks are in force again afterwards.
     EXPECT_THROW(t.execute("insert into tripro (ref_art) values (?)", {QString(25, QLatin1Char('R'))}), db::DbError);
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+// Two sign-ins of one user: desk 1 counts March 2016, desk 2 (another process on the same user
+// folder) counts April; desk 1 then drills down into its own counts, level after level, and
+// back. The same steps at one desk give the same counts.
+TEST_F(PurchaseStatistics, AnotherDesksCountIsNeverThisDesksDrillDown) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_merge_desk";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    const QStringList march{"000001/HAN-CUP-52///3/10.67", "000001/HAN-CUP-54///2/10.12", "000002/HAN-CUP-52///1/20"};
+    for (const bool otherDesk : {true, false}) {
+        SCOPED_TRACE(otherDesk ? "two desks" : "one desk");
+        auto* w = start();
+        auto* grid = find<ui::DataGrid>(w, "DBGrid1");
+        ASSERT_EQ(rows(grid), march);
+        if (otherDesk) {
+            QProcess desk2;
+            desk2.start(helper, {"purchase", gv().chemin_data, gv().chemin_user, gv().cod_ste, "20160401", "20160430"});
+            ASSERT_TRUE(desk2.waitForFinished(120000));
+            EXPECT_EQ(desk2.exitCode(), 0) << desk2.readAllStandardError().toStdString();
+            EXPECT_EQ(desk2.readAllStandardOutput().trimmed(), "1");
+        }
+        messages_->clear();
+        grid->activateRow(0);
+        EXPECT_EQ(messages_->texts(), QStringList());
+        EXPECT_EQ(rows(grid), (QStringList{"000001/HAN-CUP-52/L1/N/1/10", "000001/HAN-CUP-52/L1/O/1/11",
+                                           "000001/HAN-CUP-52/L2/N/1/11"}));
+        grid->activateRow(2);
+        ASSERT_EQ(find<ui::DataGrid>(w, "DBGrid2")->rowCountShown(), 1);
+        EXPECT_EQ(find<ui::DataGrid>(w, "DBGrid2")->valueAt(0, "dat_liv").toString(), "31/03/2016");
+        grid->activateRow(0);  // back to the first level, read again from the units copied
+        EXPECT_EQ(rows(grid), march);
+        EXPECT_EQ(messages_->texts(), QStringList());
+        click(w, "cmdretour");
+        settle();
+    }
 }
 
 }  // namespace

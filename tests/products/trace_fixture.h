@@ -55,7 +55,7 @@ protected:
 
     db::Database mondrel() const { return inst_->open(QStringLiteral("mondrel.mdb")); }
     QString path(const QString& file) const { return QDir(inst_->data()).filePath(file); }
-    db::Database work() const { return db::Database::open(QDir(gv().chemin_user).filePath(QStringLiteral("tri.mdb"))); }
+    db::Database work() const { return desk_work(); }
 
     void seed() {
         const auto m = mondrel();

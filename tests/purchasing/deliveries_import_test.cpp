@@ -96,7 +96,7 @@ TEST_F(DeliveryFileTest, MalformedFilesAreRefusedWholeAndWriteNothing) {
         EXPECT_FALSE(lw.isNull());
         delete lw.data();
     }
-    db::Database tri = db::Database::open(inst->users() + "admin/tri.mdb");
+    db::Database tri = kv::test::desk_work();
     EXPECT_EQ(tri.scalar("select count(*) from tripro").toInt(), 0);
     EXPECT_EQ(unitCount(), 0);
 }

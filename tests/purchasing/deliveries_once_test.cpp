@@ -293,7 +293,7 @@ TEST_F(DeliveryOnce, AFileBeyondAMonthsNumbersIsRefusedWithItsCount) {
     EXPECT_FALSE(lshown("DBGrid4"));
     click(lw, "Cmdint");  // nothing was read: nothing to integrate
     EXPECT_EQ(messages->last(), "Lire d'abord le fichier à intégrer");
-    db::Database tri = db::Database::open(inst->users() + "admin/tri.mdb");
+    db::Database tri = kv::test::desk_work();
     EXPECT_EQ(tri.scalar("select count(*) from tripro").toInt(), 0);
     EXPECT_EQ(unitCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(path));

@@ -93,7 +93,7 @@ TEST_F(SwissCompany, EurosTakeTheFrancRateAndPricesComeInTheOrderCurrency) {
 }
 
 TEST_F(OrderCurrency, AGeneratedLineIsWrittenWithItsSourceOrNotAtAll) {
-    db::Database tri = db::Database::open(kv::gv().chemin_user + "tri.mdb");
+    db::Database tri = kv::test::desk_work();
     tri.execute("insert into cdefrs (frs_confirm, frs_fourn, frs_ref, frs_qte) values ('000130', '000001', 'A100', 3)");
     inst->open("numerotation_frs.mdb").execute("update strnumero set doc_num = '000300' where doc_typ = 'FRS' and doc_aa = ?",
                                                {QString::number(QDate::currentDate().year())});

@@ -132,6 +132,54 @@ TEST_F(OrderEntry, TheFooterTotalFollowsTheLinesAfterADeletionAndAPriceChange) {
     EXPECT_DOUBLE_EQ(header("000101", "fac_ht").toDouble(), 30);
 }
 
+// A line by keyboard alone, with the real focus: Return in the quantity and the price moves
+// on, Return in the discount validates the line.
+TEST_F(OrderEntry, ALineIsEnteredWithReturnFromTheQuantityOn) {
+    open();
+    typeHeader("15/06/2024", "000001");
+    click(w, "cmdvalide");
+    click(w, "Cmdajoutlig");
+    type_into(w, "txtref", "A100");
+    ASSERT_TRUE(shown("Frame3"));
+    auto* qte = find<QLineEdit>(w, "txtqte");
+    focus_on(qte);
+    qte->selectAll();
+    QTest::keyClicks(qte, "4");
+    press_key(qte, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtpx"));
+    press_key(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtremx"));
+    press_key(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(lines("000101"), QStringList{"001"}) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(line("000101", "001", "fac_qte").toDouble(), 4);
+}
+
+// A line looked at and left by "Annuler" stays the current one: "Supprimer" then asks about
+// that line, by its number and reference, and removes it and no other.
+TEST_F(OrderEntry, DeletingAfterLookingAtALineNamesAndRemovesThatLine) {
+    open();
+    typeHeader("15/06/2024", "000001");
+    click(w, "cmdvalide");
+    addLine("A100", "2", "10");
+    addLine("A101", "3", "20");
+    const double a100 = onOrder("A100"), a101 = onOrder("A101");
+    auto* grid = find<ui::DataGrid>(w, "DBGrid2");
+    ASSERT_EQ(grid->rowCountShown(), 2);
+    grid->activateRow(1);
+    ASSERT_TRUE(shown("frmmaj_maj"));
+    click(w, "cmannul_maj");
+    messages->clear();
+    messages->answer(ui::Answer::Yes);
+    click(w, "Cmdsuplig");
+    EXPECT_EQ(messages->texts(), QStringList{"Etes-vous sûr de vouloir supprimer cette ligne ? \nLigne 004 : A101"});
+    EXPECT_EQ(lines("000101"), QStringList{"001"});
+    EXPECT_EQ(onOrder("A101"), a101 - 3);
+    EXPECT_EQ(onOrder("A100"), a100);
+}
+
 TEST_F(OrderEntry, InsertedLinesTakeAFreeNumberAndTextArticlesTheirPieces) {
     open();
     typeHeader("15/06/2024", "000001");

@@ -20,7 +20,7 @@ protected:
         inst->open("numerotation_frs.mdb").execute(
             "update strnumero set doc_num = '000300' where doc_typ = 'FRS' and doc_aa = ?", {year});
         clientOrders = inst->open("commande.mdb");
-        tri = db::Database::open(kv::gv().chemin_user + "tri.mdb");
+        tri = kv::test::desk_work();
     }
     // The client order 000001 of the clinic 000010, entered through the documents window: an
     // article of supplier 000001, a text line, one of 000002, another of 000001. Its lines name

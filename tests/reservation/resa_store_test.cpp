@@ -187,6 +187,7 @@ namespace {
 TEST(ResaUpgrade, AnOlderCompanyGetsItsReservationDatabase) {
     reset_context();
     Installation inst;
+    inst.open("mondrel.mdb").execute("PRAGMA user_version = 0");  // made before this version
     const QString path = inst.data() + "reservation.mdb";
     ASSERT_TRUE(QFile::remove(path));
     data::maj_structure(inst.data(), inst.program(), QDate::currentDate());

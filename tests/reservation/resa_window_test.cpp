@@ -2,6 +2,7 @@
 // and three equipment lines, changed, copied and deleted.
 #include "tests/reservation/resa_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -83,6 +84,11 @@ TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
 
     // Three equipment lines; a supplier typed rather than chosen is refused.
     click(w, "Cmdajout_mat");
+    // The supplier list opens wide enough for every supplier whole.
+    auto* suppliers = find<QComboBox>(w, "Combo4");
+    for (int i = 0; i < suppliers->count(); ++i)
+        EXPECT_GE(suppliers->view()->minimumWidth(), suppliers->fontMetrics().horizontalAdvance(suppliers->itemText(i)))
+            << suppliers->itemText(i).toStdString();
     find<QComboBox>(w, "Combo4")->setEditText("ORTHOMED");
     type_into(w, "txtmat_ref", "REF-X");
     click(w, "cmdvalide_mat");

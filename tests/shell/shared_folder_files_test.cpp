@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -174,7 +175,8 @@ TEST_P(SharedFolderFiles, AHardLinkToAFileLeavesThatFileAsItWas) {
 // A folder under the name: the sign-in and the files work, and the folder is named at the
 // sign-in, nothing written in it: a folder in place of the record of workstations leaves this
 // workstation's path unrecorded, one in place of a lock marker hides who has that database
-// open (the backup and phase 1 of the migration refuse to go on while it is there).
+// open, and the warning says what it stops: the backup for any database it copies, phase 1 of
+// the migration for the master database's alone.
 TEST_P(SharedFolderFiles, AFolderUnderTheNameIsNamedAndTheWorkGoesOn) {
     const QString name = QString::fromLatin1(GetParam());
     ASSERT_TRUE(QDir().mkpath(at(name)));
@@ -185,12 +187,44 @@ TEST_P(SharedFolderFiles, AFolderUnderTheNameIsNamedAndTheWorkGoesOn) {
         EXPECT_TRUE(told.front().contains("à la place de la marque d'ouverture de la base « " +
                                           QFileInfo(name).completeBaseName() + ".mdb »"))
             << told.front().toStdString();
-        EXPECT_TRUE(told.front().contains("la sauvegarde et la phase 1 de la migration sont refusées"))
-            << told.front().toStdString();
+        // What each marker stops, as the backup and phase 1 look at them.
+        const QString stops = name == QLatin1String("mondrel.ldb")
+                                  ? "ouverte, et la sauvegarde et la phase 1 de la migration sont refusées tant qu'il est là."
+                              : name == QLatin1String("vente.ldb") ? "ouverte, et la sauvegarde est refusée tant qu'il est là."
+                                                                   : "ouverte. Faites-le supprimer ou renommer.";
+        EXPECT_TRUE(told.front().contains(stops)) << told.front().toStdString();
+        if (name != QLatin1String("mondrel.ldb")) EXPECT_FALSE(told.front().contains("phase 1")) << told.front().toStdString();
+        if (name == QLatin1String("droits_users.ldb"))
+            EXPECT_FALSE(told.front().contains("refusée")) << told.front().toStdString();
     }
     EXPECT_FALSE(told.front().contains(inst.program())) << told.front().toStdString();
     EXPECT_TRUE(QFileInfo(at(name)).isDir());
     EXPECT_TRUE(QDir(at(name)).isEmpty());
+    EXPECT_FALSE(gv().user_profil.isEmpty());  // signed in
+}
+
+// A marker this workstation may neither write nor read (refused to it on a share) is named at
+// the sign-in with what it stops; the work goes on and the file is left as it is.
+TEST_P(SharedFolderFiles, AMarkerThisWorkstationCannotWriteIsNamedAtTheSignIn) {
+    const QString name = QString::fromLatin1(GetParam());
+    if (name == QLatin1String("postes.txt")) GTEST_SKIP() << "not a lock marker";
+    {
+        QFile f(at(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("AUTRE-POSTE 4242 1700000000\n");
+    }
+    kv::db::set_marker_access_probe([&](const QString& marker) { return marker == at(name) ? EACCES : 0; });
+    const QStringList told = signInOpenAndClose();
+    kv::db::set_marker_access_probe({});
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told.front().contains("la marque d'ouverture « " + name + " » de la base « " +
+                                      QFileInfo(name).completeBaseName() + ".mdb », que ce poste ne peut ni écrire ni lire"))
+        << told.front().toStdString();
+    const QString stops = name == QLatin1String("mondrel.ldb")  ? "la sauvegarde et la phase 1 de la migration sont refusées"
+                          : name == QLatin1String("vente.ldb") ? "la sauvegarde est refusée"
+                                                               : "ouverte. Faites rendre";
+    EXPECT_TRUE(told.front().contains(stops)) << told.front().toStdString();
+    EXPECT_EQ(read_all(at(name)), "AUTRE-POSTE 4242 1700000000\n");
     EXPECT_FALSE(gv().user_profil.isEmpty());  // signed in
 }
 

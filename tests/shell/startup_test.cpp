@@ -528,6 +528,19 @@ TEST_F(Startup, DamagedInstallationFilesAreNamed) {
              f.write("pas une base\r\n");
          },
          {"« droits_users.mdb »", "endommagée", "ce n'est pas un fichier de base"}},
+        // A zone's confirmations emptied: named as a damaged database, before any window meets it.
+        {"empty zone confirmations",
+         [](const Installation& i) {
+             QFile f(i.data() + "cdekstr_KOD.mdb");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         {"La base « cdekstr_KOD.mdb » du dossier des données « donnees/ »", "endommagée (fichier vide)"}},
+        {"folder in place of the start-up file",
+         [](const Installation& i) {
+             ASSERT_TRUE(QFile::remove(i.program() + "/chemin_data.txt"));
+             ASSERT_TRUE(QDir().mkpath(i.program() + "/chemin_data.txt"));
+         },
+         {"Le fichier « chemin_data.txt » du dossier du programme n'est pas un fichier mais un dossier"}},
         {"missing data folder",
          [](const Installation& i) { ASSERT_TRUE(QDir(i.data()).removeRecursively()); },
          {"Le dossier des données « donnees/ », nommé par le fichier « chemin_data.txt », n'existe pas"}},
@@ -564,4 +577,86 @@ TEST_F(Startup, DamagedInstallationFilesAreNamed) {
             if (messages.last().contains(QString::fromLatin1(emptied)))
                 EXPECT_EQ(QFileInfo(local.data() + emptied).size(), 0) << c.what;
     }
+}
+
+namespace {
+
+QStringList data_folder_entries(const Installation& inst) {
+    return QDir(inst.data()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+// A database of the company removed from the data folder, whichever it is: the opening refuses
+// the company and names the file, and nothing is made in its place (an empty file made anew
+// would take the next document and hide the loss).
+TEST_F(Startup, EachAbsentDatabaseIsRefusedAndNamedNothingMadeAnew) {
+    QStringList files;
+    for (const auto& schema : kv::data::registry().databases())
+        if (schema.location == kv::data::Location::DataFolder) files << schema.file;
+    ASSERT_TRUE(files.contains("vente.mdb"));
+    ASSERT_TRUE(files.contains("reservation.mdb"));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        reset_context();
+        messages.clear();
+        Installation local;
+        ASSERT_TRUE(QFile::remove(local.data() + file));
+        const QStringList before = data_folder_entries(local);
+        {
+            QV_menu menu(local.program());
+            EXPECT_TRUE(menu.ended());
+        }
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(messages.last(), "La base « " + file + " » est absente du dossier des données « donnees/ », nommé par le "
+                                   "fichier « chemin_data.txt » : la société n'est pas ouverte. Remettez-la en place depuis "
+                                   "une sauvegarde.");
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(local.data() + file));
+        EXPECT_EQ(data_folder_entries(local), before);
+    }
+}
+
+// A company made before this version (its master database records no level) that lacks the
+// databases this version adds: the opening makes them, names each, and the company opens; from
+// then on it is a company of this version, and a database it loses is refused.
+TEST_F(Startup, AnOlderCompanyGetsTheDatabasesThisVersionAddsNamedOnce) {
+    reset_context();
+    messages.clear();
+    Installation local;
+    {
+        kv::db::Database m = local.open("mondrel.mdb");
+        m.execute("PRAGMA user_version = 0");
+    }
+    for (const char* file : {"reservation.mdb", "vente.mdb"}) ASSERT_TRUE(QFile::remove(local.data() + file));
+    {
+        QV_menu menu(local.program());
+        EXPECT_FALSE(menu.ended()) << messages.texts().join(" | ").toStdString();
+        sign_in_at(&menu, "admin", "adm2026");
+        EXPECT_FALSE(gv().user_profil.isEmpty());
+    }
+    const QString said = messages.texts().join(" | ");
+    EXPECT_TRUE(said.contains("La base « reservation.mdb », que cette version du programme ajoute, a été créée dans le "
+                              "dossier des données."))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("« vente.mdb »")) << said.toStdString();
+    for (const char* file : {"reservation.mdb", "vente.mdb"}) EXPECT_TRUE(QFileInfo::exists(local.data() + file)) << file;
+    EXPECT_TRUE(local.open("vente.mdb").hasTable("strface"));
+
+    // The next opening says nothing of them; a database lost after is refused.
+    reset_context();
+    messages.clear();
+    {
+        QV_menu menu(local.program());
+        EXPECT_FALSE(menu.ended());
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    ASSERT_TRUE(QFile::remove(local.data() + "vente.mdb"));
+    reset_context();
+    {
+        QV_menu menu(local.program());
+        EXPECT_TRUE(menu.ended());
+    }
+    EXPECT_TRUE(messages.last().contains("La base « vente.mdb » est absente du dossier des données")) << messages.last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(local.data() + "vente.mdb"));
 }

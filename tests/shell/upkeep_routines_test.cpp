@@ -8,6 +8,7 @@
 #include "shell/QV_variable.h"
 #include "shell/upkeep_routines.h"
 #include "tests/support/db_holder.h"
+#include "tests/support/immutable_file.h"
 #include "tests/support/support.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using kv::gv;
 using kv::db::Database;
@@ -216,6 +219,47 @@ TEST_F(Upkeep, BackupIsRefusedWhileAFolderStandsInPlaceOfAMarker) {
     // made.
     ASSERT_TRUE(QDir().rmdir(data("vente.ldb")));
     write_file(data("vente.ldb"), "");
+    EXPECT_EQ(backup().last(), "sauvegarde terminée");
+    EXPECT_TRUE(QFileInfo::exists(disk.path() + "/vente.mdb"));
+}
+
+// A marker this workstation may neither write nor read (made immutable, refused to it on a
+// share) hides the workstations that have its database open: a desk that opens it cannot put
+// its line there. The backup is refused, naming it, and copies nothing.
+TEST_F(Upkeep, BackupIsRefusedWhileAMarkerCannotBeWrittenHere) {
+    QTemporaryDir disk;
+    makeDatabase(data("vente.mdb"));
+    const auto backup = [&] {
+        messages.clear();
+        trigger(w(), "sauve_garde");
+        type_into(w(), "txtdisk", disk.path());
+        click(w(), "cmdoksauv");
+        return messages.texts();
+    };
+    const QStringList refused{"ATTENTION LES AUTRES POSTES DOIVENT ETRE FERMES --",
+                              "La sauvegarde n'a pas été faite : le dossier des données contient la marque d'ouverture "
+                              "« vente.ldb » de la base « vente.mdb », que ce poste ne peut ni écrire ni lire (accès "
+                              "refusé), et on ne peut pas y voir si un autre poste a la base ouverte. Faites-le "
+                              "supprimer ou renommer, puis relancez la sauvegarde."};
+    // Refused to this process alone, as a share refuses it to one workstation.
+    write_file(data("vente.ldb"), "");
+    kv::db::set_marker_access_probe([](const QString& marker) { return marker.endsWith("/vente.ldb") ? EACCES : 0; });
+    EXPECT_EQ(backup(), refused);
+    kv::db::set_marker_access_probe({});
+    EXPECT_TRUE(QDir(disk.path()).isEmpty());
+    EXPECT_FALSE(kv::ui::pointer_busy());
+
+    // Immutable, while another desk has the database open: its line could not be written.
+    {
+        ImmutableFile frozen(data("vente.ldb"));
+        if (!frozen.made()) GTEST_SKIP() << "this file system cannot make a file immutable (chattr +i)";
+        DbHolder otherDesk;
+        ASSERT_TRUE(otherDesk.hold(data("vente.mdb"), "read", 1500));
+        EXPECT_EQ(backup(), refused);
+        EXPECT_TRUE(QDir(disk.path()).isEmpty());
+        EXPECT_EQ(otherDesk.finish(), 0);
+    }
+    // Writable again, the backup is made.
     EXPECT_EQ(backup().last(), "sauvegarde terminée");
     EXPECT_TRUE(QFileInfo::exists(disk.path() + "/vente.mdb"));
 }

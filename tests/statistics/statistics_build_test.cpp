@@ -285,7 +285,7 @@ TEST_F(StatisticsBuild, RegenerationReplacesTheRowsAndKeepsThemOnError) {
     }
     EXPECT_THROW(build(), kv::db::DbError);
     EXPECT_EQ(texts("sta_no"), QStringList({"000001", "000001"}));
-    EXPECT_FALSE(tri.hasTable("statd_build"));
+    for (const QString& table : tri.tableNames()) EXPECT_FALSE(table.startsWith("statd_build")) << table.toStdString();
     EXPECT_EQ(indexes(), before);
     // An archive that cannot be found: the same.
     QFile::remove(gv().chemin_data + "histofac.mdb");

@@ -240,8 +240,8 @@ TEST(StatisticsDesks, InvoiceSavesPassDuringEveryLongRun) {
     // The commissions are whole: the work table holds every line the rebuild read.
     const kv::db::Database tri = kv::db::Database::open(gv().chemin_user + "tri.mdb");
     EXPECT_GE(tri.scalar("SELECT count(*) FROM statd").toInt(), 500000);
-    EXPECT_FALSE(tri.hasTable("statd_build"));
-    EXPECT_FALSE(tri.hasTable("statd_com"));
+    for (const QString& table : tri.tableNames()) EXPECT_FALSE(table.startsWith("statd_build")) << table.toStdString();
+    for (const QString& table : tri.tableNames()) EXPECT_FALSE(table.startsWith("statd_com")) << table.toStdString();
 }
 
 }  // namespace

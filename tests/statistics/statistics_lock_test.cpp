@@ -80,7 +80,7 @@ TEST(StatisticsLocks, ARebuildAtAnotherDeskRefusesNoClientSave) {
     const kv::db::Database tri = kv::db::Database::open(user + "tri.mdb");
     EXPECT_EQ(tri.scalar("SELECT count(*) FROM statd WHERE sta_no >= '300000'").toInt(), 8000 * 4);
     EXPECT_EQ(tri.scalar("SELECT count(*) FROM statd WHERE sta_no < '300000'").toInt(), 8);
-    EXPECT_FALSE(tri.hasTable("statd_build"));
+    for (const QString& table : tri.tableNames()) EXPECT_FALSE(table.startsWith("statd_build")) << table.toStdString();
 }
 
 }  // namespace

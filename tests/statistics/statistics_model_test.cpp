@@ -95,8 +95,9 @@ void model_source(const kv::db::Database& src, const kv::db::Database& m, const 
             row.net = rnd(rem == 0 || !ht || *ht == 0 ? ht : Opt(*ht * (100 - rem) / 100), 2);
             const Opt px = num(l.value("fac_px"));
             const double qte = l.number("fac_qte");
-            // The line's price excludes VAT whatever its price basis.
-            row.brut = px ? rnd(*px * qte, 2) : Opt();
+            // The line's price excludes VAT whatever its price basis; the amount at that price is
+            // the price to the cent times the quantity, to the cent, as the line has its own.
+            row.brut = px ? rnd(*rnd(px, 2) * qte, 2) : Opt();
             Opt catalogue;
             if (cat) {
                 kv::db::Recordset q = f.openRecordset(

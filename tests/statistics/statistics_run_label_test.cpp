@@ -23,8 +23,9 @@ QString own_marker_line(const QString& database) {
     QFile f(kv::db::lock_marker_path(database));
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString own = QSysInfo::machineHostName() + " " + QString::number(QCoreApplication::applicationPid());
-    // Each line gives the time it came after the process: "host pid since[\trun]".
-    static const QRegularExpression since(QStringLiteral("^(\\S+ \\d+) \\d+"));
+    // Each line gives the time it came and the process's start after the process:
+    // "host pid since ticks boot[\trun]".
+    static const QRegularExpression since(QStringLiteral("^(\\S+ \\d+) \\d+(?: \\d+ [0-9A-Za-z-]+)?"));
     for (QString line : QString::fromUtf8(f.readAll()).split('\n')) {
         line.replace(since, QStringLiteral("\\1"));
         if (line == own || line.startsWith(own + "\t")) return line;

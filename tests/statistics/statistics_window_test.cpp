@@ -1,5 +1,6 @@
 // The statistics window driven as a user does: the table it covers, the rebuild question and
 // the period, the selection boxes, the pages, the print, the CSV file and the text files.
+#include "platform/db/db.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "shell/QV_variable.h"
@@ -7,9 +8,11 @@
 #include "tests/statistics/stat_fixture.h"
 #include "tests/support/support.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -430,6 +433,101 @@ TEST_F(StatisticsWindow, ALandscapeFormatPrintsOnLandscapePagesToAPdfFileWithout
     EXPECT_GT(words, 20);
     EXPECT_GT(right, 595.0);  // the columns reach beyond a portrait page's width
     EXPECT_TRUE(bbox.contains(">PU/NET<")) << "last column heading";
+}
+
+}  // namespace
+
+namespace {
+
+// Two sign-ins of one user: desk 1 rebuilds its period and comes to its output; desk 2, another
+// process on the same user folder, rebuilds January 2024 alone. Desk 1's next read of its lines
+// (a page, the text files, a new selection) is refused with the desk that rebuilt them named,
+// and nothing is written; never the other desk's lines under desk 1's period. The same steps at
+// one desk write the whole period.
+TEST_F(StatisticsWindow, AnotherDesksRebuildIsNeverReadAsThisDesksLines) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_stat_desk";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    company("KJ");
+    const QString castat = gv().chemin_app + "/CASTAT.TXT";
+    const auto castat_text = [&] {
+        QFile f(castat);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    const auto other_desk = [&] {
+        QProcess desk2;
+        desk2.start(helper, {gv().chemin_data, gv().chemin_user, "KJ", "1", "period", "20240101", "20240131"});
+        EXPECT_TRUE(desk2.waitForFinished(120000));
+        EXPECT_EQ(desk2.exitCode(), 0) << desk2.readAllStandardError().toStdString();
+        // January 2024: the invoices of 000999 and, in the archive, of 000103.
+        EXPECT_EQ(desk2.readAllStandardOutput().trimmed(), "2");
+    };
+    const QRegularExpression refusal("^La table STATD a été reconstruite entre-temps par le poste " +
+                                     QRegularExpression::escape(kv::db::this_host()) + " \\(" +
+                                     QRegularExpression::escape(QDir(gv().chemin_user).dirName()) +
+                                     ", processus [0-9]+\\), le [0-9/]+ [0-9:]+ : ");
+    const char* steps[] = {"cmdfic", "Cmdsuite", "cmdval"};
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        QFile::remove(castat);
+        delete w.data();
+        messages.clear();
+        rebuild("1");
+        if (QByteArray(step) != "cmdval") {
+            messages.answer(Answer::Ok);
+            messages.answer(Answer::No);
+            click(w, "cmdval");
+            ASSERT_TRUE(shown("FrmVisu"));
+        }
+        other_desk();
+        messages.clear();
+        messages.answer(Answer::Ok);
+        click(w, step);
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(refusal.match(messages.texts().front()).hasMatch()) << messages.texts().front().toStdString();
+        EXPECT_FALSE(QFile::exists(castat));
+        EXPECT_TRUE(closed());
+    }
+
+    // At one desk: the whole period in the files, every client of it.
+    messages.clear();
+    rebuild("1");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    click(w, "cmdval");
+    click(w, "Cmdsuite");
+    click(w, "cmdfic");
+    const QString written = castat_text();
+    EXPECT_TRUE(written.contains(" Du 01/01/2024 au 31/01/2025")) << written.toStdString();
+    for (const char* client : {"000101", "000102", "000103"}) EXPECT_TRUE(written.contains(client)) << client;
+
+    // A window opened afterwards at this desk takes up the last build, its own; so it does of a
+    // desk that has closed since.
+    delete w.data();
+    messages.clear();
+    open("1");
+    EXPECT_EQ(text("Mskdeb"), "01/01/2024");
+    EXPECT_EQ(text("Mskfin"), "10/01/2025");
+    EXPECT_EQ(messages.texts(), QStringList());
+    delete w.data();
+    other_desk();
+    open("1");
+    EXPECT_EQ(text("Mskfin"), "02/01/2024");
+    EXPECT_EQ(messages.texts(), QStringList());
+    // The build of a desk that may still be at work (the same login on another workstation):
+    // taken up, its desk named.
+    delete w.data();
+    kv::db::Database::open(gv().chemin_user + "tri.mdb")
+        .execute("update strtravail set trv_poste = 'POSTE-2' where trv_table = 'statd'");
+    messages.answer(Answer::Ok);
+    open("1");
+    EXPECT_EQ(text("Mskfin"), "02/01/2024");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(QRegularExpression("^La table STATD en place a été construite par le poste POSTE-2 \\(" +
+                                   QRegularExpression::escape(QDir(gv().chemin_user).dirName()) +
+                                   ", processus [0-9]+\\), le [0-9/]+ [0-9:]+ : ses lignes sont reprises telles quelles\\.$")
+                    .match(messages.texts().front())
+                    .hasMatch())
+        << messages.texts().front().toStdString();
 }
 
 }  // namespace

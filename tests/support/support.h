@@ -137,6 +137,9 @@ QString pdf_text(const QString& file);
 QString from_installation(const QString& path);
 // A folder copied with everything under it, hidden files included, to `to`.
 void copy_tree(const QString& from, const QString& to);
+// This process's own copy of a work database of the signed-in user's folder ("tri.mdb"): the
+// one the windows fill and read back (data::desk_work_file); made when missing.
+db::Database desk_work(const QString& file = QStringLiteral("tri.mdb"));
 
 }  // namespace kv::test
 

@@ -1,5 +1,6 @@
 #include "tests/support/support.h"
 
+#include "data/desk_work.h"
 #include "platform/db/db.h"
 #include "platform/secret/password.h"
 #include "shell/QV_variable.h"
@@ -249,6 +250,8 @@ void double_click_cell(QTableView* grid, int row, int column) {
 }
 
 QString from_installation(const QString& path) { return QDir(gv().chemin_app).relativeFilePath(path); }
+
+db::Database desk_work(const QString& file) { return data::open_desk_work_database(gv().chemin_user, file, true); }
 
 QString pdf_text(const QString& file) {
     QProcess tool;

@@ -159,7 +159,7 @@ TEST_F(CatalogueTools, PurchasePricesFromTheDiscountFileAndFromTheSalePrices) {
     EXPECT_TRUE(closed());
     ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_TRUE(messages->last().contains("  strfouach (fouach.mdb), lignes créées : 2\n\nLignes ignorées (1) :\n"
-                                          "  Ligne 4 du fichier « fichier_remises_pa.csv » : l article 0INCONNU n'existe pas "))
+                                          "  Ligne 4 du fichier « fichier_remises_pa.csv » : l article INCONNU n'existe pas (ni 0INCONNU) "))
         << messages->last().toStdString();
     EXPECT_DOUBLE_EQ(cat("F-P1", "000041", "fouach_pv").toDouble(), 200);
     EXPECT_DOUBLE_EQ(cat("F-P1", "000041", "fouach_taux").toDouble(), 15);
@@ -282,7 +282,7 @@ TEST_F(CatalogueTools, EveryLoopCountsItsRowsAndNoMessageComesBehindTheProgress)
         {"11", true, "Regénération du catalogue d'achat", 3, [] {}, {"Ok Termine"}},
         {"20", true, "Mise à jour des prix d'achat", 4,
          [&] { inputFile(tools::setting_key::DiscountFile, "INCONNU;10;\r\nP1;15\r\n\r\nP2;12,5;\r\n"); },
-         {"l article 0INCONNU n'existe pas "}},
+         {"l article INCONNU n'existe pas (ni 0INCONNU) "}},
         {"21", true, "Recalcul des prix d'achat", 2,
          [&] {
              catalogue("P1", "000016", 1, 20);

@@ -137,7 +137,7 @@ TEST_F(FileLines, EachLineIsKnownByItsKeyFirst) {
          {"Ligne 2 du fichier " + lpp + "code « 5000001 » : le tarif « tarif » n'est pas un nombre"}},
         {"20", "reference;remise;\r\nP01;15;\r\nINCONNU;abc;\r\n", true,
          {"Ligne 1 du fichier " + pa + "ligne des titres de colonnes « reference;remise; », passée",
-          "Ligne 3 du fichier " + pa + "l article 0INCONNU n'existe pas ", "lignes créées : 1"}},
+          "Ligne 3 du fichier " + pa + "l article INCONNU n'existe pas (ni 0INCONNU) ", "lignes créées : 1"}},
         {"20", "ref;remise;\r\nP01;15;\r\n", true,
          {"Ligne 1 du fichier " + pa + "ligne des titres de colonnes « ref;remise; », passée", "lignes créées : 1"}},
         {"20", "P01;15;\r\nREFERENCE;remise;\r\n", false,

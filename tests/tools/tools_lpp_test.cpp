@@ -243,13 +243,15 @@ TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
               "3333333;11.5;x\r\n3333333;12\r\n4444444;0\r\n");
     messages->answer(Answer::Yes);
     tools::mnu_util_lpp(nullptr);
-    // One end message: the rows written, each once (3333333, given twice, with its last tariff),
-    // the unknown code named with its line.
+    // One end message: the rows written, each once (3333333, given twice, with its last tariff,
+    // its earlier line named), the unknown code named with its line.
     EXPECT_EQ(messages->texts(),
               (QStringList{messages->texts().value(0),
-                           "Maj de la table des LPP OK,\n\nLignes écrites :\n  strlpp (mondrel.mdb) : 4\n\nLignes ignorées (2) :\n"
+                           "Maj de la table des LPP OK,\n\nLignes écrites :\n  strlpp (mondrel.mdb) : 4\n\nLignes ignorées (3) :\n"
                            "  Ligne 5 du fichier « fichier_tarif_lpp.csv » : ligne sans « ; » passée « sans separateur »\n"
-                           "  Ligne 6 du fichier « fichier_tarif_lpp.csv » : LPP inconnu : 3333333 \n\n"
+                           "  Ligne 6 du fichier « fichier_tarif_lpp.csv » : LPP inconnu : 3333333 \n"
+                           "  Ligne 7 du fichier « fichier_tarif_lpp.csv » : code « 3333333 » : tarif remplacé par celui de "
+                           "la ligne 8, qui donne le même code\n\n"
                            "Voulez-vous enregistrer la liste des lignes dans un fichier ?"}));
     const db::Database m = mondrel();
     EXPECT_TRUE(m.tableDef("strlpp").hasField("lpp_201905"));

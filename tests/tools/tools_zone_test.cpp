@@ -170,7 +170,7 @@ TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
     const QStringList pev101 = enter(1, "101");  // entered while the client was in zone PEV
     const QStringList pev103 = enter(1, "103");
     const db::Database m = mondrel();
-    m.execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone) values ('000006', 'CLIENT 000006', '101', 'KOD')");
+    m.execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone) values ('000006', 'CLIENT 000006', '105', 'KOD')");
     m.execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone) values ('000007', 'CLIENT 000007', '000', 'KOD')");
     setZone("000001", "KOD");
     setZone("000003", "KOD");  // the main depot
@@ -231,6 +231,47 @@ TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
               "O000123");
     EXPECT_EQ(field("produit_KOD.mdb", "select lot_art from strproduit where imm_art = ?", {d101.at(2)}).toString(), "AUTRE");
     EXPECT_NE(field("mondrel.mdb", "select lot_art from strproduit where imm_art = ?", {d101.at(2)}).toString(), "AUTRE");
+}
+
+// A depot two clients of the zone hold (left from before a depot was one client's): its units
+// that name no client are neither's and stay where they are, named in the end report; the
+// units naming one of them go with the zone, and its confirmation awaiting invoicing that
+// stands in the main files joins the zone's confirmations file.
+TEST_F(ZoneTools, ZoneMoveLeavesTheUnitsOfNoClientOfASharedDepot) {
+    const QStringList d101 = enter(3, "101");
+    mondrel().execute("update strproduit set clt_dep = '000001', tes_vte = 'L' where imm_art = ?", {d101.at(0)});
+    const db::Database m = mondrel();
+    m.execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone) values ('000006', 'CLIENT 000006', '101', 'KOD')");
+    setZone("000001", "KOD");
+    data::create_database(QDir(data()).filePath("cdekstr_KOD.mdb"), *data::registry().database("cdekstr_zone.mdb")).close();
+    db("cdekstr.mdb").execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nclt, fac_cpt) values "
+                              "('2026', '000031', 'ENT', '000001', '000001', 'N'), ('2026', '000032', 'ENT', '000002', "
+                              "'000002', 'N')");
+    db("cdekstr.mdb").execute("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_qte) values "
+                              "('2026', '000031', '001', 'HAN-CUP-52', 1)");
+    const UnitCensus before = unit_census(data());
+    messages->answer(Answer::Yes);
+    tools::QV_outils* w = openTool("00");
+    click(w, "cmdval00");
+    settle();
+    EXPECT_TRUE(closed()) << messages->texts().join(" | ").toStdString();
+    for (const QString& n : {d101.at(1), d101.at(2)})
+        EXPECT_TRUE(messages->last().contains("  Produit " + n + " (dépôt 101, sans client) : dans un dépôt de plusieurs "
+                                              "clients, il n'est à aucun d'eux : non déplacé"))
+            << messages->last().toStdString();
+    const UnitCensus after = unit_census(data());
+    EXPECT_EQ(after.doubled(), QStringList());
+    EXPECT_EQ(after.lostSince(before), QStringList());
+    QStringList changed = after.changedSince(before);
+    EXPECT_EQ(changed.size(), 1) << changed.join(" | ").toStdString();
+    EXPECT_EQ(after.placeOf("20" + d101.at(0)), "produit_KOD.mdb");
+    for (const QString& n : {d101.at(1), d101.at(2)}) EXPECT_EQ(after.placeOf("20" + n), "mondrel.mdb");
+    EXPECT_EQ(after.statesChangedSince(before), QStringList());
+    // The zone client's confirmation went with it; the other client's stayed.
+    EXPECT_EQ(field("cdekstr_KOD.mdb", "select count(*) from strcdee where fac_no = '000031'").toInt(), 1);
+    EXPECT_EQ(field("cdekstr_KOD.mdb", "select count(*) from strcdel where fac_no = '000031'").toInt(), 1);
+    EXPECT_EQ(field("cdekstr.mdb", "select group_concat(fac_no) from strcdee").toString(), "000032");
+    EXPECT_EQ(field("cdekstr.mdb", "select count(*) from strcdel where fac_no = '000031'").toInt(), 0);
 }
 
 // A zone database of an older layout lacks the newest field of the units: nothing moves, and

@@ -33,10 +33,10 @@ inline int error_of(const std::function<void()>& f, QString* text = nullptr) {
     return 0;
 }
 
-// A marker's text without the time each line gives ("host pid since" read as "host pid"), for
-// the tests that compare lines.
+// A marker's text without the time and the process's start each line gives ("host pid since
+// ticks boot" read as "host pid"), for the tests that compare lines.
 inline QString without_times(QString marker) {
-    static const QRegularExpression since(QStringLiteral("^(\\S+ \\d+) \\d+"), QRegularExpression::MultilineOption);
+    static const QRegularExpression since(QStringLiteral("^(\\S+ \\d+) \\d+(?: \\d+ [0-9A-Za-z-]+)?"), QRegularExpression::MultilineOption);
     return marker.replace(since, QStringLiteral("\\1"));
 }
 

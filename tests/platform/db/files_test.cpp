@@ -5,6 +5,7 @@
 #include "tests/support/busy_timeout.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -196,6 +197,44 @@ TEST_F(DbTest, PresenceMarkerFollowsTheOpens) {
     make("lecture.mdb").close();
     ASSERT_TRUE(QDir().mkdir(file("lecture.ldb")));
     EXPECT_TRUE(Database::open(file("lecture.mdb")).isOpen());
+}
+
+// A line of this workstation is its process's only while that very process runs: a number
+// given to another program since (a restart after a power cut) holds nothing, whether the line
+// names the process's start or, written by an older program, only when it came.
+TEST_F(DbTest, AMarkerLineOfThisWorkstationIsTheProcessThatWroteIt) {
+    make("vente.mdb").close();
+    const QString marker = file("vente.ldb");
+    QProcess other;  // a program that runs now under the line's number
+    other.start("sleep", {"600"});
+    ASSERT_TRUE(other.waitForStarted());
+    const qint64 pid = other.processId();
+    const ProcessStart start = process_start(pid);
+    ASSERT_TRUE(start.known());
+    const QString host = QSysInfo::machineHostName();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 daysAgo = now - 3 * 86400 - 3600;
+    struct Case {
+        const char* what;
+        QString line;
+        bool held;
+    };
+    for (const Case& c : {Case{"its own start, the clock set forward since", QStringLiteral("%1 %2 %3 %4 %5").arg(host).arg(pid).arg(daysAgo).arg(start.ticks).arg(start.boot), true},
+                          Case{"another process's start", QStringLiteral("%1 %2 %3 %4 %5").arg(host).arg(pid).arg(now).arg(start.ticks + 1).arg(start.boot), false},
+                          Case{"a start of an earlier boot", QStringLiteral("%1 %2 %3 %4 %5").arg(host).arg(pid).arg(now).arg(start.ticks).arg("0b0e1d00-0000-4000-8000-000000000000"), false},
+                          Case{"an older line written before the process started", QStringLiteral("%1 %2 %3").arg(host).arg(pid).arg(daysAgo), false},
+                          Case{"an older line written since the process started", QStringLiteral("%1 %2 %3").arg(host).arg(pid).arg(now + 60), true}}) {
+        SCOPED_TRACE(c.what);
+        write_text(marker, (c.line + "\n").toUtf8());
+        EXPECT_EQ(lock_marker_live(marker), c.held);
+        EXPECT_EQ(marker_file_holders(marker).size(), c.held ? 1u : 0u);
+        // An opening clears a line that is no process's, as a gone process's line is cleared.
+        Database::open(file("vente.mdb")).close();
+        EXPECT_EQ(QFileInfo::exists(marker), c.held);
+        QFile::remove(marker);
+    }
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(DbTest, CompactionKeepsTheRowsAndShrinksTheFile) {

@@ -243,6 +243,36 @@ TEST(DateEdit, AnEmptyBoxEnteredByTabClickOrFirstFocusTakesTheDigitsFromItsStart
     EXPECT_GT(date->cursorPosition(), 0);
 }
 
+// An hour box of its own mask: a click in the middle or beyond the mask of the empty box, and
+// the digits typed fill it from its first place; an hour already there keeps the click's place.
+TEST(MaskedBox, AClickInAnEmptyHourBoxStartsAtItsFirstFreePlace) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    before->setGeometry(0, 0, 120, 24);
+    window.resize(200, 100);
+    window.show();
+    for (const char* mask : {"99:99;_", "00:00;_"}) {
+        SCOPED_TRACE(mask);
+        auto* hour = new QLineEdit(&window);
+        hour->setInputMask(QString::fromLatin1(mask));
+        hour->setGeometry(0, 30, 160, 24);
+        hour->show();
+        kv::ui::start_at_first_free_place(hour);
+        for (const QPoint at : {QPoint(hour->width() / 2, hour->height() / 2), QPoint(hour->width() - 3, hour->height() / 2)}) {
+            kv::test::focus_on(before);
+            hour->clear();
+            QTest::mouseClick(hour, Qt::LeftButton, {}, at);
+            ASSERT_TRUE(hour->hasFocus());
+            QTest::keyClicks(hour, "1030");
+            EXPECT_EQ(hour->text(), "10:30");
+        }
+        kv::test::focus_on(before);
+        QTest::mouseClick(hour, Qt::LeftButton, {}, QPoint(hour->width() - 3, hour->height() / 2));
+        EXPECT_GT(hour->cursorPosition(), 0);
+        delete hour;
+    }
+}
+
 TEST(DateEdit, SetDate) {
     DateEdit e;
     e.setDate(QDate(2024, 2, 9));

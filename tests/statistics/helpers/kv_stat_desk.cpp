@@ -8,7 +8,9 @@
 // "commissions" or "all", a line per run "<run> <start> <end> <rows>" (milliseconds since the
 // epoch; the rows the run wrote or read), so that a test can tell which run another desk's
 // save met.
-// Usage: kv_stat_desk <data folder> <user folder> <company> <count> [commissions | all <zone>]
+// With "period", the statistics alone, of that period ("yyyymmdd"), as another desk's window
+// rebuilds them; prints the rows built.
+// Usage: kv_stat_desk <data folder> <user folder> <company> <count> [commissions | all <zone> | period <deb> <fin>]
 
 #include "data/zone_files.h"
 #include "documents/commissions.h"
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString mode = args.size() > 5 ? args[5] : QString();
     const bool all = args.size() == 7 && mode == QLatin1String("all");
-    if (args.size() != 5 && !(args.size() == 6 && mode == QLatin1String("commissions")) && !all) {
+    const bool period = args.size() == 8 && mode == QLatin1String("period");
+    if (args.size() != 5 && !(args.size() == 6 && mode == QLatin1String("commissions")) && !all && !period) {
         std::fprintf(stderr, "usage: kv_stat_desk <data folder> <user folder> <company> <count> [commissions | all <zone>]\n");
         return 2;
     }
@@ -60,14 +63,14 @@ int main(int argc, char** argv) {
         kv::statistics::BuildRequest r;
         r.company = args[3];
         r.kind = QStringLiteral("1");
-        r.deb = QStringLiteral("20000101");
-        r.fin = QStringLiteral("20991231");
+        r.deb = period ? args[6] : QStringLiteral("20000101");
+        r.fin = period ? args[7] : QStringLiteral("20991231");
         r.dataFolder = args[1];
         int built = 0;
         const qint64 start = QDateTime::currentMSecsSinceEpoch();
         for (int i = 0; i < args[4].toInt(); ++i) built = kv::statistics::regenerate(tri, r);
         std::printf("%d\n", built);
-        if (mode.isEmpty()) return 0;
+        if (mode.isEmpty() || period) return 0;
         std::printf("statistics %lld %lld %d\n", static_cast<long long>(start),
                     static_cast<long long>(QDateTime::currentMSecsSinceEpoch()), built);
         timed("commissions", [&] {

@@ -1,0 +1,117 @@
+// A second desk of the program with an invoice in entry, for the tests of what every other
+// desk leaves alone while it lives. Two ways:
+//   kv_entry_desk tenir <program folder> <user folder> <number> [<since>]
+//     records this process's entry of that invoice (since: the wall-clock time the record
+//     says it was made, seconds since 1970), prints "pret", and keeps it until "fin" is read
+//     (or its input ends);
+//   kv_entry_desk saisir <program folder> <user folder> <data folder> <client> <name> <date>
+//     makes a new invoice as the documents window does (its number taken in the transaction
+//     that writes its header, its entry recorded), commits a line of 1 ANC-GUI-01 at 99,99 under
+//     that very header row, prints "pret <number>"; then each "ligne" read commits one more
+//     line and prints "ok", or "refus <text>" when it is refused; "fin" ends the entry.
+
+#include "data/entries_in_progress.h"
+#include "data/numbering.h"
+#include "documents/facges_header_rules.h"
+#include "documents/line_commit.h"
+#include "platform/db/db.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString& text) {
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    namespace db = kv::db;
+    namespace d = kv::documents;
+    db::set_busy_timeout(60000);  // the tests run on a busy machine
+    if (args.size() >= 5 && args.at(1) == QLatin1String("tenir")) {
+        const qint64 since = args.size() > 5 ? args.at(5).toLongLong() : 0;
+        kv::data::record_entry_in_progress(args.at(2), args.at(3), args.at(4), QStringLiteral("FAC"), db::this_host(),
+                                           ::getpid(), since);
+        say(QStringLiteral("pret"));
+        std::string line;
+        while (std::getline(std::cin, line) && line != "fin") {
+        }
+        kv::data::record_entry_in_progress(args.at(2), args.at(3), QString(), QString(), db::this_host(), ::getpid());
+        return 0;
+    }
+    if (args.size() != 8 || args.at(1) != QLatin1String("saisir")) {
+        std::fprintf(stderr, "usage: kv_entry_desk tenir|saisir ...\n");
+        return 2;
+    }
+    const QString program = args.at(2), user = args.at(3);
+    const QString data = QDir(args.at(4)).absolutePath() + QLatin1Char('/');
+    try {
+        db::Database vente = db::Database::open(data + QStringLiteral("vente.mdb"));
+        db::Database mondrel = db::Database::open(data + QStringLiteral("mondrel.mdb"));
+        d::HeaderValues v;
+        d::init_header(v, QStringLiteral("FAC"), QStringLiteral("QX"), false);
+        v.Mskfdat = args.at(7);
+        v.txtcde = args.at(5);
+        v.txtnom = args.at(6);
+        d::HeaderWrite w;
+        w.kind = QStringLiteral("FAC");
+        w.companyCode = QStringLiteral("QX");
+        d::NewHeader added;
+        {
+            kv::data::AttachedCounter counter(
+                vente, kv::data::NumberRequest{data, QStringLiteral("FAC"), d::document_year(v.Mskfdat), QString()});
+            added = d::add_numbered_document_header(vente, mondrel, v, w, QString(), counter);
+        }
+        kv::data::record_entry_in_progress(program, user, added.number, QStringLiteral("FAC"));
+        d::DocumentHeader h;
+        h.kind = QStringLiteral("FAC");
+        h.docNo = added.number;
+        h.docDate = v.Mskfdat;
+        h.client = v.txtcde;
+        h.clientName = v.txtnom;
+        h.companyCode = QStringLiteral("QX");
+        h.headerRequired = true;
+        h.headerRow = added.row;
+        d::LineEntry e;
+        e.ref = QStringLiteral("ANC-GUI-01");
+        e.aig = QStringLiteral("K");
+        e.li1 = QStringLiteral("LIBELLE ANC-GUI-01");
+        e.tva = QStringLiteral("1");
+        e.qtel = QStringLiteral("1");
+        e.px = e.pv = e.ht = QStringLiteral("99,99");
+        e.ttc = QStringLiteral("119,99");
+        const auto commit = [&] {
+            d::add_untracked_line(vente, h, d::new_line_number(vente, h.kind, h.docNo).number, e);
+        };
+        commit();
+        say(QStringLiteral("pret ") + added.number);
+        std::string line;
+        while (std::getline(std::cin, line) && line != "fin") {
+            if (line != "ligne") continue;
+            try {
+                commit();
+                say(QStringLiteral("ok"));
+            } catch (const d::DocumentGone& gone) {
+                say(QStringLiteral("refus ") + gone.text());
+            }
+        }
+        kv::data::record_entry_in_progress(program, user, QString());
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), e.text().toUtf8().constData());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
