@@ -42,7 +42,9 @@ void accounting_accounts(const db::Database& mondrel) {
                                        "art_cpts = '70720000' || (rowid % 3)"));
         mondrel.execute(QStringLiteral("update strclient set clt_exp = case when rowid % 10 = 0 then 'I' else 'N' end, "
                                        "clt_ccmx = 'CLI' || clt_cod"));
-        mondrel.execute(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values ('1', 20, '445710000')"));
+        // The collected VAT account of code "1" as the transfer's journal names it.
+        if (mondrel.execute(QStringLiteral("update strparfac set par1_cpt = '445710000' where par1_cde = '1'")) == 0)
+            mondrel.execute(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values ('1', 20, '445710000')"));
     });
 }
 
@@ -347,9 +349,17 @@ void bench_accounting(const data::InstallationPaths& paths) {
         });
         return m;
     };
-    ratio_figure("Transfert en comptabilité et fichier export", kTransferReadsRatio, measured);
-    std::printf("  (%d pièces, %d écritures, %d factures marquées, %d lignes dans %s)\n", out.transfer.pieces,
-                out.transfer.entries, out.marked, out.exported.lines, qPrintable(out.exported.path));
+    // A run that marked no invoice, wrote no entry or exported no line measured nothing.
+    worked_figure("Transfert en comptabilité et fichier export", kTransferReadsRatio, measured, [&](QString* note) {
+        *note = QStringLiteral("%1 pièces, %2 écritures, %3 factures marquées, %4 lignes dans %5")
+                    .arg(out.transfer.pieces)
+                    .arg(out.transfer.entries)
+                    .arg(out.marked)
+                    .arg(out.exported.lines)
+                    .arg(out.exported.path);
+        return out.marked > 0 && out.transfer.entries > 0 && out.exported.lines > 0 ? QString()
+                                                                                    : QStringLiteral("rien de transféré");
+    });
 }
 
 }  // namespace kv::bench
@@ -373,6 +383,9 @@ bool bench_transfer_writes(const data::InstallationPaths& paths) {
     const double plain = transfer_plain(paths, upTo.datfac, w, reset);
     const double writesAlone = transfer_writes_plain(vente, compta, w);
     reset();
+    if (!run_done(!w.journal.empty() && out.marked > 0, "Transfert compta : 5 000 factures, écritures",
+                  QStringLiteral("%1 écritures, %2 factures marquées").arg(w.journal.size()).arg(out.marked)))
+        return false;
     const bool held = ratio_figure("Transfert compta : 5 000 factures, écritures", 3, {run, plain}, [&] {
         const InTurn again{best_ms(3, reset, transfer), transfer_plain(paths, upTo.datfac, w, reset)};
         reset();

@@ -290,14 +290,14 @@ QString bench_pose_history(const kv::data::InstallationPaths& paths, int factor)
                                     {QStringLiteral("fac_clt"), client},
                                     {QStringLiteral("fac_datf"), QStringLiteral("printf('%02d/%02d/2025', i % 28 + 1, i % 12 + 1)")},
                                     {QStringLiteral("tri_datf"), QStringLiteral("printf('2025%02d%02d', i % 12 + 1, i % 28 + 1)")},
-                                    {QStringLiteral("fac_cpt"), QStringLiteral("'O'")}});
+                                    {QStringLiteral("fac_cpt"), QStringLiteral("'O'")}}, {}, false, true);
             kv::bench::insert_rows(v, QStringLiteral("vente.mdb"), QStringLiteral("strfacl"), add * 5,
                                    {{QStringLiteral("fac_aa"), QStringLiteral("'2025'")},
                                     {QStringLiteral("fac_no"), lineNo},
                                     {QStringLiteral("fac_lg"), QStringLiteral("printf('%03d', i % 5 + 1)")},
                                     {QStringLiteral("fac_ref"), QStringLiteral("printf('ART%06d', i % 5000)")},
                                     {QStringLiteral("fac_clt"), QStringLiteral("printf('C%05d', (i / 5) % 3000)")},
-                                    {QStringLiteral("fac_qte"), QStringLiteral("1")}});
+                                    {QStringLiteral("fac_qte"), QStringLiteral("1")}}, {}, false, true);
         });
     }
     {
@@ -312,13 +312,13 @@ QString bench_pose_history(const kv::data::InstallationPaths& paths, int factor)
                                     {QStringLiteral("fac_clt"), QStringLiteral("printf('C%05d', i % 196)")},
                                     {QStringLiteral("fac_dat"), QStringLiteral("printf('%02d/%02d/2025', i % 28 + 1, i % 12 + 1)")},
                                     {QStringLiteral("fac_cpt"), QStringLiteral("'T'")},
-                                    {QStringLiteral("numero_fac"), QStringLiteral("printf('%06d', i % 20000 + 1)")}});
+                                    {QStringLiteral("numero_fac"), QStringLiteral("printf('%06d', i % 20000 + 1)")}}, {}, false, true);
             kv::bench::insert_rows(c, QStringLiteral("cdekstr.mdb"), QStringLiteral("strcdel"), add * 3,
                                    {{QStringLiteral("fac_aa"), QStringLiteral("'2025'")},
                                     {QStringLiteral("fac_no"), QStringLiteral("printf('%06d', 500000 + i / 3)")},
                                     {QStringLiteral("fac_lg"), QStringLiteral("printf('%03d', i % 3)")},
                                     {QStringLiteral("fac_ref"), QStringLiteral("printf('ART%06d', i % 5000)")},
-                                    {QStringLiteral("fac_qte"), QStringLiteral("1")}});
+                                    {QStringLiteral("fac_qte"), QStringLiteral("1")}}, {}, false, true);
         });
     }
     {
@@ -341,7 +341,7 @@ QString bench_pose_history(const kv::data::InstallationPaths& paths, int factor)
                                     {QStringLiteral("fou_imm"), QStringLiteral("'HI' || i")},
                                     {QStringLiteral("fou_ref"), QStringLiteral("'FR' || (i % 700)")},
                                     {QStringLiteral("etat_chrono"), QStringLiteral("'01'")},
-                                    {QStringLiteral("etat_num"), QStringLiteral("'01'")}});
+                                    {QStringLiteral("etat_num"), QStringLiteral("'01'")}}, {}, false, true);
         });
     }
     const kv::db::Database v = kv::db::Database::open(folder + QStringLiteral("vente.mdb"));
@@ -631,7 +631,11 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
                                         [&] { return bench_facpose_window_plain(data); }));
     kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de l'ouverture") + size), f.facposePeak);
     std::printf("  (fenêtre de facturation : %d confirmations à facturer dans sa liste)\n", listed);
-    kv::bench::ratio_figure(qPrintable(QStringLiteral("Confirmations : 200 facturées") + size), 1.5, {f.run, f.runPlain}, [&] {
+    // The run must invoice the 200 confirmations made, or it measured nothing.
+    const QString invoicedWhat = QStringLiteral("Confirmations : 200 facturées") + size;
+    if (kv::bench::run_done(made > 0 && result.invoiced == made, qPrintable(invoicedWhat),
+                            QStringLiteral("%1 confirmations facturées sur %2").arg(result.invoiced).arg(made)))
+    kv::bench::ratio_figure(qPrintable(invoicedWhat), 1.5, {f.run, f.runPlain}, [&] {
         kv::bench::InTurn again;
         for (int i = 0; i < 3; ++i) {
             bench_pose_restore(data, year, kept, result);

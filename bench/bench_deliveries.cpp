@@ -34,8 +34,9 @@ QString deliveries_ref(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLa
 // The same unit rows, article and order-line updates through Qt Sql alone: each unit row with
 // every field of a row the program wrote for the same note (`note`), its number its own.
 double deliveries_plain(const QString& mondrel, const QString& cdefou, const QString& prefix, int lines, int perLine,
-                        bool workRows, const QString& tri, const QString& note) {
+                        bool workRows, const QString& tri, const QString& note, int* written) {
     double elapsed = 0;
+    *written = 0;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_deliveries"));
         d.setDatabaseName(mondrel);
@@ -105,6 +106,10 @@ double deliveries_plain(const QString& mondrel, const QString& cdefou, const QSt
         }
         if (workRows) q.exec(QStringLiteral("COMMIT"));
         elapsed = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        // The rows this side wrote, before they go: the same count as the program's, or the
+        // baseline did less work than the figure it stands beside.
+        if (q.exec(QStringLiteral("select count(*) from strproduit where num_liv = 'BL-PLAIN'")) && q.next())
+            *written = q.value(0).toInt();
         q.exec(QStringLiteral("delete from strproduit where num_liv = 'BL-PLAIN'"));
         if (workRows) q.exec(QStringLiteral("delete from t.tripro"));
         q.exec(QStringLiteral("update strarticle set art_stk = 10 where art_ref like 'ART0000%'"));
@@ -176,18 +181,35 @@ void bench_deliveries(const data::InstallationPaths& paths) {
             created += static_cast<int>(purchasing::deliver_line(mondrel, context, line).numbers.size());
         }
     };
-    // Three runs of each in turn; the file's quantities are then left on the order.
-    kv::bench::ratio_figure("Livraison : 1 000 produits (20 lignes)", 2, [&] {
+    // Three runs of each in turn; the file's quantities are then left on the order. Each run of
+    // either side must write its 1,000 units, or the figure measured nothing.
+    constexpr int kDelivered = kDeliveryLines * kPerLine;
+    QString problem;
+    const auto deliveries = [&] {
         kv::bench::InTurn m;
         for (int turn = 0; turn < 3; ++turn) {
             undo(QStringLiteral("BL-BENCH"));
             m.value = std::min(m.value, kv::bench::elapsed_ms(deliver));
+            const int stored = mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_liv = 'BL-BENCH'")).toInt();
+            int plainRows = 0;
             m.baseline = std::min(m.baseline, deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2511"),
                                                                kDeliveryLines, kPerLine, false, QString(),
-                                                               QStringLiteral("BL-BENCH")));
+                                                               QStringLiteral("BL-BENCH"), &plainRows));
+            if (created != kDelivered || stored != kDelivered)
+                problem = QStringLiteral("%1 produits livrés, %2 écrits sur %3").arg(created).arg(stored).arg(kDelivered);
+            else if (plainRows != kDelivered)
+                problem = QStringLiteral("Qt Sql seul : %1 produits écrits sur %2").arg(plainRows).arg(kDelivered);
         }
         return m;
-    });
+    };
+    const kv::bench::InTurn firstDeliveries = deliveries();
+    if (kv::bench::run_done(problem.isEmpty(), "Livraison : 1 000 produits (20 lignes)", problem)) {
+        kv::bench::ratio_figure("Livraison : 1 000 produits (20 lignes)", 2, firstDeliveries, [&] {
+            const kv::bench::InTurn again = deliveries();
+            return problem.isEmpty() ? again : kv::bench::InTurn{1e12, again.baseline};
+        });
+        std::printf("  (%d produits livrés et écrits à chaque passage, autant par Qt Sql seul)\n", created);
+    }
 
     // The delivery file: 5,000 unit rows, read, written to the work table and integrated.
     QByteArray file = "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,no-client,"
@@ -209,18 +231,35 @@ void bench_deliveries(const data::InstallationPaths& paths) {
         d.date = QStringLiteral("15/02/2025");
         result = purchasing::integrate_work_rows(mondrel, tri, context, d);
     };
-    kv::bench::ratio_figure("Fichier BL : intégration de 5 000 lignes", 2, [&] {
+    QString fileProblem;
+    const auto fileRuns = [&] {
         kv::bench::InTurn m;
         for (int turn = 0; turn < 3; ++turn) {
             undo(QStringLiteral("BLF"));
             m.value = std::min(m.value, kv::bench::elapsed_ms(import));
+            const int stored = mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_liv = 'BLF'")).toInt();
+            int plainRows = 0;
             m.baseline = std::min(m.baseline, deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2512"),
                                                                kDeliveryLines, kFileRows / kDeliveryLines, true, triPath,
-                                                               QStringLiteral("BLF")));
+                                                               QStringLiteral("BLF"), &plainRows));
+            if (result.created != kFileRows || stored != kFileRows || !result.refused.isEmpty())
+                fileProblem = QStringLiteral("%1 produits du fichier, %2 écrits sur %3, %4 lignes refusées")
+                                  .arg(result.created)
+                                  .arg(stored)
+                                  .arg(kFileRows)
+                                  .arg(result.refused.size());
+            else if (plainRows != kFileRows)
+                fileProblem = QStringLiteral("Qt Sql seul : %1 produits écrits sur %2").arg(plainRows).arg(kFileRows);
         }
         return m;
-    });
-    std::printf("  (%d produits livrés, %d produits du fichier, %d lignes refusées)\n", created, result.created,
+    };
+    const kv::bench::InTurn firstFile = fileRuns();
+    if (kv::bench::run_done(fileProblem.isEmpty(), "Fichier BL : intégration de 5 000 lignes", fileProblem))
+        kv::bench::ratio_figure("Fichier BL : intégration de 5 000 lignes", 2, firstFile, [&] {
+            const kv::bench::InTurn again = fileRuns();
+            return fileProblem.isEmpty() ? again : kv::bench::InTurn{1e12, again.baseline};
+        });
+    std::printf("  (%d produits livrés, %d produits du fichier écrits, %d lignes refusées)\n", created, result.created,
                 static_cast<int>(result.refused.size()));
 }
 

@@ -9,6 +9,7 @@
 #include "bench/bench_support.h"
 #include "bench/kept_files.h"
 #include "bench/plain_file.h"
+#include "bench/written_rows.h"
 #include "data/schema.h"
 #include "platform/db/db.h"
 #include "tools/article_tools.h"
@@ -85,15 +86,36 @@ void write_lines(const QString& path, const FileToolSpec& s, int lines, int arti
 
 struct FileToolFigure {
     double value = 0, baseline = 0;
-    long peakMb = -1;  // the peak of one more run, measured alone
+    long peakMb = -1;  // the highest peak of the run's own timed runs
     bool refused = false;
+    QString missing;  // the rows of the baseline's the run did not write
+    QString written;  // the rows the run wrote, per table
 };
 
-FileToolFigure measure(const FileToolSpec& s, int lines) {
+// The company of a size, made once and copied for each tool's measurement (each starts from it
+// as it was made).
+class FileToolsCompany {
+public:
+    explicit FileToolsCompany(int lines) : articles_(std::min(lines, 100000)) {
+        file_tools_company(made_.path() + QLatin1Char('/'), articles_);
+    }
+    int articles() const { return articles_; }
+    // The company's files copied into `folder`.
+    void copyInto(const QString& folder) const {
+        for (const QString& name : QDir(made_.path()).entryList(QDir::Files))
+            QFile::copy(QDir(made_.path()).filePath(name), folder + name);
+    }
+
+private:
+    QTemporaryDir made_;
+    int articles_;
+};
+
+FileToolFigure measure(const FileToolsCompany& company, const FileToolSpec& s, int lines) {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    const int articles = std::min(lines, 100000);
-    file_tools_company(folder, articles);
+    const int articles = company.articles();
+    company.copyInto(folder);
     const QString file = folder + QString::fromLatin1(s.file), written = folder + QString::fromLatin1(s.written);
     const tools::ToolContext ctx{folder, folder, QStringLiteral("MESURE")};
     // A first run makes what only a first run makes (the LPP load's copy of the former tariffs).
@@ -106,13 +128,30 @@ FileToolFigure measure(const FileToolSpec& s, int lines) {
     // A run that changes nothing measures nothing: the first one is checked.
     program();
     if (s.applied && !s.applied(folder)) out.refused = true;
-    const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, [&] { kept.putBack(); }, program, [&] {
+    // The rows each side wrote, read before the file is put back after the first run of each
+    // (the program's, then the baseline's): the program must write the baseline's rows.
+    int resets = 0;
+    QMap<QString, int> programRows, plainRows;
+    // The run's peak memory is taken over its own timed runs: the mark is reset before each
+    // of them and read before the baseline that follows it.
+    long peak = -1;
+    const auto reset = [&] {
+        if (resets % 2 == 1) peak = std::max(peak, peak_memory_mb());
+        if (resets == 1) programRows = rows_written(written, kept.keptPath(written));
+        if (resets == 2) plainRows = rows_written(written, kept.keptPath(written));
+        kept.putBack();
+        if (resets % 2 == 0) reset_peak_memory();
+        ++resets;
+    };
+    const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, reset, program, [&] {
         plain_file_run(written, folder + QStringLiteral("mondrel.mdb"), file, s.fields, s.plain);
     });
+    out.written = rows_note(programRows);
+    out.missing = rows_missing(programRows, plainRows);
     out.value = m.value;
     out.baseline = m.baseline;
+    out.peakMb = peak;
     kept.putBack();
-    out.peakMb = run_peak_mb([&] { out.refused = out.refused || !s.run(ctx, file); });
     return out;
 }
 
@@ -179,14 +218,19 @@ bool bench_file_tools() {
     std::printf("\nOutils sur fichiers : 20 000 et 200 000 lignes, limite 2 fois le traitement ensembliste\n");
     bool ok = true;
     for (const int lines : {20000, 200000}) {
+        const FileToolsCompany company(lines);
         for (const FileToolSpec& s : specs()) {
-            const FileToolFigure m = measure(s, lines);
+            const FileToolFigure m = measure(company, s, lines);
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
-            const QString refusal = m.refused ? QStringLiteral("traitement refusé : la mesure ne vaut pas") : QString();
+            const QString refusal = m.refused ? QStringLiteral("traitement refusé : la mesure ne vaut pas")
+                                    : !m.missing.isEmpty()
+                                        ? QStringLiteral("%1 ; lignes écrites : %2").arg(m.missing, m.written)
+                                        : QString();
             ok = file_run_figure(what, refusal, {m.value, m.baseline}, m.peakMb, [&] {
-                     const FileToolFigure again = measure(s, lines);
-                     return InTurn{again.value, again.baseline};
-                 }) && ok;
+                     const FileToolFigure again = measure(company, s, lines);
+                     const bool done = !again.refused && again.missing.isEmpty();
+                     return done ? InTurn{again.value, again.baseline} : InTurn{1e12, again.baseline};
+                 }, m.written) && ok;
         }
     }
     return ok;

@@ -28,6 +28,29 @@ void figure(const char* what, double ms, double plainMs, double ratio, const QSt
     std::printf("  (%s)\n", qPrintable(note));
 }
 
+// The rows of a table of the baseline's file, read after its run.
+int plain_count(const QString& path, const QString& table) {
+    int n = -1;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_integration_count"));
+        d.setDatabaseName(path);
+        d.open();
+        QSqlQuery q(d);
+        if (q.exec(QStringLiteral("select count(*) from %1").arg(table)) && q.next()) n = q.value(0).toInt();
+        q.finish();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_integration_count"));
+    return n;
+}
+
+// The rows a run wrote, per table, as its end says them.
+QString written_note(const integration::RunResult& r) {
+    QStringList parts;
+    for (const auto& [table, rows] : r.written) parts << QStringLiteral("%1 : %2").arg(table).arg(rows);
+    return parts.isEmpty() ? QStringLiteral("aucune ligne") : parts.join(QStringLiteral(", "));
+}
+
 // The rows alone: `rows` inserts of `columns` bound values into `table`, one transaction.
 double plain_inserts(const QString& path, const QString& table, const QStringList& columns, int rows,
                      const std::function<QVariantList(int)>& values) {
@@ -98,8 +121,15 @@ void bench_integration(const data::InstallationPaths& paths) {
         c.filePath = catalogueFile;
         return elapsed_ms([&] { r = integration::run_integration(QStringLiteral("1"), c); });
     };
+    // Every line of the catalogue is a new article: a run that wrote fewer measured less.
+    const auto articlesWritten = [&] {
+        return c.mondrel.scalar(QStringLiteral("select count(*) from strarticle where art_ref like 'BCAT-%'")).toInt();
+    };
     const double catalogueMs = catalogueRun();
-    const bool catalogueDone = r.ok;
+    const int articles = articlesWritten();
+    const QString catalogueWritten = written_note(r);
+    const bool catalogueDone = r.ok && r.count == kLines && articles == kLines;
+    const QString catalogueEnd = r.message.trimmed();
 
     // The baseline database: the same layout, empty (made again for each baseline).
     const QString plainPath = work.filePath(QStringLiteral("plain.mdb"));
@@ -125,13 +155,20 @@ void bench_integration(const data::InstallationPaths& paths) {
         return v;
     };
     const double cataloguePlain = plain_inserts(plainPath, QStringLiteral("strarticle"), articleColumns, kLines, articleValues);
+    const int plainArticles = plain_count(plainPath, QStringLiteral("strarticle"));
     figure("Intégration : catalogue de 20 000 lignes", catalogueMs, cataloguePlain, 2,
-           QStringLiteral("%1 ; le même nombre d'articles inséré seul dans une base vide").arg(r.message.trimmed()),
-           catalogueDone, [&] {
+           QStringLiteral("%1 ; %2 articles écrits sur %3 lignes (%4) ; %5 insérés seuls dans une base vide")
+               .arg(catalogueEnd)
+               .arg(articles)
+               .arg(kLines)
+               .arg(catalogueWritten)
+               .arg(plainArticles),
+           catalogueDone && plainArticles == kLines, [&] {
                undo("strarticle", "art_ref");
                const double again = catalogueRun();
+               const bool done = r.ok && articlesWritten() == kLines;
                empty_plain();
-               return InTurn{again,
+               return InTurn{done ? again : 1e12,
                              plain_inserts(plainPath, QStringLiteral("strarticle"), articleColumns, kLines, articleValues)};
            });
 
@@ -139,9 +176,12 @@ void bench_integration(const data::InstallationPaths& paths) {
     // come as two files of 5,000 (50 lines of 100), one numbered under "1502" (kind "3"), the
     // other under "1604" (kind "C").
     bool stockDone = true;
-    QStringList ends;
+    QStringList ends, written;
     const auto stockRun = [&] {
     double stockMs = 0;
+    stockDone = true;
+    ends.clear();
+    written.clear();
     for (const char* kind : {"3", "C"}) {
         QByteArray stock = "ref;dep;x;lot;per;qte;prix\r\n";
         const bool nuveth = QLatin1String(kind) == QLatin1String("C");
@@ -157,12 +197,17 @@ void bench_integration(const data::InstallationPaths& paths) {
         s.write(stock);
         s.close();
         stockMs += elapsed_ms([&] { r = integration::run_integration(QString::fromLatin1(kind), c); });
-        stockDone = stockDone && r.ok;
+        stockDone = stockDone && r.ok && r.count == 5000;
         ends << r.message.trimmed();
+        written << written_note(r);
     }
     return stockMs;
     };
+    const auto unitsWritten = [&] {
+        return c.mondrel.scalar(QStringLiteral("select count(*) from strproduit where ref_art like 'BCAT-%'")).toInt();
+    };
     const double stockMs = stockRun();
+    const int units = unitsWritten();
     const QStringList unitColumns = {
         "imm_art", "ref_art", "num_cde", "dat_cde", "tri_cde", "num_liv", "dat_liv", "tri_liv", "dat_dlv", "tri_dlv",
         "ino_cer", "pee_cer", "reg_art", "pie_art", "lot_art", "num_ste", "dat_ste", "dat_per", "num_dep", "clt_dep",
@@ -181,13 +226,22 @@ void bench_integration(const data::InstallationPaths& paths) {
         return v;
     };
     const double stockPlain = plain_inserts(plainPath, QStringLiteral("strproduit"), unitColumns, 10000, unitValues);
+    const int plainUnits = plain_count(plainPath, QStringLiteral("strproduit"));
     figure("Intégration : reprise de stock de 10 000 produits", stockMs, stockPlain, 2,
-           QStringLiteral("%1 ; le même nombre de produits inséré seul dans une base vide").arg(ends.join(QStringLiteral(" ; "))),
-           stockDone, [&] {
+           QStringLiteral("%1 ; %2 produits écrits sur 10000 (%3) ; %4 insérés seuls dans une base vide")
+               .arg(ends.join(QStringLiteral(" ; ")))
+               .arg(units)
+               .arg(written.join(QStringLiteral(" ; ")))
+               .arg(plainUnits),
+           stockDone && units == 10000 && plainUnits == 10000, [&] {
+               // The same files again: their units gone, and the record that they were taken in.
                undo("strproduit", "ref_art");
+               c.mondrel.execute(QStringLiteral("delete from strinteg where integ_typ in ('3', 'C')"));
                const double again = stockRun();
+               const bool done = stockDone && unitsWritten() == 10000;
                empty_plain();
-               return InTurn{again, plain_inserts(plainPath, QStringLiteral("strproduit"), unitColumns, 10000, unitValues)};
+               return InTurn{done ? again : 1e12,
+                             plain_inserts(plainPath, QStringLiteral("strproduit"), unitColumns, 10000, unitValues)};
            });
 }
 

@@ -10,6 +10,7 @@
 #include "bench/bench_support.h"
 #include "bench/kept_files.h"
 #include "bench/plain_file.h"
+#include "bench/written_rows.h"
 #include "data/schema.h"
 #include "integration/integration_kinds.h"
 #include "platform/db/db.h"
@@ -59,6 +60,8 @@ void integration_company(const QString& folder, int keys) {
             m.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('Z', ?, 'ZONE')"),
                       {QString::fromLatin1(zone)});
         m.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('D', '001', 'STOCK')"));
+        // The company's VAT codes: a file's rate is written under the code of that rate.
+        add_vat_codes(m);
         const db::Statement a = m.prepare(QStringLiteral(
             "insert into strarticle (art_ref, art_rfou, art_li1, art_cat, art_lpp, art_tva, art_ttc, art_pv1, art_fou, "
             "art_tip, art_nho, art_typ, art_tar, art_dpa) values (?, ?, 'ARTICLE', 'L', ?, ?, ?, ?, '000041', 'TIPS', 'CE', "
@@ -262,16 +265,21 @@ std::vector<KindSpec> specs() {
 
 struct KindFigure {
     double value = 0, baseline = 0;
-    long peakMb = -1;  // the peak of one more run, measured alone
-    QString refusal;   // the end message of a run that wrote nothing
+    long peakMb = -1;  // the highest peak of the run's own timed runs
+    QString refusal;   // the end message of a run that wrote nothing, or what it left unwritten
+    QString written;   // the rows the run wrote, per table
 };
+
+// KV_BENCH_EMPTY_FILE=1: every file holds its header alone, so that every figure must be
+// refused and the bench fail (the check that a run which writes nothing cannot pass).
+bool empty_files() { return qEnvironmentVariableIntValue("KV_BENCH_EMPTY_FILE") == 1; }
 
 KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec& s, int lines, int keys) {
     const QString file = folder + QStringLiteral("integration_%1.csv").arg(QLatin1String(s.kind));
     {
         QByteArray out = s.header;
         out.reserve(lines * 72);
-        for (int n = 1; n < lines; ++n) out += s.line(n, n % keys, lines);
+        for (int n = 1; n < lines && !empty_files(); ++n) out += s.line(n, n % keys, lines);
         QFile f(file);
         f.open(QIODevice::WriteOnly);
         f.write(out);
@@ -288,16 +296,36 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
         c.profile = QStringLiteral("ADMIN");
         c.today = QDate(2026, 12, 19);
         const integration::RunResult r = integration::run_integration(QString::fromLatin1(s.kind), c);
-        if (!r.ok || r.count == 0) out.refusal = r.message;
+        if (!r.ok || r.count == 0) out.refusal = r.message.isEmpty() ? QStringLiteral("rien n'a été écrit") : r.message;
         c.mondrel.close();
     };
     const auto plain = [&] { plain_file_run(mondrel, QString(), file, s.fields, s.plain); };
+    // The rows each side wrote, read before the file is put back after the first run of each
+    // (the program's, then the baseline's): the program must write the baseline's rows.
+    int resets = 0;
+    QMap<QString, int> programRows, plainRows;
+    // The run's peak memory is taken over its own timed runs: the mark is reset before each
+    // of them and read before the baseline that follows it.
+    long peak = -1;
+    const auto reset = [&] {
+        if (resets % 2 == 1) peak = std::max(peak, peak_memory_mb());
+        if (resets == 1) programRows = rows_written(mondrel, kept.keptPath(mondrel));
+        if (resets == 2) plainRows = rows_written(mondrel, kept.keptPath(mondrel));
+        kept.putBack();
+        if (resets % 2 == 0) reset_peak_memory();
+        ++resets;
+    };
     // Five turns for the shorter files.
-    const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, [&] { kept.putBack(); }, program, plain);
+    const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, reset, program, plain);
+    out.written = rows_note(programRows);
+    if (out.refusal.isEmpty()) {
+        const QString missing = rows_missing(programRows, plainRows);
+        if (!missing.isEmpty())
+            out.refusal = QStringLiteral("%1 ; lignes écrites : %2").arg(missing, out.written);
+    }
     out.value = m.value;
     out.baseline = m.baseline;
-    kept.putBack();
-    out.peakMb = run_peak_mb(program);
+    out.peakMb = peak;
     kept.putBack();
     QFile::remove(file);
     return out;
@@ -325,8 +353,8 @@ bool bench_integration_files() {
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
             ok = file_run_figure(what, m.refusal, {m.value, m.baseline}, m.peakMb, [&] {
                      const KindFigure again = integration_files::measure(folder, kept, s, lines, keys);
-                     return InTurn{again.value, again.baseline};
-                 }) && ok;
+                     return again.refusal.isEmpty() ? InTurn{again.value, again.baseline} : InTurn{1e12, again.baseline};
+                 }, m.written) && ok;
         }
     }
     return ok;

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
@@ -354,7 +355,10 @@ QString spread_units(const data::InstallationPaths& paths, int scale) {
 Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     Sized out;
     const int runs = 3;
+    QElapsedTimer made;
+    made.start();
     const QString folder = spread_units(paths, scale);
+    const double madeSeconds = made.elapsed() / 1000.0;
     const QString triPath = QDir(paths.users).filePath(QStringLiteral("bench_inventory_tri.mdb"));
     QFile::remove(triPath);
     db::Database tri = data::create_database(triPath, *data::registry().database(QStringLiteral("tri.mdb")));
@@ -362,7 +366,8 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const QString main0 = QDir(folder).filePath(QStringLiteral("mondrel.mdb"));
     const QStringList files = products::all_zone_product_files();
     const char* size = scale == 1 ? "1x" : "16x";
-    std::printf("-- %s : %d unités sur la base principale, six zones et l'archive\n", size, 50000 * scale);
+    std::printf("-- %s : %d unités sur la base principale, six zones et l'archive (réparties en %.1f s)\n", size,
+                50000 * scale, madeSeconds);
 
     products::InventoryCriteria c;
     c.order = products::InventoryOrder::DepotRecap;
@@ -378,7 +383,10 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     // Each baseline is the best of as many runs as its figure.
     const auto best_plain = [&](const std::function<double()>& plain) {
         double best = 1e12;
-        for (int i = 0; i < runs; ++i) best = std::min(best, plain());
+        for (int i = 0, n = runs; i < n; ++i) {
+            best = std::min(best, plain());
+            if (i == 0) n = runs_for(n, best);
+        }
         return best;
     };
     // Within twice the same work through Qt Sql at 16x; at 1x, where the baselines take a few

@@ -166,7 +166,7 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
         a.exec(QStringLiteral("ATTACH DATABASE '%1' AS prod").arg(QString(mondrelPath).replace('\'', QStringLiteral("''"))));
     }
     
-    kv::bench::ratio_figure("Lignes : validation d'une ligne de 200 unités", kLinesCommitRatio, [&] { return kv::bench::InTurn{kv::bench::best_ms(3, choose, [&] {
+    kv::bench::worked_figure("Lignes : validation d'une ligne de 200 unités", kLinesCommitRatio, [&] { return kv::bench::InTurn{kv::bench::best_ms(3, choose, [&] {
         result = kd::commit_tracked_line(vente, tri, mondrel, mondrelPath, h, in);
     }), kv::bench::best_ms(3, choose, [&] {
         QSqlQuery groupsQ(plainTri);
@@ -198,9 +198,16 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
             for (const QVariant& id : ids) bench_lines_exec(mark, {h.docNo, l, id});
         }
         plainVente.commit();
-    })}; });
-    std::printf("  (%d lignes écrites, %d unités marquées)\n", result.linesWritten,
-                mondrel.scalar(QStringLiteral("SELECT count(*) FROM strproduit WHERE num_vte = ?"), {h.docNo}).toInt());
+    })}; }, [&](QString* note) {
+        // The program's lines, then the units the baseline (run last) marked: 200 on each side.
+        const int marked = mondrel.scalar(QStringLiteral("SELECT count(*) FROM strproduit WHERE num_vte = ?"), {h.docNo}).toInt();
+        *note = QStringLiteral("%1 lignes écrites par le programme ; %2 unités marquées par Qt Sql seul")
+                    .arg(result.linesWritten)
+                    .arg(marked);
+        return result.outcome == kd::TrackedLineResult::Outcome::Written && result.linesWritten > 0 && marked == 200
+                   ? QString()
+                   : QStringLiteral("ligne non écrite ou unités manquantes");
+    });
     undo();
 }
 

@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kv::bench {
 void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
@@ -213,6 +214,24 @@ std::optional<int> alone_held(const char* variable, const std::function<bool()>&
     return held ? 0 : 1;
 }
 
+// A group of figures run in turn by the whole bench.
+struct Group {
+    const char* name;
+    std::function<void()> run;
+};
+
+// KV_BENCH_GROUP: the groups to run, by name, separated by commas ("validation,numbering");
+// the figures before the groups (the recordset, the unit window, the cards, the lines and the
+// documents) are then left out. Every group when it is not set.
+bool group_filter_set() { return !qEnvironmentVariableIsEmpty("KV_BENCH_GROUP"); }
+bool wanted_group(const char* name) {
+    if (!group_filter_set()) return true;
+    const QStringList names = qEnvironmentVariable("KV_BENCH_GROUP").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& n : names)
+        if (n.trimmed() == QLatin1String(name)) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,6 +317,7 @@ int main(int argc, char** argv) {
     // KV_BENCH_INVENTORY=1: the stock reports' figures alone.
     if (const auto status = alone("KV_BENCH_INVENTORY", [&] { kv::bench::bench_inventory(paths); })) return *status;
 
+    if (!group_filter_set()) {
     // The recordset over every unit, beside the same query stepped through Qt Sql.
     const QString all = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
     {
@@ -396,6 +416,8 @@ int main(int argc, char** argv) {
         close_window(c);
     }
 
+    }
+
     // KV_BENCH_POSTAL=1: the postal sending alone.
     if (const auto status = alone("KV_BENCH_POSTAL", [&] { kv::bench::bench_postal(paths); })) return *status;
     // KV_BENCH_CONFIRMATIONS=1: the confirmation windows opened and 200 confirmations invoiced
@@ -411,60 +433,65 @@ int main(int argc, char** argv) {
     // KV_BENCH_STATEMENTS=1: the statements and commissions alone.
     if (const auto status = alone("KV_BENCH_STATEMENTS", [&] { kv::bench::bench_statements(paths); })) return *status;
     // The document lines: the available-units table and the commit of a tracked line.
-    if (!scaleOnly) kv::bench::bench_lines(paths);
+    if (!scaleOnly && wanted_group("lines")) kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
-    kv::bench::bench_documents(paths);
+    if (wanted_group("documents")) kv::bench::bench_documents(paths);
     if (scaleOnly) {
         kv::bench::bench_scale(paths);
         std::printf("\nMémoire maximale du processus : %ld Mo\n", kv::bench::process_peak_mb());
         kv::ui::set_message_seam(nullptr);
         return kv::bench::bench_exit_code();
     }
-    print_peak("documents");
-    kv::bench::bench_followup(paths);  // open order lines of 25,000 orders
-    print_peak("followup");
-    kv::bench::bench_reservation(paths);  // 10,000 reservations, 50,000 interventions
-    print_peak("reservation");
-    kv::bench::bench_numbering(paths);
-    print_peak("numbering");
-    kv::bench::bench_integration(paths);  // a catalogue of 20,000 lines, a stock takeover of 10,000 units
-    print_peak("integration");
-    kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
-    print_peak("accounting");
-    kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
-    print_peak("validation");
-    kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
-    print_peak("deliveries");
-    kv::bench::bench_selection(paths);  // a product selection of 2,000 units, a work copy of 10,000
-    print_peak("selection");
-    kv::bench::bench_migration();  // the zone product move of 20,000 units
-    print_peak("migration");
-    kv::bench::bench_inventory(paths);  // the inventory merge and recap, the purchase statistics
-    print_peak("inventory");
-    kv::bench::bench_editions(sign_in);  // 100 invoices and one of 60 lines to PDF, with pictures, at 1x and 16x
-    print_peak("editions");
-    kv::bench::bench_postal(paths);  // the postal batch file and 100 per-invoice files
-    print_peak("postal");
-    kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
-    print_peak("confirmations");
-    kv::bench::bench_trace(paths);  // the discount recomputation
-    print_peak("trace");
-    kv::bench::bench_scale2(sign_in);  // selection, traceability, transfer, statements at 1x and 16x
-    print_peak("scale2");
-    kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
-    print_peak("statistics");
-    kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 on its own 50,000 and 800,000 spread units
-    kv::bench::bench_file_tools();  // tool 20 and the LPP load on files of 20,000 and 200,000 lines
-    print_peak("file tools");
-    kv::bench::bench_integration_files();  // the integration kinds on files of 20,000 and 200,000 lines
-    print_peak("integration files");
-    print_peak("tools");
-    kv::bench::bench_statements(paths);  // 20,000 invoices of a year, half archived
-    print_peak("statements");
-    // Last: the documents grown to sixteen times their number for the daily actions, from the
-    // invoices of the documents figures (the statistics and statements put their own in place).
-    kv::bench::bench_documents_again(paths);
-    kv::bench::bench_scale(paths);
+    if (wanted_group("documents")) print_peak("documents");
+    // The groups in their order, each named as KV_BENCH_GROUP names it; each group's own time
+    // is printed after it, so that the one that weighs on the whole run shows.
+    const std::vector<Group> groups = {
+        {"followup", [&] { kv::bench::bench_followup(paths); }},  // open order lines of 25,000 orders
+        {"reservation", [&] { kv::bench::bench_reservation(paths); }},  // 10,000 reservations, 50,000 interventions
+        {"numbering", [&] { kv::bench::bench_numbering(paths); }},
+        // a catalogue of 20,000 lines, a stock takeover of 10,000 units
+        {"integration", [&] { kv::bench::bench_integration(paths); }},
+        {"accounting", [&] { kv::bench::bench_accounting(paths); }},  // the accounting transfer of 5,000 invoices
+        {"validation", [&] { kv::bench::bench_validation(paths); }},  // invoicing of a delivery note, a zone move
+        {"deliveries", [&] { kv::bench::bench_deliveries(paths); }},  // a delivery of 1,000 units, a 5,000-row file
+        // a product selection of 2,000 units, a work copy of 10,000
+        {"selection", [&] { kv::bench::bench_selection(paths); }},
+        {"migration", [&] { kv::bench::bench_migration(); }},  // the zone product move of 20,000 units
+        // the inventory merge and recap, the purchase statistics
+        {"inventory", [&] { kv::bench::bench_inventory(paths); }},
+        // 100 invoices and one of 60 lines to PDF, with pictures, at 1x and 16x
+        {"editions", [&] { kv::bench::bench_editions(sign_in); }},
+        {"postal", [&] { kv::bench::bench_postal(paths); }},  // the postal batch file and 100 per-invoice files
+        {"confirmations", [&] { kv::bench::bench_confirmations(paths); }},  // 200 placement confirmations invoiced
+        {"trace", [&] { kv::bench::bench_trace(paths); }},  // the discount recomputation
+        // selection, traceability, transfer, statements at 1x and 16x
+        {"scale2", [&] { kv::bench::bench_scale2(sign_in); }},
+        // after it: its 100,000 invoice lines are its own
+        {"statistics", [&] { kv::bench::bench_statistics(paths); }},
+        // tool 12 over 5,000 articles, tool 00 on its own 50,000 and 800,000 spread units
+        {"tools", [&] { kv::bench::bench_tools(paths); }},
+        // tool 20 and the LPP load on files of 20,000 and 200,000 lines
+        {"file tools", [&] { kv::bench::bench_file_tools(); }},
+        // the integration kinds on files of 20,000 and 200,000 lines
+        {"integration files", [&] { kv::bench::bench_integration_files(); }},
+        {"statements", [&] { kv::bench::bench_statements(paths); }},  // 20,000 invoices of a year, half archived
+        // Last: the documents grown to sixteen times their number for the daily actions, from
+        // the invoices of the documents figures (the statistics and statements put their own in
+        // place).
+        {"scale", [&] {
+             kv::bench::bench_documents_again(paths);
+             kv::bench::bench_scale(paths);
+         }},
+    };
+    for (const Group& g : groups) {
+        if (!wanted_group(g.name)) continue;
+        QElapsedTimer own;
+        own.start();
+        g.run();
+        print_peak(g.name);
+        std::printf("  (durée de %s : %.1f s)\n", g.name, own.elapsed() / 1000.0);
+        std::fflush(stdout);
+    }
 
     std::printf("\n");
     // Each measured run holds its own peak to the limit on its line; a group's peak also counts

@@ -82,14 +82,55 @@ void bench_numbering(const data::InstallationPaths& paths) {
     QString last;
     const QString file = paths.data + data::numbering_file(QStringLiteral("FAC"));
     NumberingTimes taken, plain;
-    // The number taken beside the same read and write of the counter through Qt Sql alone.
-    ratio_figure("Numérotation : prise d'un numéro", 3, [&] {
-        taken = numbering_times(kRuns, [&] { last = data::take_number(request); });
+    // The counter as the file holds it: each side must move it on by one per run, or the run
+    // measured nothing.
+    const auto counter = [&] {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_numbering_read"));
+        d.setDatabaseName(file);
+        d.open();
+        qint64 n = -1;
+        {
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("select doc_num from strnumero where doc_typ = 'FAC' and doc_aa = ? order by rowid limit 1"));
+            q.addBindValue(year);
+            if (q.exec() && q.next()) n = q.value(0).toString().toLongLong();
+        }
+        d.close();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_numbering_read"));
+        return n;
+    };
+    int takenRuns = 0, plainRuns = 0;
+    QString problem;
+    const auto measure = [&] {
+        const qint64 before = counter();
+        QString first;
+        taken = numbering_times(kRuns, [&] {
+            last = data::take_number(request);
+            if (first.isEmpty()) first = last;
+        });
+        const qint64 between = counter();
         plain = numbering_times(kRuns, [&] { numbering_plain(file, QStringLiteral("FAC"), year); });
+        const qint64 after = counter();
+        takenRuns = static_cast<int>(between - before);
+        plainRuns = static_cast<int>(after - between);
+        if (takenRuns != kRuns || last.toLongLong() - first.toLongLong() != kRuns - 1)
+            problem = QStringLiteral("%1 numéros pris sur %2 (compteur %3 puis %4)").arg(takenRuns).arg(kRuns).arg(before).arg(between);
+        else if (plainRuns != kRuns)
+            problem = QStringLiteral("Qt Sql seul : %1 numéros pris sur %2").arg(plainRuns).arg(kRuns);
         return InTurn{taken.best, plain.best};
+    };
+    const InTurn first = measure();
+    if (!run_done(problem.isEmpty(), "Numérotation : prise d'un numéro", problem)) return;
+    // The number taken beside the same read and write of the counter through Qt Sql alone.
+    ratio_figure("Numérotation : prise d'un numéro", 3, first, [&] {
+        const InTurn again = measure();
+        if (!problem.isEmpty()) std::printf("  (%s)\n", qPrintable(problem));
+        return problem.isEmpty() ? again : InTurn{1e12, again.baseline};
     });
-    std::printf("  (moyenne sur %d prises : %.2f ms, Qt Sql seul %.2f ms ; dernier numéro pris %s)\n", kRuns,
-                taken.mean, plain.mean, qPrintable(last));
+    std::printf("  (moyenne sur %d prises : %.2f ms, Qt Sql seul %.2f ms ; %d numéros pris par le programme, %d par Qt Sql "
+                "seul, chaque fois ; dernier numéro pris %s)\n",
+                kRuns, taken.mean, plain.mean, takenRuns, plainRuns, qPrintable(last));
 }
 
 }  // namespace kv::bench

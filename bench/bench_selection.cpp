@@ -219,22 +219,26 @@ void bench_selection(const data::InstallationPaths& paths) {
     const products::ProductSelection two = range(2000);
     int found = 0;
 
-    ratio_figure("Sélection de 2 000 unités et leur cumul", 2, [&] { return InTurn{best_ms(3, {}, [&] {
+    worked_figure("Sélection de 2 000 unités et leur cumul", 2, [&] { return InTurn{best_ms(3, {}, [&] {
         const db::Database p = db::Database::open(master);
         const db::Database h = db::Database::open(archive);
         found = products::count_selected(p, two) + products::count_selected(h, two);
         products::copy_selected_units(tri, master, archive, master, two, QStringLiteral("QX"));
         products::count_units_into_cumul(tri, true);
-    }), selection_plain(triPath, master, archive, two, true)}; });
-    std::printf("(sélection : %d unités)\n", found);
+    }), selection_plain(triPath, master, archive, two, true)}; }, [&](QString* note) {
+        *note = QStringLiteral("%1 unités sélectionnées et copiées").arg(found);
+        return found > 0 ? QString() : QStringLiteral("aucune unité sélectionnée");
+    });
 
     const products::ProductSelection ten = range(10000);
     int copied = 0;
 
-    ratio_figure("Copie de travail de 10 000 unités", 2, [&] { return InTurn{best_ms(3, {}, [&] {
+    worked_figure("Copie de travail de 10 000 unités", 2, [&] { return InTurn{best_ms(3, {}, [&] {
         copied = products::copy_selected_units(tri, master, archive, master, ten, QStringLiteral("QX"));
-    }), selection_plain(triPath, master, archive, ten, false)}; });
-    std::printf("(copie : %d unités)\n", copied);
+    }), selection_plain(triPath, master, archive, ten, false)}; }, [&](QString* note) {
+        *note = QStringLiteral("%1 unités copiées").arg(copied);
+        return copied > 0 ? QString() : QStringLiteral("aucune unité copiée");
+    });
     tri.close();
 }
 

@@ -40,57 +40,69 @@ void statements_fill(const QString& dataFolder, int invoices) {
         q.exec(QStringLiteral("UPDATE strclient SET clt_edtr = 'O', clt_rep = substr('00' || (rowid % 7), -3)"));
         q.exec(QStringLiteral("DELETE FROM strtauxrep"));
         q.exec(QStringLiteral("INSERT INTO strtauxrep (c_rep, c_ref, c_tau) VALUES ('001', 'ZZZ', 2.5), ('002', 'ZZZ', 3)"));
-        QStringList refs, clients;
-        q.exec(QStringLiteral("SELECT art_ref FROM strarticle ORDER BY rowid"));
-        while (q.next()) refs << q.value(0).toString();
-        q.exec(QStringLiteral("SELECT clt_cod FROM strclient ORDER BY rowid"));
-        while (q.next()) clients << q.value(0).toString();
         q.finish();
         m.close();
+        // Each file's invoices in two statements (its headers, then their lines), the even
+        // invoices in the sales file, the odd ones in the archive; the lines of a credit note (one
+        // invoice in fifty) negative, the header's TTC the sum of its lines' in their order.
         for (const QString& file : {QStringLiteral("vente.mdb"), QStringLiteral("histofac.mdb")}) {
             const bool archive = file == QLatin1String("histofac.mdb");
             m.setDatabaseName(dataFolder + file);
             m.open();
             QSqlQuery d(m);
+            plain_exec(d, QStringLiteral("ATTACH DATABASE ? AS m"), {dataFolder + QStringLiteral("mondrel.mdb")});
+            d.exec(QStringLiteral("CREATE TEMP TABLE kv_refs (n INTEGER PRIMARY KEY, ref TEXT)"));
+            d.exec(QStringLiteral("INSERT INTO temp.kv_refs SELECT row_number() OVER (ORDER BY rowid) - 1, art_ref FROM m.strarticle"));
+            d.exec(QStringLiteral("CREATE TEMP TABLE kv_clients (n INTEGER PRIMARY KEY, clt TEXT)"));
+            d.exec(QStringLiteral("INSERT INTO temp.kv_clients SELECT row_number() OVER (ORDER BY rowid) - 1, clt_cod FROM m.strclient"));
+            d.exec(QStringLiteral("SELECT (SELECT count(*) FROM temp.kv_refs), (SELECT count(*) FROM temp.kv_clients)"));
+            d.next();
+            const int refs = std::max(1, d.value(0).toInt()), clients = std::max(1, d.value(1).toInt());
+            d.finish();
             m.transaction();
             d.exec(QStringLiteral("DELETE FROM strfacl"));
             d.exec(QStringLiteral("DELETE FROM strface"));
-            QSqlQuery h(m), l(m);
-            h.prepare(QStringLiteral(
-                "INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_nom_edt, fac_l1, fac_l5, fac_datf, "
-                "tri_datf, fac_ech, fac_rglt, fac_rep, fac_chr, fac_rem, fac_mon, fac_eur, fac_ttc, fac_acpt, fac_cpt) "
-                "VALUES ('2026', ?, 'ENT', ?, ?, ?, 'Service comptable', '75001 PARIS', ?, ?, ?, '01', ?, ?, ?, 'EUR', "
-                "100000, ?, 0, 'N')"));
-            l.prepare(QStringLiteral("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_qte, fac_px, "
-                                     "fac_tar, fac_ht, fac_pa, fac_tva, fac_clt, fac_cpt) "
-                                     "VALUES ('2026', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"));
-            for (int i = archive ? 1 : 0; i < invoices; i += 2) {
-                const QString no = QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-                const int day = 1 + i % 28, month = 1 + (i / 28) % 12;
-                const QString datf =
-                    QStringLiteral("%1/%2/2026").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
-                const QString client = clients[i % clients.size()];
-                const double sign = i % 50 == 49 ? -1 : 1;
-                double ttc = 0;
-                for (int k = 0; k < 5; ++k) {
-                    const QString ref = refs[(i * 7 + k * 13) % refs.size()];
-                    const double qte = sign * (1 + k % 3), px = 10.0 + (i + k) % 200;
-                    ttc += qte * px * 1.2;
-                    for (const QVariant& v : QVariantList{no, QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0')), ref,
-                                                          ref, qte, px, k % 4 ? QStringLiteral("H") : QStringLiteral("T"),
-                                                          qte * px, px / 2, QString::number(1 + k % 3), client})
-                        l.addBindValue(v);
-                    l.exec();
-                }
-                for (const QVariant& v : QVariantList{no, client, QStringLiteral("CLIENT ") + client,
-                                                      QStringLiteral("CLIENT ") + client, datf,
-                                                      QStringLiteral("2026%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')),
-                                                      datf, QStringLiteral("00%1").arg(i % 3), QStringLiteral("00%1").arg(i % 5),
-                                                      i % 7 ? 0.0 : 5.0, ttc})
-                    h.addBindValue(v);
-                h.exec();
+            // Built by replacing names, not by arg(): the printf patterns would be taken for markers.
+            const QString sign = QStringLiteral("(CASE WHEN i % 50 = 49 THEN -1.0 ELSE 1.0 END)");
+            QStringList amounts;
+            for (int k = 0; k < 5; ++k)
+                amounts << QStringLiteral("(") + sign + QStringLiteral(" * ") + QString::number(1 + k % 3) +
+                               QStringLiteral(" * (10.0 + (i + ") + QString::number(k) + QStringLiteral(") % 200) * 1.2)");
+            const auto sql = [&](QString text) {
+                // The invoice numbers i of this file: from 0 or 1, by two.
+                return text
+                    .replace(QStringLiteral("{numbers}"), QStringLiteral("WITH RECURSIVE k(i) AS (SELECT {first} UNION ALL "
+                                                                         "SELECT i + 2 FROM k WHERE i + 2 < {invoices})"))
+                    .replace(QStringLiteral("{first}"), archive ? QStringLiteral("1") : QStringLiteral("0"))
+                    .replace(QStringLiteral("{invoices}"), QString::number(invoices))
+                    .replace(QStringLiteral("{sign}"), sign)
+                    .replace(QStringLiteral("{ttc}"), amounts.join(QStringLiteral(" + ")))
+                    .replace(QStringLiteral("{datf}"), QStringLiteral("printf('%02d/%02d/2026', 1 + i % 28, 1 + (i / 28) % 12)"))
+                    .replace(QStringLiteral("{refs}"), QString::number(refs))
+                    .replace(QStringLiteral("{clients}"), QString::number(clients));
+            };
+            if (invoices > (archive ? 1 : 0)) {
+                plain_exec(d, sql(QStringLiteral(
+                    "{numbers}, l(i, j) AS (SELECT i, j FROM k, (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION "
+                    "ALL SELECT 3 UNION ALL SELECT 4)) INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_qte, "
+                    "fac_px, fac_tar, fac_ht, fac_pa, fac_tva, fac_clt, fac_cpt) SELECT '2026', printf('%06d', i + 1), "
+                    "printf('%03d', j + 1), r.ref, r.ref, {sign} * (1 + j % 3), 10.0 + (i + j) % 200, CASE WHEN j % 4 THEN "
+                    "'H' ELSE 'T' END, {sign} * (1 + j % 3) * (10.0 + (i + j) % 200), (10.0 + (i + j) % 200) / 2, CAST(1 + "
+                    "j % 3 AS TEXT), c.clt, 'N' FROM l JOIN temp.kv_refs r ON r.n = (i * 7 + j * 13) % {refs} JOIN "
+                    "temp.kv_clients c ON c.n = i % {clients} ORDER BY i, j")));
+                plain_exec(d, sql(QStringLiteral(
+                    "{numbers} INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_nom_edt, fac_l1, fac_l5, "
+                    "fac_datf, tri_datf, fac_ech, fac_rglt, fac_rep, fac_chr, fac_rem, fac_mon, fac_eur, fac_ttc, fac_acpt, "
+                    "fac_cpt) SELECT '2026', printf('%06d', i + 1), 'ENT', c.clt, 'CLIENT ' || c.clt, 'CLIENT ' || c.clt, "
+                    "'Service comptable', '75001 PARIS', {datf}, printf('2026%02d%02d', 1 + (i / 28) % 12, 1 + i % 28), "
+                    "{datf}, '01', '00' || (i % 3), '00' || (i % 5), CASE WHEN i % 7 THEN 0.0 ELSE 5.0 END, 'EUR', 100000, "
+                    "{ttc}, 0, 'N' FROM k JOIN temp.kv_clients c ON c.n = i % {clients} ORDER BY i")));
             }
             m.commit();
+            d.exec(QStringLiteral("DROP TABLE temp.kv_refs"));
+            d.exec(QStringLiteral("DROP TABLE temp.kv_clients"));
+            d.exec(QStringLiteral("DETACH DATABASE m"));
+            d.finish();
             m.close();
         }
     }
@@ -169,18 +181,22 @@ void bench_statements(const data::InstallationPaths& paths) {
         int rows = 0;
         {
             db::Database tri = db::Database::open(triPath);
+            // The peak of the same runs: each rebuild replaces statd whole.
             peak[i] = run_peak_mb([&] {
-                documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
-            });
-            rebuild[i] = best_ms(3, nullptr, [&] {
-                documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
+                rebuild[i] = best_ms(3, nullptr, [&] {
+                    documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"),
+                                                          QStringLiteral("20261231"));
+                });
             });
             rows = tri.scalar(QStringLiteral("select count(*) from statd")).toInt();
             tri.close();
         }
         plain[i] = statements_plain_rebuild(paths.data, triPath);
-        for (int run = 1; run < 3; ++run) plain[i] = std::min(plain[i], statements_plain_rebuild(paths.data, triPath));
+        for (int run = 1; run < runs_for(3, plain[i]); ++run)
+            plain[i] = std::min(plain[i], statements_plain_rebuild(paths.data, triPath));
         const QString what = QStringLiteral("Commissions : reconstruction de statd (%1x)").arg(sizes[i]);
+        // A rebuild that wrote no commission line measured nothing.
+        if (!run_done(rows > 0, qPrintable(what), QStringLiteral("aucune ligne de commission écrite"))) continue;
         ratio_figure(qPrintable(what), 2, {rebuild[i], plain[i]}, [&] {
             db::Database tri = db::Database::open(triPath);
             InTurn again;

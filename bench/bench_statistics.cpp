@@ -33,7 +33,7 @@ namespace {
 
 
 // Invoices of two years, five lines each, over the generated articles and clients, a credit
-// note every fifty invoices.
+// note every fifty invoices; each table in one statement.
 void stat_fill(const QString& dataFolder, int lines);
 
 void stat_invoices(const QString& dataFolder, int lines) {
@@ -45,50 +45,54 @@ void stat_fill(const QString& dataFolder, int lines) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_stat_fill"));
     d.setDatabaseName(dataFolder + QStringLiteral("vente.mdb"));
     d.open();
-    QSqlQuery q(d);
-    q.exec(QStringLiteral("ATTACH DATABASE '%1' AS m").arg(dataFolder + QStringLiteral("mondrel.mdb")));
-    QStringList refs, clients;
-    q.exec(QStringLiteral("SELECT art_ref FROM m.strarticle ORDER BY rowid"));
-    while (q.next()) refs << q.value(0).toString();
-    q.exec(QStringLiteral("SELECT clt_cod FROM m.strclient ORDER BY rowid"));
-    while (q.next()) clients << q.value(0).toString();
-    q.finish();
-    d.transaction();
-    // The measure is on its own invoices: those of the benches before it are set aside.
-    q.exec(QStringLiteral("DELETE FROM strfacl"));
-    q.exec(QStringLiteral("DELETE FROM strface"));
-    QSqlQuery h(d), l(d);
-    h.prepare(QStringLiteral("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_datf, tri_datf, fac_clt, fac_rep, "
-                             "fac_chr, fac_rem, fac_mon, fac_cpt) VALUES (?, ?, 'ENT', ?, ?, ?, ?, ?, ?, 'EUR', 'N')"));
-    l.prepare(QStringLiteral("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_qte, fac_px, fac_tar, "
-                             "fac_ht, fac_pa, fac_tva, fac_clt, fac_fou, fac_cpt) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"));
-    const int perInvoice = 5;
-    for (int i = 0; i < lines / perInvoice; ++i) {
-        const QString aa = i % 2 ? QStringLiteral("2025") : QStringLiteral("2024");
-        const QString no = QStringLiteral("%1").arg(i / 2 + 1, 6, 10, QLatin1Char('0'));
-        const int day = 1 + i % 28, month = 1 + (i / 28) % 12;
-        const QString datf = QStringLiteral("%1/%2/%3").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(aa);
-        const QString client = clients[i % clients.size()];
-        for (const QVariant& v : QVariantList{aa, no, datf, datf.mid(6, 4) + datf.mid(3, 2) + datf.left(2), client,
-                                              QStringLiteral("R%1").arg(i % 9), QStringLiteral("H%1").arg(i % 13),
-                                              i % 7 ? 0.0 : 5.0})
-            h.addBindValue(v);
-        h.exec();
-        const double sign = i % 50 == 49 ? -1 : 1;
-        for (int k = 0; k < perInvoice; ++k) {
-            const QString ref = refs[(i * 7 + k * 13) % refs.size()];
-            const double qte = sign * (1 + k % 3);
-            const double px = 10.0 + (i + k) % 200;
-            for (const QVariant& v : QVariantList{aa, no, QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0')), ref,
-                                                  ref, qte, px, k % 4 ? QStringLiteral("H") : QStringLiteral("T"),
-                                                  qte * px, px / 2, QString::number(1 + k % 3), client,
-                                                  k % 2 ? QString() : QStringLiteral("F00012")})
-                l.addBindValue(v);
-            l.exec();
-        }
+    {
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("ATTACH DATABASE '%1' AS m").arg(dataFolder + QStringLiteral("mondrel.mdb")));
+        q.exec(QStringLiteral("CREATE TEMP TABLE kv_refs (n INTEGER PRIMARY KEY, ref TEXT)"));
+        q.exec(QStringLiteral("INSERT INTO temp.kv_refs SELECT row_number() OVER (ORDER BY rowid) - 1, art_ref FROM m.strarticle"));
+        q.exec(QStringLiteral("CREATE TEMP TABLE kv_clients (n INTEGER PRIMARY KEY, clt TEXT)"));
+        q.exec(QStringLiteral("INSERT INTO temp.kv_clients SELECT row_number() OVER (ORDER BY rowid) - 1, clt_cod FROM m.strclient"));
+        q.exec(QStringLiteral("SELECT (SELECT count(*) FROM temp.kv_refs), (SELECT count(*) FROM temp.kv_clients)"));
+        q.next();
+        const int refs = std::max(1, q.value(0).toInt()), clients = std::max(1, q.value(1).toInt());
+        const int invoices = lines / 5;
+        d.transaction();
+        // The measure is on its own invoices: those of the benches before it are set aside.
+        q.exec(QStringLiteral("DELETE FROM strfacl"));
+        q.exec(QStringLiteral("DELETE FROM strface"));
+        // Built by replacing names, not by arg(): the printf patterns would be taken for markers.
+        const auto sql = [&](QString text) {
+            return text.replace(QStringLiteral("{aa}"), QStringLiteral("(CASE WHEN i % 2 THEN '2025' ELSE '2024' END)"))
+                .replace(QStringLiteral("{day}"), QStringLiteral("(1 + i % 28)"))
+                .replace(QStringLiteral("{month}"), QStringLiteral("(1 + (i / 28) % 12)"))
+                .replace(QStringLiteral("{qte}"), QStringLiteral("((CASE WHEN i % 50 = 49 THEN -1.0 ELSE 1.0 END) * (1 + j % 3))"))
+                .replace(QStringLiteral("{px}"), QStringLiteral("(10.0 + (i + j) % 200)"))
+                .replace(QStringLiteral("{invoices}"), QString::number(invoices))
+                .replace(QStringLiteral("{lines}"), QString::number(invoices * 5))
+                .replace(QStringLiteral("{refs}"), QString::number(refs))
+                .replace(QStringLiteral("{clients}"), QString::number(clients));
+        };
+        plain_exec(q, sql(QStringLiteral(
+                          "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < {invoices}) "
+                          "INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_datf, tri_datf, fac_clt, fac_rep, fac_chr, fac_rem, "
+                          "fac_mon, fac_cpt) SELECT {aa}, printf('%06d', i / 2 + 1), 'ENT', printf('%02d/%02d/', {day}, {month}) "
+                          "|| {aa}, {aa} || printf('%02d%02d', {month}, {day}), c.clt, 'R' || (i % 9), 'H' || (i % 13), CASE "
+                          "WHEN i % 7 THEN 0.0 ELSE 5.0 END, 'EUR', 'N' FROM k JOIN temp.kv_clients c ON c.n = i % {clients} "
+                          "ORDER BY i")));
+        plain_exec(q, sql(QStringLiteral(
+                          "WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n + 1 < {lines}), l(i, j) AS "
+                          "(SELECT n / 5, n % 5 FROM k) INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_qte, "
+                          "fac_px, fac_tar, fac_ht, fac_pa, fac_tva, fac_clt, fac_fou, fac_cpt) SELECT {aa}, printf('%06d', i / 2 "
+                          "+ 1), printf('%03d', j + 1), r.ref, r.ref, {qte}, {px}, CASE WHEN j % 4 THEN 'H' ELSE 'T' END, {qte} * "
+                          "{px}, {px} / 2, CAST(1 + j % 3 AS TEXT), c.clt, CASE WHEN j % 2 THEN NULL ELSE 'F00012' END, 'N' FROM "
+                          "l JOIN temp.kv_refs r ON r.n = (i * 7 + j * 13) % {refs} JOIN temp.kv_clients c ON c.n = i % "
+                          "{clients} ORDER BY i, j")));
+        d.commit();
+        q.finish();
+        q.exec(QStringLiteral("DROP TABLE temp.kv_refs"));
+        q.exec(QStringLiteral("DROP TABLE temp.kv_clients"));
+        q.exec(QStringLiteral("DETACH DATABASE m"));
     }
-    d.commit();
     d.close();
 }
 
@@ -148,8 +152,10 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
         db::Database tri = statistics::open_work_database(g.chemin_user);
         // The best of three (the first also warms the file cache; the disk may still be writing
         // the invoices just made).
-        f.rebuild = kv::bench::best_ms(3, nullptr, [&] { f.rows = statistics::regenerate(tri, r); });
-        f.peakMb = kv::bench::run_peak_mb([&] { statistics::regenerate(tri, r); });
+        // The peak of the same runs: each rebuild replaces the table whole, the highest of them
+        // is one rebuild's.
+        f.peakMb = kv::bench::run_peak_mb(
+            [&] { f.rebuild = kv::bench::best_ms(3, nullptr, [&] { f.rows = statistics::regenerate(tri, r); }); });
         db::Recordset ddl = tri.openRecordset(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'statd'"));
         plainTable = ddl.value(0).toString();
@@ -281,6 +287,10 @@ void bench_statistics(const data::InstallationPaths& paths) {
         std::printf("\nStatistiques : %d lignes de factures (%dx)\n", base * factors[i], factors[i]);
         at[i] = stat_measure(paths, base * factors[i]);
         const QString size = QStringLiteral(" (%1x)").arg(factors[i]);
+        // A rebuild that wrote no statistics line measured nothing.
+        if (!kv::bench::run_done(at[i].rows > 0, qPrintable(QStringLiteral("Statistiques : régénération") + size),
+                                 QStringLiteral("aucune ligne de statistiques écrite")))
+            continue;
         // A miss is measured again once: the rebuild and its baseline, and the first pages.
         bool again = false;
         const auto measure_again = [&] {

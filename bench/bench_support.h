@@ -37,6 +37,12 @@ inline double elapsed_shown_ms(const std::function<void()>& work) {
     });
 }
 
+// A run that takes longer than this is taken twice at most: for a run of seconds the best of
+// two differs from the best of three by less than a shared machine's noise, and such runs make
+// most of the bench's time. A figure that misses is measured again all the same.
+inline constexpr double kLongRunMs = 1500;
+inline int runs_for(int runs, double firstMs) { return firstMs > kLongRunMs ? std::min(runs, 2) : runs; }
+
 // The best of a few runs, as the first one also warms the file cache; `reset` runs untimed
 // before each. Posted events are processed within the time, as a window's paint must be.
 inline double best_ms(int runs, const std::function<void()>& reset, const std::function<void()>& work) {
@@ -44,6 +50,7 @@ inline double best_ms(int runs, const std::function<void()>& reset, const std::f
     for (int i = 0; i < runs; ++i) {
         if (reset) reset();
         b = std::min(b, elapsed_shown_ms(work));
+        if (i == 0) runs = runs_for(runs, b);
     }
     return b;
 }
@@ -59,6 +66,7 @@ inline InTurn best_in_turn(int turns, const std::function<void()>& reset, const 
     for (int turn = 0; turn < turns; ++turn) {
         out.value = std::min(out.value, best_ms(1, reset, run));
         out.baseline = std::min(out.baseline, best_ms(1, reset, baseline));
+        if (turn == 0) turns = runs_for(turns, std::min(out.value, out.baseline));
     }
     return out;
 }
@@ -184,6 +192,24 @@ inline bool ratio_figure(const char* what, double ratioLimit, const InTurn& firs
         base);
 }
 
+// A figure whose run must have done its work: after each measurement `missing` says what the
+// run left undone ("" when nothing) and names the rows it wrote in `note`, printed under the
+// line. A run that did less is refused, and a measurement again that did less counts as a miss.
+inline bool worked_figure(const char* what, double ratioLimit, const std::function<InTurn()>& measure,
+                          const std::function<QString(QString* note)>& missing) {
+    const InTurn first = measure();
+    QString note;
+    const QString problem = missing(&note);
+    if (!run_done(problem.isEmpty(), what, problem + QStringLiteral(" ; ") + note)) return false;
+    const bool ok = ratio_figure(what, ratioLimit, first, [&] {
+        const InTurn again = measure();
+        QString ignored;
+        return missing(&ignored).isEmpty() ? again : InTurn{1e12, again.baseline};
+    });
+    std::printf("  (%s)\n", qPrintable(note));
+    return ok;
+}
+
 // A figure without a baseline judged by its time in milliseconds, measured again once on a miss.
 inline bool ms_figure(const char* what, double msLimit, const std::function<double()>& measure) {
     double value = measure();
@@ -266,10 +292,12 @@ inline void print_memory(const char* what, long mb, long limit = kPeakLimitMb) {
 // within twice the baseline's; false when either misses. The run's peak memory is shown, not
 // judged: it counts the heap the groups run before it in the same process left resident.
 // `again` measures both sides once more, for a figure that missed.
+// `written` names the rows the run wrote, printed under its line.
 inline bool file_run_figure(const QString& what, const QString& refusal, const InTurn& first, long peakMb,
-                            const std::function<InTurn()>& again) {
+                            const std::function<InTurn()>& again, const QString& written = {}) {
     if (!run_done(refusal.isEmpty(), qPrintable(what), refusal)) return false;
     const bool ok = ratio_figure(qPrintable(what), 2, first, again);
+    if (!written.isEmpty()) std::printf("  (lignes écrites : %s)\n", qPrintable(written));
     std::printf("  (mémoire maximale du processus pendant le traitement : %ld Mo)\n", peakMb);
     std::fflush(stdout);
     return ok;

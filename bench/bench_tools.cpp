@@ -56,12 +56,21 @@ struct ZoneMoveFigure {
 // The zone's clients' units into produit_KOD.mdb from the main database and the other zones'
 // databases, then depot 001 back, on an installation of its own; beside the same INSERT ...
 // SELECT and DELETE pair per file over the zone's depots run alone through Qt Sql.
-ZoneMoveFigure zone_move_figure(int factor) {
-    QTemporaryDir dir;
+ZoneSpread zone_move_spread(int factor) {
     ZoneSpread spread;
     spread.units = 50000 * factor;
-    const data::InstallationPaths paths =
-        zone_spread_company(dir.filePath(QStringLiteral("korvalis")), QStringLiteral("ZONES MESURE"), spread);
+    return spread;
+}
+
+// The installation the figure works on, made once for its measurements (the first, and the
+// one more of a miss): each measurement puts its files back as they were made.
+data::InstallationPaths zone_move_company(const QTemporaryDir& dir, int factor) {
+    return zone_spread_company(dir.filePath(QStringLiteral("korvalis")), QStringLiteral("ZONES MESURE"),
+                               zone_move_spread(factor));
+}
+
+ZoneMoveFigure zone_move_figure(const QTemporaryDir& dir, const data::InstallationPaths& paths, int factor) {
+    const ZoneSpread spread = zone_move_spread(factor);
     ZoneMoveFigure f;
     f.clients = spread.clientsPerZone;
     f.units = spread.units;
@@ -69,7 +78,9 @@ ZoneMoveFigure zone_move_figure(int factor) {
     // The files the run writes, kept to be put back before each run.
     QStringList written{QStringLiteral("mondrel.mdb")};
     for (const QString& z : spread.zones) written << QStringLiteral("produit_%1.mdb").arg(z);
-    for (const QString& w : written) QFile::copy(paths.data + w, dir.filePath(w + QStringLiteral(".kept")));
+    for (const QString& w : written)
+        if (!QFile::exists(dir.filePath(w + QStringLiteral(".kept"))))
+            QFile::copy(paths.data + w, dir.filePath(w + QStringLiteral(".kept")));
     const auto reset = [&] {
         for (const QString& w : written) {
             QFile::remove(paths.data + w);
@@ -205,12 +216,16 @@ void bench_tools(const data::InstallationPaths&) {
     ZoneMoveFigure at[2];
     for (int i = 0; i < 2; ++i) {
         const int factor = i == 0 ? 1 : 16;
-        at[i] = zone_move_figure(factor);
+        QTemporaryDir dir;
+        const data::InstallationPaths paths = zone_move_company(dir, factor);
+        at[i] = zone_move_figure(dir, paths, factor);
         const QString what = QStringLiteral("Outil 00 : zone KOD, %1 clients (%2x)").arg(at[i].clients).arg(factor);
         std::printf("  (%d produits dans les bases, %d déplacés)\n", at[i].units, at[i].moved);
+        // A run that moved nothing measured nothing.
+        if (!run_done(at[i].moved > 0, qPrintable(what), QStringLiteral("aucun produit déplacé"))) continue;
         // Within twice the same statements set-based alone, at both sizes.
         ratio_figure(qPrintable(what), 2, {at[i].value, at[i].baseline}, [&] {
-            const ZoneMoveFigure again = zone_move_figure(factor);
+            const ZoneMoveFigure again = zone_move_figure(dir, paths, factor);
             at[i].value = std::min(at[i].value, again.value);
             at[i].baseline = std::min(at[i].baseline, again.baseline);
             return InTurn{again.value, again.baseline};

@@ -125,7 +125,10 @@ void bench_trace(const data::InstallationPaths& paths) {
     });
     mondrel.execute(QStringLiteral("update strarticle set art_pv1 = 120, art_fam = 'HAN'"));
 
-    ratio_figure("Catalogue : recalcul des remises (10 000)", 2, [&] { return InTurn{best_ms(3, {}, [&] { master::catedt::recompute_discounts(fouach, mondrel, {}); }), best_ms(3, {}, [&] {
+    int recomputed = 0;
+    // Each side must write the 10,000 catalogue rows: the program's count, then the rows the
+    // baseline (run last) left at the article's price.
+    worked_figure("Catalogue : recalcul des remises (10 000)", 2, [&] { return InTurn{best_ms(3, {}, [&] { recomputed = master::catedt::recompute_discounts(fouach, mondrel, {}); }), best_ms(3, {}, [&] {
         {
             QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_fouach"));
             d.setDatabaseName(paths.data + QStringLiteral("fouach.mdb"));
@@ -142,7 +145,11 @@ void bench_trace(const data::InstallationPaths& paths) {
             d.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench_fouach"));
-    })}; });
+    })}; }, [&](QString* note) {
+        const int priced = fouach.scalar(QStringLiteral("select count(*) from strfouach where fouach_pv = 120")).toInt();
+        *note = QStringLiteral("%1 lignes du catalogue recalculées, %2 par Qt Sql seul").arg(recomputed).arg(priced);
+        return recomputed == 10000 && priced == 10000 ? QString() : QStringLiteral("lignes recalculées sur 10000 : %1").arg(*note);
+    });
 }
 
 }  // namespace kv::bench

@@ -36,6 +36,22 @@ QSqlDatabase bench_val_plain(const QString& name, const QString& path) {
 
 QString bench_val_quoted(const QString& path) { return QString(path).replace('\'', QStringLiteral("''")); }
 
+// The units of a depot in a zone file, read through Qt Sql alone.
+int plain_zone_count(const QString& zonePath, const QString& depot) {
+    int n = -1;
+    {
+        QSqlDatabase d = bench_val_plain(QStringLiteral("bench_val_count"), zonePath);
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("SELECT count(*) FROM strproduit WHERE num_dep = ?"));
+        q.addBindValue(depot);
+        if (q.exec() && q.next()) n = q.value(0).toInt();
+        q.finish();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_val_count"));
+    return n;
+}
+
 }  // namespace
 
 namespace kv::bench {
@@ -104,7 +120,7 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
         kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS prod").arg(bench_val_quoted(mondrelPath)));
     }
     
-    kv::bench::ratio_figure("Validation : facturation d'un BL (50 l., 500 u.)", 2, [&] { return kv::bench::InTurn{kv::bench::best_ms(3, undo, [&] { result = kv::documents::integrate_note(vente, bonliv, in); }), kv::bench::best_ms(3, undo, [&] {
+    const auto invoicing = [&] { return kv::bench::InTurn{kv::bench::best_ms(3, undo, [&] { result = kv::documents::integrate_note(vente, bonliv, in); }), kv::bench::best_ms(3, undo, [&] {
         plainVente.transaction();
         QSqlQuery q(plainVente);
         kv::bench::plain_exec(q, QStringLiteral("SELECT rowid, fac_cpt FROM note.strface WHERE fac_no = ? ORDER BY fac_lg LIMIT 1"),
@@ -147,8 +163,31 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
                             kBenchValNote, l.lg});
         }
         plainVente.commit();
-    })}; });
-    std::printf("  (%d lignes copiées, %d unités vendues)\n", result.linesCopied, result.unitsSold);
+    })}; };
+    // Each side must copy the note's 50 lines and sell its 500 units, or the figure measured
+    // nothing: the program's counts, then the baseline's rows (its run came last).
+    constexpr int kUnits = kBenchValLines * kBenchValPerLine;
+    QString invoiced;
+    const auto invoicingDone = [&] {
+        const int plainLines = vente.scalar(QStringLiteral("SELECT count(*) FROM strfacl WHERE fac_no = ? AND fac_lg <> '000'"),
+                                            {kBenchValInvoice}).toInt();
+        const int plainSold = mondrel.scalar(QStringLiteral("SELECT count(*) FROM strproduit WHERE ref_art = ? AND tes_vte = 'O' "
+                                                            "AND num_vte = ?"),
+                                             {kBenchValRef, kBenchValInvoice}).toInt();
+        if (result.linesCopied != kBenchValLines || result.unitsSold != kUnits)
+            invoiced = QStringLiteral("%1 lignes copiées sur %2, %3 unités vendues sur %4")
+                           .arg(result.linesCopied).arg(kBenchValLines).arg(result.unitsSold).arg(kUnits);
+        else if (plainLines != kBenchValLines || plainSold != kUnits)
+            invoiced = QStringLiteral("Qt Sql seul : %1 lignes copiées, %2 unités vendues").arg(plainLines).arg(plainSold);
+        return invoiced.isEmpty();
+    };
+    const kv::bench::InTurn firstInvoicing = invoicing();
+    if (kv::bench::run_done(invoicingDone(), "Validation : facturation d'un BL (50 l., 500 u.)", invoiced))
+        kv::bench::ratio_figure("Validation : facturation d'un BL (50 l., 500 u.)", 2, firstInvoicing, [&] {
+            const kv::bench::InTurn again = invoicing();
+            return invoicingDone() ? again : kv::bench::InTurn{1e12, again.baseline};
+        });
+    std::printf("  (%d lignes copiées, %d unités vendues, autant par Qt Sql seul)\n", result.linesCopied, result.unitsSold);
 
     // A zone move of a depot's 500 units, and back.
     const QString zonePath = paths.data + QStringLiteral("produit_BVZ.mdb");
@@ -172,7 +211,7 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
     }
     const QString fields = kv::data::moved_unit_fields().join(QStringLiteral(", "));
     
-    kv::bench::ratio_figure("Validation : déplacement de zone (500 u.)", 2, [&] { return kv::bench::InTurn{kv::bench::best_ms(3, back, [&] { moved = kv::data::move_units(mondrel, mondrelPath, zonePath, depot).moved; }), kv::bench::best_ms(3, back, [&] {
+    const auto zoneMove = [&] { return kv::bench::InTurn{kv::bench::best_ms(3, back, [&] { moved = kv::data::move_units(mondrel, mondrelPath, zonePath, depot).moved; }), kv::bench::best_ms(3, back, [&] {
         plainMain.transaction();
         QSqlQuery q(plainMain);
         kv::bench::plain_exec(q, QStringLiteral("INSERT INTO zone.strproduit (%1) SELECT %1 FROM main.strproduit WHERE num_dep = ? "
@@ -181,9 +220,25 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
                        {kBenchValDepot});
         kv::bench::plain_exec(q, QStringLiteral("DELETE FROM main.strproduit WHERE num_dep = ?"), {kBenchValDepot});
         plainMain.commit();
-    })}; });
+    })}; };
+    // The program's run must move the 500 units and the baseline's (the last run) leave them in
+    // the zone file, or the figure measured nothing.
+    QString moveProblem;
+    const auto moveDone = [&] {
+        const int inZone = plain_zone_count(zonePath, kBenchValDepot);
+        moveProblem.clear();
+        if (moved != 500) moveProblem = QStringLiteral("%1 unités déplacées sur 500").arg(moved);
+        else if (inZone != 500) moveProblem = QStringLiteral("Qt Sql seul : %1 unités déplacées sur 500").arg(inZone);
+        return moveProblem.isEmpty();
+    };
+    const kv::bench::InTurn firstMove = zoneMove();
+    if (kv::bench::run_done(moveDone(), "Validation : déplacement de zone (500 u.)", moveProblem))
+        kv::bench::ratio_figure("Validation : déplacement de zone (500 u.)", 2, firstMove, [&] {
+            const kv::bench::InTurn again = zoneMove();
+            return moveDone() ? again : kv::bench::InTurn{1e12, again.baseline};
+        });
     back();
-    std::printf("  (%d unités déplacées)\n", moved);
+    std::printf("  (%d unités déplacées à chaque passage, autant par Qt Sql seul)\n", moved);
 }
 
 }  // namespace kv::bench

@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QDate>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
+#include <exception>
 #include <stdexcept>
 
 namespace kv::bench {
@@ -33,7 +36,7 @@ QString filler(const db::FieldDef& f, bool zeroNumbers) {
 }  // namespace
 
 void insert_rows(const db::Database& d, const QString& file, const QString& table, int count,
-                 const QHash<QString, QString>& given, const QString& only, bool zeroNumbers) {
+                 const QHash<QString, QString>& given, const QString& only, bool zeroNumbers, bool indexesAfter) {
     const db::TableDef* def = data::registry().table(file, table);
     if (!def) throw std::runtime_error("table absente du registre");
     QStringList names, values;
@@ -41,11 +44,24 @@ void insert_rows(const db::Database& d, const QString& file, const QString& tabl
         names << f.name;
         values << given.value(f.name, filler(f, zeroNumbers));
     }
+    // Asked for: the table's indexes made again after the rows, each by one sort, rather than
+    // grown a row at a time (the same indexes, the same rows).
+    QStringList indexes, dropped;
+    if (indexesAfter) {
+        d.forEachRow(QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = ? and sql is "
+                                    "not null order by rowid"),
+                     {table}, [&](const QStringList&, const QVariantList& v) {
+                         dropped << v.value(0).toString();
+                         indexes << v.value(1).toString();
+                     });
+        for (const QString& name : dropped) d.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+    }
     d.execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?) "
                              "INSERT INTO %1 (%2) SELECT %3 FROM k%4")
                   .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
                        only.isEmpty() ? QString() : QStringLiteral(" WHERE ") + only),
               {count});
+    for (const QString& index : indexes) d.execute(index);
 }
 
 namespace {
@@ -108,6 +124,14 @@ void spread_units(const data::InstallationPaths& paths, const CompanySize& size)
 
 QString unit_number(int n) { return QString::number(10000000 + n * 3); }
 
+void add_vat_codes(const db::Database& mondrel) {
+    const db::Statement code =
+        mondrel.prepare(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values (?, ?, ?)"));
+    code.execute({QStringLiteral("1"), 5.5, QStringLiteral("445712")});
+    code.execute({QStringLiteral("2"), 20.0, QStringLiteral("445710")});
+    code.execute({QStringLiteral("3"), 10.0, QStringLiteral("445713")});
+}
+
 
 data::InstallationPaths generate_company(const QString& folder, const CompanySize& size) {
     data::CompanyOptions company;
@@ -123,6 +147,10 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
         insert_rows(d, file, QStringLiteral("strfournis"), size.suppliers,
                     {{QStringLiteral("fou_cod"), QStringLiteral("printf('F%05d', i)")},
                      {QStringLiteral("fou_nom"), QStringLiteral("'FOURNISSEUR ' || i")}});
+        // The manufacturer whose catalogue the company takes in (its supplier fixed by the
+        // catalogue's integration), and the company's VAT codes.
+        d.execute(QStringLiteral("insert into strfournis (fou_cod, fou_nom) values ('000041', 'DEPUY FRANCE SAS')"));
+        if (d.scalar(QStringLiteral("select count(*) from strparfac")).toInt() == 0) add_vat_codes(d);
         insert_rows(d, file, QStringLiteral("strarticle"), size.articles,
                     {{QStringLiteral("art_ref"), QStringLiteral("printf('ART%06d', i)")},
                      {QStringLiteral("art_li1"), QStringLiteral("'ARTICLE ' || i")},
@@ -261,10 +289,51 @@ data::InstallationPaths zone_spread_company(const QString& folder, const QString
     return paths;
 }
 
+namespace {
+
+// The sales ledgers made in this process, by what makes their rows (the counts of clients and
+// articles, the history's shape): a second company of the same counts takes a copy of the file
+// instead of writing the same rows again. Kept until the process ends.
+QTemporaryDir& ledger_store() {
+    static QTemporaryDir store;
+    return store;
+}
+QHash<QString, QString>& ledgers() {
+    static QHash<QString, QString> made;
+    return made;
+}
+
+}  // namespace
+
 void generate_invoices(const data::InstallationPaths& paths, const InvoiceHistory& h) {
     const db::Database m = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
     const int clients = m.scalar(QStringLiteral("select count(*) from strclient")).toInt();
     const int articles = m.scalar(QStringLiteral("select count(*) from strarticle")).toInt();
+    const QString ventePath = paths.data + QStringLiteral("vente.mdb");
+    const QString key = QStringLiteral("%1-%2-%3-%4-%5-%6-%7-%8")
+                            .arg(clients)
+                            .arg(articles)
+                            .arg(h.invoices)
+                            .arg(h.lines)
+                            .arg(h.firstYear)
+                            .arg(h.years)
+                            .arg(h.toTransfer)
+                            .arg(h.later);
+    // Only over the empty ledger an installation starts with: the rows are then the same.
+    const bool fresh = [&] {
+        const db::Database v = db::Database::open(ventePath, db::OpenMode::ReadOnly);
+        return v.scalar(QStringLiteral("select (select count(*) from strface) + (select count(*) from strfacl)")).toInt() == 0;
+    }();
+    if (fresh && ledgers().contains(key) && QFile::remove(ventePath) && QFile::copy(ledgers().value(key), ventePath)) return;
+    struct Keep {
+        bool fresh;
+        QString key, path;
+        ~Keep() {
+            if (!fresh || std::uncaught_exceptions() > 0 || !ledger_store().isValid()) return;
+            const QString copy = ledger_store().filePath(QStringLiteral("vente_%1.mdb").arg(ledgers().size()));
+            if (QFile::copy(path, copy)) ledgers().insert(key, copy);
+        }
+    };
     const int old = h.invoices - h.toTransfer - h.later;
     const int last = h.firstYear + h.years;
     const QDate first(h.firstYear, 1, 1), quarter(last, 1, 1), april(last, 4, 1);
@@ -293,7 +362,8 @@ void generate_invoices(const data::InstallationPaths& paths, const InvoiceHistor
     };
     // The lines 1 to `lines` of an invoice: ((n % 97) + l) * 10 + l / 4 each.
     const QString sum = QStringLiteral("(%1 * 10.0 * (n % 97) + %2)").arg(h.lines).arg(h.lines * (h.lines + 1) / 2 * 10.25);
-    const db::Database v = db::Database::open(paths.data + QStringLiteral("vente.mdb"));
+    const Keep keep{fresh, key, ventePath};
+    const db::Database v = db::Database::open(ventePath);
     const QString file = QStringLiteral("vente.mdb");
     db::in_transaction(v, [&] {
         QHash<QString, QString> head = invoice(QStringLiteral("i"));

@@ -34,9 +34,16 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
 // Inserts count rows into a table of the file (its registry name, "mondrel.mdb") as the registry
 // declares it, in one statement: each field given by its SQL expression of the row number i
 // (0 to count - 1), the others filled (the numbers with 0 when zeroNumbers); only the rows i
-// that meet `only` when given.
+// that meet `only` when given. With indexesAfter, the table's indexes are dropped and made again
+// after the rows (quicker for hundreds of thousands of rows in random key order; the pages of the
+// indexes then lie packed, as after a rebuild).
 void insert_rows(const db::Database& d, const QString& file, const QString& table, int count,
-                 const QHash<QString, QString>& given, const QString& only = {}, bool zeroNumbers = false);
+                 const QHash<QString, QString>& given, const QString& only = {}, bool zeroNumbers = false,
+                 bool indexesAfter = false);
+
+// A distributor's VAT codes in the company's table ("strparfac"): "1" the reduced rate 5.5 %,
+// "2" the normal rate 20 %, "3" the intermediate rate 10 %, each with its collected VAT account.
+void add_vat_codes(const db::Database& mondrel);
 
 // The registration number of the unit n (0-based) of the generated company.
 QString unit_number(int n);

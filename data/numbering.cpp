@@ -153,14 +153,16 @@ qint64 numbering_highest(const db::Database& d, const QString& table, const QStr
                          const std::optional<NumberBand>& band) {
     const qint64 ceiling = band && !band->below.isEmpty() ? numbering_value(band->below) : 0;
     qint64 highest = 0;
-    for (db::Recordset r = d.openRecordset(
-             QStringLiteral("select doc_num from %1 where doc_typ = ? and doc_aa glob '[0-9][0-9][0-9][0-9]'").arg(table),
-             {kind});
-         !r.eof(); r.moveNext()) {
-        const qint64 v = numbering_value(r.text(QStringLiteral("doc_num")));
-        if (ceiling > 0 && v >= ceiling) continue;
-        highest = std::max(highest, v);
-    }
+    // Read once forward: a counter is taken at every document, and a recordset's pages are
+    // built for browsing, not for a scan of a few rows.
+    d.forEachRow(QStringLiteral("select doc_num from %1 where doc_typ = ? and doc_aa glob "
+                                "'[0-9][0-9][0-9][0-9]'")
+                     .arg(table),
+                 {kind}, [&](const QStringList&, const QVariantList& values) {
+                     const qint64 v = numbering_value(values.value(0).toString());
+                     if (ceiling > 0 && v >= ceiling) return;
+                     highest = std::max(highest, v);
+                 });
     return highest;
 }
 

@@ -181,9 +181,12 @@ std::vector<Place> company_places(const db::Database& c, const QString& schema) 
     if (file.isEmpty()) return places;
     const QString folder = QFileInfo(file).absolutePath();
     QHash<QString, QString> attached;  // canonical path -> schema
-    db::Recordset rs = c.openRecordset(QStringLiteral("select name, file from pragma_database_list"));
-    for (; !rs.eof(); rs.moveNext())
-        if (!rs.text("file").isEmpty()) attached.insert(QFileInfo(rs.text("file")).canonicalFilePath(), rs.text("name"));
+    // The few rows of these lists read forward: a move reads them for every unit file it checks.
+    c.forEachRow(QStringLiteral("select name, file from pragma_database_list"), {},
+                 [&](const QStringList&, const QVariantList& v) {
+                     const QString file = v.value(1).toString();
+                     if (!file.isEmpty()) attached.insert(QFileInfo(file).canonicalFilePath(), v.value(0).toString());
+                 });
     QSet<QString> seen;
     const auto add = [&](const QString& path) {
         const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -206,13 +209,13 @@ std::vector<Place> company_places(const db::Database& c, const QString& schema) 
                               .arg(schemaName))
                 .isValid();
         if (hasList) {
-            db::Recordset z = reader.openRecordset(
-                QStringLiteral("select num_par from %1.strparam where cod_par = 'Z' order by num_par").arg(schemaName));
-            for (; !z.eof(); z.moveNext()) {
-                const QString zone = z.text("num_par");
-                if (zone != kNoZone && zone_code_form_ok(zone))
-                    add(QDir(folder).filePath(QStringLiteral("produit_%1.mdb").arg(zone)));
-            }
+            reader.forEachRow(
+                QStringLiteral("select num_par from %1.strparam where cod_par = 'Z' order by num_par").arg(schemaName), {},
+                [&](const QStringList&, const QVariantList& v) {
+                    const QString zone = v.value(0).toString();
+                    if (zone != kNoZone && zone_code_form_ok(zone))
+                        add(QDir(folder).filePath(QStringLiteral("produit_%1.mdb").arg(zone)));
+                });
         }
     }
     // A zone's file stays a place of units even once its code has left list "Z".
@@ -296,11 +299,12 @@ public:
             } else {
                 if (!keys) {
                     keys.emplace();
-                    db::Recordset rs = c_.openRecordset(
+                    c_.forEachRow(
                         QStringLiteral("select coalesce(s.pro_ann, '') as a, s.imm_art as i from %1.strproduit s where %2")
                             .arg(src_, selected()),
-                        values_);
-                    for (; !rs.eof(); rs.moveNext()) keys->append({rs.text("a"), rs.text("i")});
+                        values_, [&](const QStringList&, const QVariantList& v) {
+                            keys->append({v.value(0).toString(), v.value(1).isNull() ? QString() : v.value(1).toString()});
+                        });
                     wanted.emplace();
                     for (const auto& [year, number] : *keys) wanted->insert(year + QLatin1Char('|') + number);
                 }
@@ -314,14 +318,13 @@ public:
                     for (const auto& [year, number] : *keys) list.append(number);
                     numbers = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
                 }
-                db::Recordset rs = other.openRecordset(
+                other.forEachRow(
                     QStringLiteral("select coalesce(pro_ann, '') as a, imm_art as i from strproduit where imm_art in "
                                    "(select value from json_each(?))"),
-                    {*numbers});
-                for (; !rs.eof(); rs.moveNext()) {
-                    const QString key = rs.text("a") + QLatin1Char('|') + rs.text("i");
-                    if (wanted->contains(key)) held << key;
-                }
+                    {*numbers}, [&](const QStringList&, const QVariantList& v) {
+                        const QString key = v.value(0).toString() + QLatin1Char('|') + v.value(1).toString();
+                        if (wanted->contains(key)) held << key;
+                    });
             }
             held.removeDuplicates();
             for (const QString& key : held) refuse(key, QStringLiteral("aussi dans %1").arg(p.name));

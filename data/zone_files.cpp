@@ -17,9 +17,12 @@ bool zone_code_form_ok(const QString& zone) {
 
 QStringList zone_codes(const db::Database& mondrel) {
     QStringList codes;
-    db::Recordset rs =
-        mondrel.openRecordset(QStringLiteral("select num_par from strparam where cod_par = 'Z' order by num_par"));
-    for (; !rs.eof(); rs.moveNext()) codes << rs.text("num_par");
+    // Read once forward: the list is read at every walk over the product files (each delivered
+    // line's numbers, every move), a few rows that need no browsing.
+    mondrel.forEachRow(QStringLiteral("select num_par from strparam where cod_par = 'Z' order by num_par"), {},
+                       [&](const QStringList&, const QVariantList& values) {
+                           codes << (values.value(0).isNull() ? QString() : values.value(0).toString());
+                       });
     return codes;
 }
 
@@ -36,13 +39,20 @@ bool zone_usable(const QStringList& zoneCodes, const QString& zone) {
     return zoneCodes.contains(zone, Qt::CaseSensitive);
 }
 
-QString zone_database_path(const db::Database& mondrel, const QString& dataFolder, const QString& zone) {
-    if (!zone_usable(mondrel, zone)) return {};
+namespace {
+// The file of a zone found usable.
+QString usable_zone_path(const QString& dataFolder, const QString& zone) {
     const QDir folder(dataFolder);
     const QString name = zone == kNoZone ? kMaster : QStringLiteral("produit_%1.mdb").arg(zone);
     const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
     if (!path.startsWith(QDir::cleanPath(folder.absolutePath()) + QLatin1Char('/'))) return {};
     return path;
+}
+}  // namespace
+
+QString zone_database_path(const db::Database& mondrel, const QString& dataFolder, const QString& zone) {
+    if (!zone_usable(mondrel, zone)) return {};
+    return usable_zone_path(dataFolder, zone);
 }
 
 QString archive_database_path(const QString& dataFolder) {
@@ -68,7 +78,8 @@ ZoneWalk zone_walk(const db::Database& mondrel, const QString& dataFolder, const
         if (z != kNoZone && !order.contains(z)) order << z;
     ZoneWalk walk;
     for (const QString& z : order) {
-        const QString path = zone_database_path(mondrel, dataFolder, z);
+        // The list read above decides: it is not read again for each of its zones.
+        const QString path = zone_usable(listed, z) ? usable_zone_path(dataFolder, z) : QString();
         if (path.isEmpty()) continue;  // a code of the list that cannot name a file
         if (QFileInfo::exists(path)) walk.files.push_back({z, path});
         else walk.missing << z;

@@ -53,12 +53,19 @@ DeliveryArticle read_delivery_article(const db::Database& mondrel, const QString
                                       const QString& companyCode) {
     DeliveryArticle a;
     a.reference = reference;
-    db::Recordset rs = mondrel.openRecordset(
-        QStringLiteral("select * from strarticle where art_ref = ? order by art_ref"), {reference});
-    if (rs.eof()) return a;
+    // One row read forward: the article is read at every delivered line.
+    QStringList names;
+    QVariantList row;
+    mondrel.forEachRow(QStringLiteral("select * from strarticle where art_ref = ? order by art_ref limit 1"), {reference},
+                       [&](const QStringList& columns, const QVariantList& values) {
+                           names = columns;
+                           row = values;
+                       });
+    if (row.isEmpty()) return a;
     a.found = true;
-    auto take = [&rs](const char* field, QString& into) {
-        const QVariant v = rs.value(QString::fromLatin1(field));
+    const auto value = [&](const QString& field) { return db::row_value(names, row, field); };
+    auto take = [&](const char* field, QString& into) {
+        const QVariant v = value(QString::fromLatin1(field));
         if (!v.isNull()) into = v.toString();
     };
     take("art_rfou", a.supplierRef);
@@ -71,10 +78,10 @@ DeliveryArticle read_delivery_article(const db::Database& mondrel, const QString
     take("art_ste", a.sterile);
     take("art_typ", a.kind);
     take("art_gpie", a.pieces);
-    const QVariant sale = rs.value(a.tariff == QStringLiteral("H") ? QStringLiteral("art_pv1") : QStringLiteral("art_ttc"));
+    const QVariant sale = value(a.tariff == QStringLiteral("H") ? QStringLiteral("art_pv1") : QStringLiteral("art_ttc"));
     if (!sale.isNull()) a.salePrice = sale.toDouble();
     if (companyCode == QStringLiteral("JX")) {
-        const QVariant ean = rs.value(QStringLiteral("art_ean"));
+        const QVariant ean = value(QStringLiteral("art_ean"));
         if (!ean.isNull() && !ean.toString().trimmed().isEmpty()) a.ean = ean.toString();
     }
     return a;
@@ -183,15 +190,18 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
     DeliveryResult result;
     const bool done = db::in_transaction(mondrel, [&] {
         // The order line as it stands now.
-        db::Recordset ol = mondrel.openRecordset(
+        bool hasLine = false;
+        qint64 lineRow = -1;
+        double qliv = 0, qrel = 0;
+        mondrel.forEachRow(
             QStringLiteral("select rowid, fac_qliv, fac_qrel from kv_liv_cde.strcdel where fac_no = ? and fac_aa = ? "
-                           "and fac_lg = ? order by rowid"),
-            {line.order, line.year, line.line});
-        const bool hasLine = !ol.eof();
-        const qint64 lineRow = hasLine ? ol.value(0).toLongLong() : -1;
-        const double qliv = hasLine ? ol.number("fac_qliv") : 0;
-        const double qrel = hasLine ? ol.number("fac_qrel") : 0;
-        ol.close();
+                           "and fac_lg = ? order by rowid limit 1"),
+            {line.order, line.year, line.line}, [&](const QStringList&, const QVariantList& v) {
+                hasLine = true;
+                lineRow = v.value(0).toLongLong();
+                qliv = db::number_value(v.value(1));
+                qrel = db::number_value(v.value(2));
+            });
 
         if (!followed) {
             mondrel.execute(QStringLiteral("insert into strmvtstk (ref_stk, eta_stk, qte_stk, pri_stk, com_stk, memo_stk, "
@@ -303,15 +313,14 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
         }
 
         // The article: stock, last and average purchase price, quantity on order.
-        db::Recordset a = mondrel.openRecordset(
-            QStringLiteral("select rowid, art_stk, art_pam from strarticle where art_ref = ? order by art_ref"),
-            {line.reference});
-        if (!a.eof()) {
-            const qint64 row = a.value(0).toLongLong();
+        std::optional<QVariantList> stocked;
+        mondrel.forEachRow(
+            QStringLiteral("select rowid, art_stk, art_pam from strarticle where art_ref = ? order by art_ref limit 1"),
+            {line.reference}, [&](const QStringList&, const QVariantList& v) { stocked = v; });
+        if (stocked) {
+            const qint64 row = stocked->value(0).toLongLong();
             const StockAfter after =
-                stock_after_delivery(gesfouliv_optional(a.value(QStringLiteral("art_stk"))),
-                                     gesfouliv_optional(a.value(QStringLiteral("art_pam"))), q, line.price);
-            a.close();
+                stock_after_delivery(gesfouliv_optional(stocked->value(1)), gesfouliv_optional(stocked->value(2)), q, line.price);
             const double onOrder = std::min<double>(q, qrel);
             mondrel.execute(QStringLiteral("update strarticle set art_stk = ?, art_dpa = ?, art_pam = coalesce(?, art_pam), "
                                            "art_cdef = coalesce(art_cdef, 0) - ? where rowid = ?"),
