@@ -146,9 +146,12 @@ void bench_trace(const data::InstallationPaths& paths) {
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench_fouach"));
     })}; }, [&](QString* note) {
+        // The catalogue may hold the rows of groups run before this one besides its 10,000: both
+        // sides must have priced the same rows, the 10,000 at least.
         const int priced = fouach.scalar(QStringLiteral("select count(*) from strfouach where fouach_pv = 120")).toInt();
         *note = QStringLiteral("%1 lignes du catalogue recalculées, %2 par Qt Sql seul").arg(recomputed).arg(priced);
-        return recomputed == 10000 && priced == 10000 ? QString() : QStringLiteral("lignes recalculées sur 10000 : %1").arg(*note);
+        return recomputed >= 10000 && recomputed == priced ? QString()
+                                                           : QStringLiteral("lignes recalculées : %1").arg(*note);
     });
 }
 
