@@ -97,7 +97,14 @@ QString desk_work_file(const QString& userFolder, const QString& file, bool make
             folders.swept.insert(user);
             sweep_stale_desks(userFolder);
         }
-        folders.made.insert(QDir(folder).absolutePath());
+        // A desk folder under this process's number that this process did not make was left by
+        // a process that is gone (the number has been given again since): its rows are not this
+        // desk's, so it is made anew.
+        const QString mine = QDir(folder).absolutePath();
+        if (!folders.made.contains(mine)) {
+            QDir(mine).removeRecursively();
+            folders.made.insert(mine);
+        }
     }
     if (QFileInfo::exists(path)) return path;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))

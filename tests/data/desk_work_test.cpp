@@ -62,6 +62,23 @@ TEST_F(DeskWork, TwoProcessesOfOneUserEachReadTheirOwnRowsBack) {
     EXPECT_FALSE(QFileInfo::exists(d::desk_folder(user) + "resa/tri_resa.mdb"));
 }
 
+// After a power cut, a new process may be given the number of one that is gone: the copy that
+// process left under that number holds its rows, never this desk's; it is made anew.
+TEST_F(DeskWork, ACopyLeftUnderThisProcesssNumberByAGoneProcessIsMadeAnew) {
+    const QString left = d::desk_folder(user) + "tri.mdb";
+    ASSERT_TRUE(QDir().mkpath(d::desk_folder(user)));
+    {
+        const kv::db::Database gone = d::create_database(left, *d::registry().database("tri.mdb"));
+        gone.execute("insert into cumul (ref_tri, qte_tri) values ('DU PROCESSUS PARTI', 1)");
+    }
+    const kv::db::Database mine = d::open_desk_work_database(user, "tri.mdb");
+    EXPECT_EQ(mine.scalar("select count(*) from cumul").toInt(), 0);
+    // Within the process the copy is kept from one opening to the next.
+    mine.execute("insert into cumul (ref_tri, qte_tri) values ('MIEN', 1)");
+    EXPECT_EQ(d::open_desk_work_database(user, "tri.mdb").scalar("select group_concat(ref_tri) from cumul").toString(),
+              "MIEN");
+}
+
 TEST_F(DeskWork, AStampedBuildReadBackIsThisDesksOrTheRebuildingDeskIsNamed) {
     const kv::db::Database tri = kv::db::Database::open(user + "tri.mdb");
     // A table of an older file, with no build recorded: taken up as it stands.
