@@ -117,9 +117,16 @@ std::optional<ClientRecord> find_client(const db::Database& mondrel, const QStri
     QVariantList params{code};
     const QString sql = QStringLiteral("select * from strclient where clt_cod = ?") +
                         hdr_zone_clause(zone, params) + QStringLiteral(" order by clt_nom");
-    db::Recordset rs = mondrel.openRecordset(sql, params);
-    if (rs.eof()) return std::nullopt;
-    return hdr_record(rs);
+    // Read forward: asked at every header, where a recordset's keys and pages cost more than
+    // the row.
+    std::optional<ClientRecord> found;
+    mondrel.forEachRow(sql, params, [&](const QStringList& names, const QVariantList& values) {
+        if (found) return;
+        ClientRecord r;
+        for (int i = 0; i < names.size(); ++i) r.insert(names[i], values.at(i));
+        found = std::move(r);
+    });
+    return found;
 }
 
 std::vector<ClientRecord> search_clients(const db::Database& mondrel, const QString& typed,
@@ -454,15 +461,12 @@ NewHeader write_new_header(const db::Database& kindDb, const db::Database& mondr
     // The label of the article "JAN2017", written as a first text line when it exists.
     QString textLine;
     bool hasTextLine = false;
-    if (mondrel.isOpen()) {
-        db::Recordset art = mondrel.openRecordset(
-            QStringLiteral("select art_li1 from strarticle where art_ref = ?"),
-            {QStringLiteral("JAN2017")});
-        if (!art.eof()) {
-            hasTextLine = true;
-            textLine = art.text(QStringLiteral("art_li1"));
-        }
-    }
+    if (mondrel.isOpen())
+        mondrel.forEachRow(QStringLiteral("select art_li1 from strarticle where art_ref = ? order by rowid limit 1"),
+                           {QStringLiteral("JAN2017")}, [&](const QStringList&, const QVariantList& v) {
+                               hasTextLine = true;
+                               textLine = v.at(0).isNull() ? QString() : v.at(0).toString();
+                           });
     NewHeader added;
     db::in_transaction(kindDb, [&] {
         if (counter) v.txtno = counter->take();

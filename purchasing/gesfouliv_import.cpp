@@ -214,26 +214,28 @@ namespace {
 // A work row of `tripro`, by field name.
 using WorkRow = QVariantMap;
 
-// The rows of a recordset, each by field name.
-std::vector<QVariantMap> import_rows(db::Recordset rs) {
+// The rows of a query, each by field name, read forward once: thousands of rows of up to some
+// sixty fields each, where a recordset's keys and pages would cost more than the reading.
+std::vector<QVariantMap> import_rows(const db::Database& d, const QString& sql, const QVariantList& params = {}) {
     std::vector<QVariantMap> rows;
-    // The columns in the map's order, so that each row's map is built from its end: thousands of
-    // rows of some sixty fields each.
-    const QStringList names = rs.fieldNames();
-    std::vector<int> order(static_cast<size_t>(names.size()));
-    for (int i = 0; i < names.size(); ++i) order[static_cast<size_t>(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names.at(a) < names.at(b); });
-    for (; !rs.eof(); rs.moveNext()) {
+    // The columns in the map's order, so that each row's map is built from its end.
+    std::vector<int> order;
+    d.forEachRow(sql, params, [&](const QStringList& names, const QVariantList& values) {
+        if (order.size() != static_cast<size_t>(names.size())) {
+            order.resize(static_cast<size_t>(names.size()));
+            for (int i = 0; i < names.size(); ++i) order[static_cast<size_t>(i)] = i;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names.at(a) < names.at(b); });
+        }
         QVariantMap r;
         for (const int i : order) {
             if (!r.isEmpty() && !(r.lastKey() < names.at(i))) {
-                r.insert(names.at(i), rs.value(i));  // a name met twice: the later column, as before
+                r.insert(names.at(i), values.at(i));  // a name met twice: the later column, as before
                 continue;
             }
-            r.insert(r.cend(), names.at(i), rs.value(i));
+            r.insert(r.cend(), names.at(i), values.at(i));
         }
         rows.push_back(std::move(r));
-    }
+    });
     return rows;
 }
 
@@ -246,8 +248,7 @@ std::vector<WorkRow> import_work_rows(const db::Database& tri) {
     QStringList columns;
     for (const QString& f : read)
         if (present.contains(f, Qt::CaseInsensitive)) columns << f;
-    return import_rows(tri.openRecordset(
-        QStringLiteral("select %1 from tripro order by rowid").arg(columns.join(QStringLiteral(", ")))));
+    return import_rows(tri, QStringLiteral("select %1 from tripro order by rowid").arg(columns.join(QStringLiteral(", "))));
 }
 
 // A line of the order with what it has left, as the rows are counted on it.
@@ -323,33 +324,27 @@ ImportAnalysis import_analyse(const db::Database& mondrel, const db::Database& t
                 return an;
             }
     QSet<QString> known;
-    for (const db::Database& p : products) {
-        db::Recordset k = p.openRecordset(
-            QStringLiteral("select fou_imm from strproduit where fou_cde = ? and coalesce(fou_imm, '') <> ''"), {d.supplier});
-        for (; !k.eof(); k.moveNext()) known.insert(k.value(0).toString().toUpper());
-    }
+    for (const db::Database& p : products)
+        p.forEachRow(QStringLiteral("select fou_imm from strproduit where fou_cde = ? and coalesce(fou_imm, '') <> ''"),
+                     {d.supplier},
+                     [&](const QStringList&, const QVariantList& v) { known.insert(v.at(0).toString().toUpper()); });
     QHash<QString, qint64> bySupplierRef;
-    {
-        db::Recordset a =
-            mondrel.openRecordset(QStringLiteral("select rowid, art_rfou, art_ref from strarticle order by rowid"));
-        for (; !a.eof(); a.moveNext()) {
-            const QString key = a.value(1).toString().toUpper();
-            if (!a.value(1).isNull() && !bySupplierRef.contains(key)) {
-                bySupplierRef.insert(key, a.value(0).toLongLong());
-                an.articleRefs.insert(a.value(0).toLongLong(), a.value(2).toString());
-            }
-        }
-    }
-    {
-        db::Recordset ol = mondrel.openRecordset(
-            QStringLiteral("select rowid, fac_ref, fac_qrel, fac_qliv from %1.strcdel where fac_no = ? and fac_lg <> '000' "
-                           "order by fac_aa, fac_no, fac_lg")
-                .arg(cde),
-            {d.order});
-        for (; !ol.eof(); ol.moveNext())
-            an.lines.push_back({ol.value(0).toLongLong(), ol.value(1).toString(), ol.value(2).toDouble(),
-                                ol.value(3).toDouble()});
-    }
+    mondrel.forEachRow(QStringLiteral("select rowid, art_rfou, art_ref from strarticle where art_rfou is not null "
+                                      "order by rowid"),
+                       {}, [&](const QStringList&, const QVariantList& a) {
+                           const QString key = a.at(1).toString().toUpper();
+                           if (bySupplierRef.contains(key)) return;
+                           bySupplierRef.insert(key, a.at(0).toLongLong());
+                           an.articleRefs.insert(a.at(0).toLongLong(), a.at(2).toString());
+                       });
+    mondrel.forEachRow(
+        QStringLiteral("select rowid, fac_ref, fac_qrel, fac_qliv from %1.strcdel where fac_no = ? and fac_lg <> '000' "
+                       "order by fac_aa, fac_no, fac_lg")
+            .arg(cde),
+        {d.order}, [&](const QStringList&, const QVariantList& v) {
+            an.lines.push_back({v.at(0).toLongLong(), v.at(1).toString(), v.at(2).toDouble(),
+                                v.at(3).toDouble()});
+        });
     QSet<QString> seen;
     for (const WorkRow& r : an.rows) {
         ImportFate fate;
@@ -479,7 +474,7 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                 ArticleState st;
                 st.row = row;
                 const std::vector<QVariantMap> found =
-                    import_rows(mondrel.openRecordset(QStringLiteral("select * from strarticle where rowid = ?"), {row}));
+                    import_rows(mondrel, QStringLiteral("select * from strarticle where rowid = ?"), {row});
                 if (!found.empty()) st.fields = found.front();
                 st.stock = import_optional(st.fields.value(QStringLiteral("art_stk")));
                 st.average = import_optional(st.fields.value(QStringLiteral("art_pam")));

@@ -62,6 +62,9 @@ public:
     bool computed = false;       // some column is not a table column
     std::vector<TableColumn> tableColumns;  // all columns of the table
     QString rowsSql;             // columns of rows by rowid; empty when rows are read whole
+    // The same columns of one row by its rowid: a row read alone (a row just written, or the
+    // columns of a query that found none) does not compile and bind the page's statement.
+    QString rowSql;
     std::vector<Row> rows;
     // While not every key is known, rows holds the first keys of the query (queryRows of
     // them) and then the rows this recordset added; the other keys go between them.
@@ -303,6 +306,7 @@ void RecordsetImpl::load() {
     lastFrom = lastTo = -1;
     kept = 0;
     rowsSql.clear();
+    rowSql.clear();
     table.clear();
     bool keyed = !single.table.isEmpty();
     if (keyed && !single.rowsSql.isEmpty()) {
@@ -349,13 +353,14 @@ void RecordsetImpl::load() {
             rowsSql = single.rowsSql + QStringLiteral(" WHERE ") + single.owner + QStringLiteral(".rowid IN (");
             for (int i = 0; i < kPage; ++i) rowsSql += i ? QStringLiteral(", ?") : QStringLiteral("?");
             rowsSql += QLatin1Char(')');
+            rowSql = single.rowsSql + QStringLiteral(" WHERE ") + single.owner + QStringLiteral(".rowid = ?");
             table = single.table;
             // The columns with the first page: the first row is read at open.
             columns.clear();
             if (!rows.empty()) {
                 readPage(0);
             } else {
-                QSqlQuery& q = db->cached(rowsSql, QVariantList(kPage), Doing::Read);
+                QSqlQuery& q = db->cached(rowSql, QVariantList(1), Doing::Read);
                 const QSqlRecord record = q.record();
                 for (int i = 0; i + 1 < record.count(); ++i) columns << record.fieldName(i);
                 q.finish();
@@ -460,7 +465,7 @@ void RecordsetImpl::readPage(int index) {
         wanted.insert(rows[i].rowid, i);
     }
     if (n == 0) return;
-    QSqlQuery& q = db->cached(rowsSql, ids, Doing::Read);
+    QSqlQuery& q = n == 1 ? db->cached(rowSql, {ids[0]}, Doing::Read) : db->cached(rowsSql, ids, Doing::Read);
     if (columns.isEmpty()) {  // at open: the rowid is the last column
         const QSqlRecord record = q.record();
         for (int i = 0; i + 1 < record.count(); ++i) columns << record.fieldName(i);
@@ -544,10 +549,8 @@ QVariant row_value(const QStringList& columns, const QVariantList& values, const
 // keep the values given when the row cannot be read.
 QVariantList RecordsetImpl::reread(qint64 rowid, const QVariantList& fallback) {
     QVariantList values = fallback;
-    if (!rowsSql.isEmpty()) {
-        QVariantList ids(kPage);
-        ids[0] = rowid;
-        QSqlQuery& q = db->cached(rowsSql, ids, Doing::Read);
+    if (!rowSql.isEmpty()) {
+        QSqlQuery& q = db->cached(rowSql, {rowid}, Doing::Read);
         if (q.next())
             for (int c = 0; c < columns.size(); ++c) values[c] = from_sql(q, c);
         q.finish();
