@@ -1,13 +1,13 @@
 #include "data/entries_in_progress.h"
 
 #include "data/settings.h"
+#include "platform/db/plain_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <cstdio>
 #include <unistd.h>
 
 namespace kv::data {
@@ -48,13 +48,18 @@ QString record_prefix(const QString& programFolder, const QString& userFolder, c
            file_part(host) + QLatin1Char('-') + QString::number(pid) + QLatin1Char('-');
 }
 
-// Removes the records of that process but the one named keep.
-void remove_records(const QString& prefix, const QString& keep = QString()) {
+bool read_record_file(const QString& path, EntryInProgress& e);
+
+// Removes the records of that process but the one named keep. The file names of two desks may
+// begin alike (workstation "pc", process 12 and workstation "pc-12", process 7): a file goes
+// only when the record it holds is that very process's.
+void remove_records(const QString& prefix, const QString& host, qint64 pid, const QString& keep = QString()) {
     const QFileInfo p(prefix);
     const QDir folder = p.absoluteDir();
     for (const QString& name : folder.entryList({p.fileName() + QLatin1Char('*')}, QDir::Files)) {
         const QString path = folder.filePath(name);
-        if (path != keep) QFile::remove(path);
+        EntryInProgress e;
+        if (path != keep && read_record_file(path, e) && e.host == host && e.pid == pid) QFile::remove(path);
     }
 }
 
@@ -75,10 +80,11 @@ bool entry_live(const EntryInProgress& e) {
 
 // A record file's values; false when it is not one (empty, too long, no number).
 bool read_record_file(const QString& path, EntryInProgress& e) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxRecord) return false;
+    bool whole = false;
+    const QByteArray bytes = db::read_plain_file(path, kMaxRecord, &whole);
+    if (!whole) return false;
     QHash<QString, QString> values;
-    for (const QByteArray& line : f.read(kMaxRecord).split('\n')) {
+    for (const QByteArray& line : bytes.split('\n')) {
         const qsizetype eq = line.indexOf('=');
         if (eq > 0) values.insert(QString::fromUtf8(line.left(eq)).trimmed(), QString::fromUtf8(line.mid(eq + 1)).trimmed());
     }
@@ -101,7 +107,7 @@ void read_record_files(const QString& programFolder, const QString& userFolder, 
                                                      : QStringList{file_part(userFolder)};
     for (const QString& folder : folders)
         for (const QFileInfo& fi : QDir(root.filePath(folder)).entryInfoList(QDir::Files, QDir::Name)) {
-            if (fi.fileName().endsWith(QLatin1String(".tmp"))) continue;
+            if (fi.fileName().contains(QLatin1Char('.'))) continue;  // a record being written
             EntryInProgress e;
             if (!read_record_file(fi.filePath(), e) || (!userFolder.isEmpty() && e.userFolder != userFolder)) continue;
             e.live = entry_live(e);
@@ -160,7 +166,7 @@ void record_entry_in_progress(const QString& programFolder, const QString& userF
                               const db::ProcessStart& start) {
     const QString prefix = record_prefix(programFolder, userFolder, host, pid);
     if (number.isEmpty()) {
-        remove_records(prefix);
+        remove_records(prefix, host, pid);
         return;
     }
     const QString path = prefix + file_part(number);
@@ -180,21 +186,13 @@ void record_entry_in_progress(const QString& programFolder, const QString& userF
         put(kTicks, QString::number(s.ticks));
         put(kBoot, s.boot);
     }
-    // Written beside it and put in its place: a reader never finds half a record.
-    const QString temporary = path + QStringLiteral(".tmp");
-    QFile f(temporary);
-    // The folders are made with the first record only.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-        !(QDir().mkpath(QFileInfo(path).absolutePath()) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)))
-        return;
+    // Written beside it and put in its place: a reader never finds half a record, and nothing is
+    // written through a link put under its name. The folders are made with the first record only.
     const QByteArray bytes = text.toUtf8();
-    const bool written = f.write(bytes) == bytes.size();
-    f.close();
-    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
+    if (!db::replace_plain_file(path, bytes) &&
+        !(QDir().mkpath(QFileInfo(path).absolutePath()) && db::replace_plain_file(path, bytes)))
         return;
-    }
-    remove_records(prefix, path);
+    remove_records(prefix, host, pid, path);
 }
 
 void record_entry_in_progress(const QString& programFolder, const QString& userFolder, const QString& number,

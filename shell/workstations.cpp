@@ -1,6 +1,7 @@
 #include "shell/workstations.h"
 
 #include "platform/db/db.h"
+#include "platform/db/plain_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,36 +48,11 @@ bool well_formed_path(const QString& path) {
     return true;
 }
 
-// At most the bound of a plain file, following no link: nothing from a link, a folder or a
-// pipe under the record's name. atEnd: the whole file was read.
-QByteArray read_bounded(const QString& file, bool* atEnd) {
-    QByteArray data;
-    *atEnd = true;
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[8192];
-        while (data.size() <= kMaxBytes) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            data.append(buf, n);
-        }
-        if (data.size() > kMaxBytes) {
-            data.truncate(kMaxBytes);
-            *atEnd = false;
-        }
-    }
-    ::close(fd);
-    return data;
-}
-
 // The well-formed lines, one per workstation (its last), the others passed over.
 QList<Line> read_lines(const QString& file) {
     QList<Line> lines;
     bool atEnd = true;
-    QList<QByteArray> raw = read_bounded(file, &atEnd).split('\n');
+    QList<QByteArray> raw = db::read_plain_file(file, kMaxBytes, &atEnd).split('\n');
     if (!atEnd && !raw.isEmpty()) raw.removeLast();  // cut off in the middle
     for (const QByteArray& r : raw) {
         const QStringList fields = QString::fromUtf8(r).trimmed().split(QLatin1Char('\t'));
@@ -92,31 +68,6 @@ QList<Line> read_lines(const QString& file) {
     }
     if (lines.size() > kMaxLines) lines = lines.mid(0, kMaxLines);  // the workstations recorded first
     return lines;
-}
-
-// Writes the record as a new file beside it, renamed over it: whatever stood under its name
-// (a link to a file elsewhere included) is replaced, never written through. A plain file
-// keeps its permissions. False when the folder refuses, or a folder stands in the way.
-bool write_record(const QString& file, const QByteArray& data) {
-    const QByteArray path = QFile::encodeName(file);
-    const QByteArray temporary = path + ".tmp" + QByteArray::number(qint64(::getpid()));
-    struct stat before {};
-    const bool plain = ::lstat(path.constData(), &before) == 0 && S_ISREG(before.st_mode);
-    ::unlink(temporary.constData());  // left by a process of this number that stopped here
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    if (plain) (void)::fchmod(fd, before.st_mode & 07777);  // best effort: the new file serves anyway
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < data.size();) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        done += n > 0 ? n : 0;
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temporary.constData(), path.constData()) == 0) return true;
-    ::unlink(temporary.constData());
-    return false;
 }
 
 QStringList quoted_all(const QStringList& items) {
@@ -179,7 +130,7 @@ QString record_workstation_path(const QString& dataFolder, const QString& host) 
 
     QByteArray data;
     for (const Line& l : lines) data += (l.host + QLatin1Char('\t') + l.path + QLatin1Char('\t') + l.told + QLatin1Char('\n')).toUtf8();
-    if (!write_record(file, data)) {
+    if (!db::replace_plain_file(file, data)) {
         struct stat st {};
         if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISDIR(st.st_mode))
             return QStringLiteral("Le dossier des données contient un dossier « %1 » à la place du fichier des postes : "

@@ -17,6 +17,7 @@
 // told (lock_marker_kind).
 
 #include "platform/db/db_internal.h"
+#include "platform/db/plain_file.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -205,20 +206,6 @@ void write_lines(int fd, const QStringList& lines) {
     }
 }
 
-// A link, a pipe or a device under the marker's name (or a file of several names) is put aside
-// by an empty plain file renamed over it (the file a link leads to is left as it was); false
-// when that cannot be done (a folder in the way, a folder that cannot be written).
-bool replace_by_plain_file(const QByteArray& path) {
-    const QByteArray temporary = path + ".tmp" + QByteArray::number(qint64(::getpid()));
-    ::unlink(temporary.constData());  // left by a process of this number that stopped here
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    ::close(fd);
-    if (std::rename(temporary.constData(), path.constData()) == 0) return true;
-    ::unlink(temporary.constData());
-    return false;
-}
-
 std::function<int(const QString&)>& access_probe() {
     static std::function<int(const QString&)> probe;
     return probe;
@@ -248,11 +235,12 @@ int lock_marker(const QByteArray& path, bool create) {
         struct stat locked {}, named {};
         // Not a plain file of its own (ELOOP: a symbolic link; more than one name: a hard link,
         // whose other name may be any file of the folder's file system): not ours to write
-        // through.
+        // through: put aside by an empty plain file renamed over it, the file a link leads to
+        // left as it was.
         if (fd < 0 || ::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode) || locked.st_nlink > 1) {
             const bool foreign = fd >= 0 || errno == ELOOP || errno == ENXIO;
             if (fd >= 0) ::close(fd);
-            if (!create || !foreign || !replace_by_plain_file(path)) return -1;
+            if (!create || !foreign || !replace_plain_file(QFile::decodeName(path), {})) return -1;
             continue;
         }
         // A share without flock support still gets its marker, unlocked: better a marker

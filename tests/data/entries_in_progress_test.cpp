@@ -6,10 +6,15 @@
 #include "platform/db/db.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,8 +25,10 @@ using kv::data::EntryInProgress;
 qint64 ended_process() {
     QProcess p;
     p.start(QStringLiteral("true"), {});
+    // Read while it runs: a finished QProcess no longer tells its number.
+    const qint64 pid = p.waitForStarted() ? p.processId() : 0;
     p.waitForFinished();
-    return p.processId() > 0 ? p.processId() : 999999;
+    return pid > 0 ? pid : 999999;
 }
 
 EntryInProgress only_record(const QString& program, const QString& folder) {
@@ -104,22 +111,76 @@ TEST(EntriesInProgress, ARecordIsItsProcessByTheProcessStart) {
     }
 }
 
-// Two desks of one user keep each its record: ending one leaves the other.
+// Two desks of one user keep each its record: ending one leaves the other, also when the file
+// names of the two desks begin alike (workstation "pc", process 12 beside workstation "pc-12",
+// process 7).
 TEST(EntriesInProgress, TwoDesksOfOneUserKeepEachItsRecord) {
-    QTemporaryDir program;
-    kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000012"),
-                                       QStringLiteral("FAC"), QStringLiteral("PC-A"), 100);
-    kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000013"),
-                                       QStringLiteral("AVO"), QStringLiteral("PC-B"), 200);
-    auto records = kv::data::entries_of_user_folder(program.path(), QStringLiteral("admin"));
-    ASSERT_EQ(records.size(), 2u);
-    kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QString(), QString(),
-                                       QStringLiteral("PC-A"), 100);
-    records = kv::data::entries_of_user_folder(program.path(), QStringLiteral("admin"));
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records.front().number, "000013");
-    EXPECT_EQ(records.front().kind, "AVO");
-    EXPECT_EQ(kv::data::entries_in_progress(program.path()).size(), 1u);
+    const std::tuple<const char*, qint64, const char*, qint64> desks[] = {
+        {"PC-A", 100, "PC-B", 200}, {"pc", 12, "pc-12", 7}, {"pc-12", 7, "pc", 12}};
+    for (const auto& [hostA, pidA, hostB, pidB] : desks) {
+        SCOPED_TRACE(std::string(hostA) + " beside " + hostB);
+        QTemporaryDir program;
+        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000012"),
+                                           QStringLiteral("FAC"), QString::fromLatin1(hostA), pidA);
+        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000013"),
+                                           QStringLiteral("AVO"), QString::fromLatin1(hostB), pidB);
+        // Desk A's next document replaces its own record only.
+        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000014"),
+                                           QStringLiteral("FAC"), QString::fromLatin1(hostA), pidA);
+        auto records = kv::data::entries_of_user_folder(program.path(), QStringLiteral("admin"));
+        ASSERT_EQ(records.size(), 2u);
+        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QString(), QString(),
+                                           QString::fromLatin1(hostA), pidA);
+        records = kv::data::entries_of_user_folder(program.path(), QStringLiteral("admin"));
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records.front().number, "000013");
+        EXPECT_EQ(records.front().kind, "AVO");
+        EXPECT_EQ(records.front().host, hostB);
+        EXPECT_EQ(kv::data::entries_in_progress(program.path()).size(), 1u);
+    }
+}
+
+// A record is written beside whatever a link puts under its names and renamed into place: the
+// file the link leads to is never written, and a link or a pipe standing as a record is not read.
+TEST(EntriesInProgress, ARecordIsNeverWrittenOrReadThroughALink) {
+    QTemporaryDir program, elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("reglages.ini"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[poste]\nnom=PC-A\n");
+    }
+    const QString folder = program.filePath(QStringLiteral("saisies_en_cours/admin"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString record = folder + QStringLiteral("/PC-A-100-000012");
+    const QString beside = record + QStringLiteral(".tmp") + QString::number(::getpid());
+    for (const char* link : {"symbolic at the record", "symbolic beside it", "hard beside it"}) {
+        SCOPED_TRACE(link);
+        QFile::remove(record);
+        QFile::remove(beside);
+        const std::string what = link;
+        bool made = false;
+        if (what == "symbolic at the record") made = QFile::link(outside, record);
+        if (what == "symbolic beside it") made = QFile::link(outside, beside);
+        if (what == "hard beside it")
+            made = ::link(QFile::encodeName(outside).constData(), QFile::encodeName(beside).constData()) == 0;
+        ASSERT_TRUE(made);
+        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000012"),
+                                           QStringLiteral("FAC"), QStringLiteral("PC-A"), 100);
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "[poste]\nnom=PC-A\n");
+        EXPECT_FALSE(QFileInfo(record).isSymLink());
+        EXPECT_EQ(only_record(program.path(), QStringLiteral("admin")).number, "000012");
+    }
+    // A link to a record of another folder, and a pipe, under a record's name: not records.
+    QFile::remove(record);
+    kv::data::record_entry_in_progress(elsewhere.path(), QStringLiteral("admin"), QStringLiteral("000013"),
+                                       QStringLiteral("FAC"), QStringLiteral("PC-B"), 200);
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("saisies_en_cours/admin/PC-B-200-000013")),
+                            folder + QStringLiteral("/PC-B-200-000013")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/PC-C-300-000014")).constData(), 0600), 0);
+    EXPECT_TRUE(kv::data::entries_of_user_folder(program.path(), QStringLiteral("admin")).empty());
 }
 
 // A record of the earlier form (one per user folder, its workstation apart) is still read:
