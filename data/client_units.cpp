@@ -2,28 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <optional>
 
 namespace kv::data {
 
 namespace {
-
-bool same_file(const QString& a, const QString& b) {
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
-void check_schema(const QString& schema) {
-    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
-    if (!form.match(schema).hasMatch())
-        throw db::DbError(db::err::InvalidArgument, QStringLiteral("Nom de base attachée invalide : %1").arg(schema));
-}
-
-QStringList table_columns(const db::Database& d, const QString& schema, const QString& table) {
-    const QVariant joined =
-        d.scalar(QStringLiteral("select group_concat(name, ',') from pragma_table_info(?, ?)"), {table, schema});
-    return joined.isValid() ? joined.toString().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
-}
 
 bool has_clients(const db::Database& d) {
     return d.isOpen() && !table_columns(d, QStringLiteral("main"), QStringLiteral("strclient")).isEmpty();
@@ -36,6 +19,18 @@ QString awaiting_of_clients_sql(const QString& h) {
     return QStringLiteral("coalesce(%1fac_cpt, '') = 'N' and coalesce(nullif(trim(%1fac_nclt), ''), trim(%1fac_clt)) in "
                           "(select clt from temp.kv_conf_clients)")
         .arg(h);
+}
+
+// The numbers of the awaiting confirmations of the clients of temp.kv_conf_clients in the
+// source that already name a confirmation (its header or a line) in the destination.
+QStringList numbers_held_at(const db::Database& connection, const QString& src, const QString& dst) {
+    QStringList taken;
+    connection.forEachRow(QStringLiteral("select distinct h.fac_no from %1.strcdee h where %3 and (exists (select 1 from "
+                                         "%2.strcdee d where d.fac_no = h.fac_no) or exists (select 1 from %2.strcdel d "
+                                         "where d.fac_no = h.fac_no)) order by h.fac_no")
+                              .arg(src, dst, awaiting_of_clients_sql(QStringLiteral("h."))),
+                          {}, [&](const QStringList&, const QVariantList& v) { taken << v.value(0).toString(); });
+    return taken;
 }
 
 void fill_conf_clients(const db::Database& connection, const QStringList& codes) {
@@ -72,7 +67,7 @@ QSet<QString> shared_depots(const db::Database& clients) {
 
 QStringList units_of_no_client_in(const db::Database& connection, const QString& schema, const QStringList& sharedDepots) {
     QStringList units;
-    check_schema(schema);
+    check_schema_name(schema);
     QStringList marks;
     QVariantList values;
     for (const QString& d : sharedDepots) {
@@ -124,7 +119,7 @@ UnitFilter client_stock_filter(const db::Database& clients, const QString& clien
 
 int name_client_on_left_units(const db::Database& connection, const QString& schema, const QString& clientCode,
                               const UnitFilter& owned) {
-    check_schema(schema);
+    check_schema_name(schema);
     if (clientCode.trimmed().isEmpty()) return 0;
     return connection.execute(QStringLiteral("update %1.strproduit set clt_dep = ? where (%2) and coalesce(trim(clt_dep), '') "
                                              "= '' and not (%3)")
@@ -155,8 +150,8 @@ ConfirmationMoveResult move_client_confirmations_in(const db::Database& connecti
                                                     const QString& destinationName) {
     ConfirmationMoveResult result;
     if (src.compare(dst, Qt::CaseInsensitive) == 0 || clientCodes.isEmpty()) return result;
-    check_schema(src);
-    check_schema(dst);
+    check_schema_name(src);
+    check_schema_name(dst);
     const QStringList headerColumns = table_columns(connection, src, QStringLiteral("strcdee"));
     if (headerColumns.isEmpty()) return result;
     fill_conf_clients(connection, clientCodes);
@@ -173,12 +168,7 @@ ConfirmationMoveResult move_client_confirmations_in(const db::Database& connecti
                                          "n'a été déplacée.")
                               .arg(shown));
     // A number that the destination holds names another confirmation there: nothing moves.
-    QStringList taken;
-    connection.forEachRow(QStringLiteral("select distinct h.fac_no from %1.strcdee h where %3 and (exists (select 1 from "
-                                         "%2.strcdee d where d.fac_no = h.fac_no) or exists (select 1 from %2.strcdel d "
-                                         "where d.fac_no = h.fac_no)) order by h.fac_no")
-                              .arg(src, dst, awaiting_of_clients_sql(QStringLiteral("h."))),
-                          {}, [&](const QStringList&, const QVariantList& v) { taken << v.value(0).toString(); });
+    const QStringList taken = numbers_held_at(connection, src, dst);
     if (!taken.isEmpty())
         throw db::DbError(db::err::DuplicateKey,
                           QStringLiteral("La base %1 contient déjà une confirmation sous le numéro %2 : aucune "
@@ -212,57 +202,22 @@ ConfirmationMoveResult move_client_confirmations_in(const db::Database& connecti
     return result;
 }
 
-ConfirmationMoveResult move_client_confirmations(const db::Database& connection, const QString& sourcePath,
-                                                 const QString& destinationPath, const QStringList& clientCodes) {
-    if (sourcePath.isEmpty() || destinationPath.isEmpty() || same_file(sourcePath, destinationPath) ||
-        !QFileInfo::exists(sourcePath))
-        return {};
-    std::optional<db::Attached> source, destination;
-    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
-    if (!same_file(sourcePath, connection.path())) {
-        source.emplace(connection, sourcePath, QStringLiteral("kv_conf_src"));
-        src = source->name();
-    }
-    if (!QFileInfo::exists(destinationPath)) {
-        fill_conf_clients(connection, clientCodes);
-        if (!table_columns(connection, src, QStringLiteral("strcdee")).isEmpty() &&
-            connection.scalar(QStringLiteral("select count(*) from %1.strcdee where %2").arg(src, awaiting_of_clients_sql(QString())))
-                    .toInt() > 0)
-            throw db::DbError(db::err::ItemNotFound, QStringLiteral("La base %1 est introuvable : aucune confirmation n'a été "
-                                                                    "déplacée.")
-                                                         .arg(QFileInfo(destinationPath).fileName()));
-        return {};
-    }
-    if (!same_file(destinationPath, connection.path())) {
-        destination.emplace(connection, destinationPath, QStringLiteral("kv_conf_dst"));
-        dst = destination->name();
-    }
-    return db::in_transaction(connection, [&] {
-        return move_client_confirmations_in(connection, src, dst, clientCodes, QFileInfo(destinationPath).fileName());
-    });
-}
-
 QStringList confirmation_numbers_taken(const db::Database& connection, const QString& sourcePath,
                                        const QString& destinationPath, const QString& clientCode) {
-    QStringList taken;
     if (sourcePath.isEmpty() || destinationPath.isEmpty() || same_file(sourcePath, destinationPath) ||
         !QFileInfo::exists(sourcePath) || !QFileInfo::exists(destinationPath))
-        return taken;
+        return {};
     const db::Attached source(connection, sourcePath, QStringLiteral("kv_conf_src"));
     const db::Attached destination(connection, destinationPath, QStringLiteral("kv_conf_dst"));
     if (table_columns(connection, source.name(), QStringLiteral("strcdee")).isEmpty() ||
         table_columns(connection, destination.name(), QStringLiteral("strcdee")).isEmpty())
-        return taken;
+        return {};
     fill_conf_clients(connection, {clientCode});
-    connection.forEachRow(QStringLiteral("select distinct h.fac_no from %1.strcdee h where %3 and exists (select 1 from "
-                                         "%2.strcdee d where d.fac_no = h.fac_no) order by h.fac_no")
-                              .arg(source.name(), destination.name(), awaiting_of_clients_sql(QStringLiteral("h."))),
-                          {}, [&](const QStringList&, const QVariantList& v) { taken << v.value(0).toString(); });
-    return taken;
+    return numbers_held_at(connection, source.name(), destination.name());
 }
 
 int count_client_confirmations_in(const db::Database& connection, const QString& schema, const QString& clientCode) {
-    check_schema(schema);
+    check_schema_name(schema);
     if (table_columns(connection, schema, QStringLiteral("strcdee")).isEmpty()) return 0;
     fill_conf_clients(connection, {clientCode});
     return connection.scalar(QStringLiteral("select count(*) from %1.strcdee where %2").arg(schema, awaiting_of_clients_sql(QString())))
@@ -271,7 +226,7 @@ int count_client_confirmations_in(const db::Database& connection, const QString&
 
 int set_client_confirmations_depot_in(const db::Database& connection, const QString& schema, const QString& clientCode,
                                       const QString& depot) {
-    check_schema(schema);
+    check_schema_name(schema);
     if (table_columns(connection, schema, QStringLiteral("strcdee")).isEmpty()) return 0;
     fill_conf_clients(connection, {clientCode});
     return connection.execute(QStringLiteral("update %1.strcdee set fac_dep = ? where %2 and fac_dep is not ?")

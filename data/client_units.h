@@ -79,12 +79,6 @@ ConfirmationMoveResult move_client_confirmations_in(const db::Database& connecti
                                                     const QString& destinationSchema, const QStringList& clientCodes,
                                                     const QString& destinationName = QString());
 
-// The same move between two confirmations files (paths) in a transaction of its own, over the
-// connection given (the other files attached). A missing source moves nothing; a missing
-// destination refuses when there is something to move.
-ConfirmationMoveResult move_client_confirmations(const db::Database& connection, const QString& sourcePath,
-                                                 const QString& destinationPath, const QStringList& clientCodes);
-
 // The numbers of the client's confirmations awaiting invoicing in the source confirmations file
 // that the destination file holds already (paths; empty when either file is absent): a zone
 // change that would take them is refused before anything is written.

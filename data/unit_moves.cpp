@@ -13,23 +13,33 @@
 #include <optional>
 
 namespace kv::data {
-namespace {
-
-const QString kUnits = QStringLiteral("strproduit");
 
 bool same_file(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
+
+void check_schema_name(const QString& schema) {
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
+    if (!form.match(schema).hasMatch())
+        throw db::DbError(db::err::InvalidArgument, QStringLiteral("Nom de base attachée invalide : %1").arg(schema));
+}
+
+QStringList table_columns(const db::Database& d, const QString& schema, const QString& table) {
+    const QVariant joined =
+        d.scalar(QStringLiteral("select group_concat(name, ',') from pragma_table_info(?, ?)"), {table, schema});
+    return joined.isValid() ? joined.toString().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+}
+
+namespace {
+
+const QString kUnits = QStringLiteral("strproduit");
 
 // Plain statements only (no recordset): these read attached files by schema name.
 QStringList column_list(const QVariant& joined) {
     return joined.isValid() ? joined.toString().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
 }
 
-QStringList columns_of(const db::Database& d, const QString& schema) {
-    return column_list(d.scalar(QStringLiteral("select group_concat(name, ',') from pragma_table_info(?, ?)"),
-                                {kUnits, schema}));
-}
+QStringList columns_of(const db::Database& d, const QString& schema) { return table_columns(d, schema, kUnits); }
 
 // "(a.col1 = ? or a.col2 = ? or a.rowid in (?, ?))" over the pairs kept, with their values. The
 // column names come from the callers' fixed text and are checked against the table. Rows named
@@ -542,12 +552,6 @@ UnitMoveResult move_units(const db::Database& connection, const QString& sourceP
 }
 
 namespace {
-
-void check_schema_name(const QString& schema) {
-    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
-    if (!form.match(schema).hasMatch())
-        throw db::DbError(db::err::InvalidArgument, QStringLiteral("Nom de base attachée invalide : %1").arg(schema));
-}
 
 // A field the table of the schema lacks refuses the copy, naming the file that lacks it (a zone
 // database of an older layout).

@@ -35,6 +35,13 @@ struct UnitMoveResult {
 // The fields a move writes, in their order.
 const QStringList& moved_unit_fields();
 
+// What the runs over attached files share. Whether two paths name one database file; a schema
+// name refused unless it is a plain name (it is put in the statement's text); the columns of a
+// table of a schema of the connection, empty when the schema has no such table.
+bool same_file(const QString& a, const QString& b);
+void check_schema_name(const QString& schema);
+QStringList table_columns(const db::Database& d, const QString& schema, const QString& table);
+
 // Units of the selection in a product database (0 when the file does not exist).
 int count_units(const db::Database& connection, const QString& path, const UnitSelection& selection);
 

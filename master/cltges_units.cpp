@@ -12,13 +12,9 @@ namespace kv::master {
 
 namespace {
 
-bool same_file(const QString& a, const QString& b) {
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
 // The master database is the window's own connection; the zone databases are opened here.
 db::Database open_product_db(const db::Database& mondrel, const QString& path) {
-    if (same_file(path, mondrel.path())) return mondrel;
+    if (data::same_file(path, mondrel.path())) return mondrel;
     return db::Database::open(path, db::OpenMode::Shared);
 }
 
@@ -49,10 +45,6 @@ QStringList relabel_databases(const db::Database& mondrel, const QString& dataFo
     for (const data::ZoneFile& f : data::zone_walk(mondrel, dataFolder).files)
         if (!paths.contains(f.path)) paths << f.path;
     return paths;
-}
-
-data::UnitFilter client_units(const db::Database& mondrel, const QString& clientCode, const QString& depot) {
-    return data::client_units_filter(mondrel, clientCode, {depot});
 }
 
 QString own_depot_refusal(const QString& depot) {
@@ -210,7 +202,7 @@ QStringList units_no_client_owns(const db::Database& mondrel, const QString& pat
                                  const QStringList& depots) {
     const QStringList shared = data::depots_shared_with_others(mondrel, clientCode, depots);
     if (shared.isEmpty() || !QFileInfo::exists(path)) return {};
-    if (same_file(path, mondrel.path())) return data::units_of_no_client_in(mondrel, QStringLiteral("main"), shared);
+    if (data::same_file(path, mondrel.path())) return data::units_of_no_client_in(mondrel, QStringLiteral("main"), shared);
     const db::Attached file(mondrel, path, QStringLiteral("kv_shared"));
     return data::units_of_no_client_in(mondrel, file.name(), shared);
 }
@@ -223,12 +215,12 @@ ClientZoneMove move_client_zone(const db::Database& mondrel, const QString& data
     const QString sourceConfirmations = data::zone_confirmations_path(mondrel, dataFolder, from);
     const QString destinationConfirmations = data::zone_confirmations_path(mondrel, dataFolder, newZone);
     ClientZoneMove move;
-    if (same_file(sourcePath, destinationPath)) return move;
+    if (data::same_file(sourcePath, destinationPath)) return move;
     // The product files and the confirmations files attached to the master database's
     // connection: the units and the confirmations that consume them commit together.
     std::vector<std::unique_ptr<db::Attached>> attached;
     const auto schema = [&](const QString& path, const QString& name) {
-        if (same_file(path, mondrel.path())) return QStringLiteral("main");
+        if (data::same_file(path, mondrel.path())) return QStringLiteral("main");
         attached.push_back(std::make_unique<db::Attached>(mondrel, path, name));
         return attached.back()->name();
     };
@@ -257,11 +249,6 @@ ClientZoneMove move_client_zone(const db::Database& mondrel, const QString& data
         }
     });
     return move;
-}
-
-int count_client_units(const db::Database& mondrel, const QString& path,
-                       const QString& clientCode, const QString& depot) {
-    return count_client_units(mondrel, path, clientCode, QStringList{depot});
 }
 
 int move_client_units(const db::Database& mondrel, const QString& sourcePath,

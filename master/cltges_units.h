@@ -27,10 +27,6 @@ QString zone_change_refusal(const db::Database& mondrel, const QString& dataFold
 // code of list "Z" that exists in the data folder.
 QStringList relabel_databases(const db::Database& mondrel, const QString& dataFolder);
 
-// The client's units in a product database (data::client_units_filter: those naming it in any
-// depot of a client, and those of its depot naming no client); a company depot adds none.
-data::UnitFilter client_units(const db::Database& mondrel, const QString& clientCode, const QString& depot);
-
 // Why a depot cannot be a client's own: "001" (the main stock) and "002" (the returned stock)
 // belong to the company. Empty when it can.
 QString own_depot_refusal(const QString& depot);
@@ -70,10 +66,6 @@ QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, cons
 // changes nothing more, so a retry completes it.
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot);
-
-// The client's units in a product database (0 when the file does not exist).
-int count_client_units(const db::Database& mondrel, const QString& path,
-                       const QString& clientCode, const QString& depot);
 
 // Moves the client's units (whatever their state) from the source database to the
 // destination (the 62 fields of a unit, data::move_units), in one transaction over both files: a copy
