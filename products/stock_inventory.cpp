@@ -371,6 +371,8 @@ namespace {
 
 const QString kInventoryFont = QStringLiteral("Arial Narrow");
 const QString kInventoryRun = QStringLiteral("Inventaire");
+// The rows of a text that its column holds only on several, each under the one before.
+constexpr double kRowStep = 200;
 
 // An expiry stored "yyyy/mm" prints month first, as the windows show it; any other text as it is.
 QString expiry_shown(const QString& stored) {
@@ -434,11 +436,20 @@ private:
         p_.print(t);
     }
     void right(double edge, const QString& t) { at(edge - p_.textWidth(t), y_, t); }
-    void rules(std::initializer_list<int> xs) {
+    void rules(std::initializer_list<int> xs, double y) {
         for (int x : xs) {
-            at(x, y_ - 100, QStringLiteral("|"));
-            at(x, y_, QStringLiteral("|"));
+            at(x, y - 100, QStringLiteral("|"));
+            at(x, y, QStringLiteral("|"));
         }
+    }
+    void rules(std::initializer_list<int> xs) { rules(xs, y_); }
+    // A line whose texts took more than one row of their columns: its column marks go on down
+    // beside those rows, and the next line comes under the last of them rather than over it.
+    void lineRows(int rows, std::initializer_list<int> xs) {
+        if (rows <= 1) return;
+        font(9, false);
+        for (int r = 1; r < rows; ++r) rules(xs, y_ + kRowStep * r);
+        y_ += kRowStep * (rows - 1);
     }
     void header() {
         ++page_;
@@ -479,11 +490,13 @@ private:
         font(9, bold);
         rules({500, 2100, 7700, 8700});
         if (!dep.isEmpty()) at(100, y_, dep);
-        if (!ref.isEmpty()) print::print_column(p_, 600, y_, 2100, ref);
-        print::print_column(p_, 2200, y_, 7700, lib);
+        int rows = 1;
+        if (!ref.isEmpty()) rows = std::max(rows, print::print_column(p_, 600, y_, 2100, ref, kRowStep));
+        rows = std::max(rows, print::print_column(p_, 2200, y_, 7700, lib, kRowStep));
         right(8600, mask_number(q, 2, true));
         right(10500, mask_number(v, 2, true));
         font(9, false);
+        lineRows(rows, {500, 2100, 7700, 8700});
     }
     void lotLine(const QString& dep, const QString& ref, const QString& lib, const QString& lot, const QString& per,
                  double q, double v, bool bold) {
@@ -492,15 +505,18 @@ private:
         rules({500, 2100, 6000, 7700, 8700, 9200});
         font(9, bold);
         at(100, y_, dep);
-        if (!ref.isEmpty()) print::print_column(p_, 600, y_, 2100, ref);
+        int rows = 1;
+        if (!ref.isEmpty()) rows = std::max(rows, print::print_column(p_, 600, y_, 2100, ref, kRowStep));
         // The lot whole in its column at its field's full length, smaller where the column
-        // does not hold it: never into the expiry beside it nor under its mark.
-        print::print_column(p_, 2200, y_, 6000, lib);
-        if (!lot.isNull()) print::print_column(p_, 6100, y_, 7700, lot);
+        // does not hold it, on more rows where even the smallest type does not: never into the
+        // expiry beside it nor under its mark, nor over the line that follows.
+        rows = std::max(rows, print::print_column(p_, 2200, y_, 6000, lib, kRowStep));
+        if (!lot.isNull()) rows = std::max(rows, print::print_column(p_, 6100, y_, 7700, lot, kRowStep));
         if (!per.isNull()) at(7800, y_, expiry_shown(per));
         right(9100, mask_number(q, 0, true));
         right(10500, mask_number(v, 2, true));
         font(9, false);
+        lineRows(rows, {500, 2100, 6000, 7700, 8700, 9200});
     }
 
     // The unit counted into the open lines.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 namespace kv::test::stockreports {
@@ -336,9 +337,82 @@ TEST_F(Inventory, MergeThenTheUnitsValuedAreCountedBeforeAnyMessage) {
 }
 
 // The inventory by depot, reference, lot and expiry with lots at their field's full length
-// (20 and 30 characters, three units each, a designation of 40): each lot whole in its column
-// on its lines and on its total row, clear of its expiry and of the expiry's mark.
+// (20 and 30 characters, three units each, a designation of 40; 30 letters, wide ones too, that
+// even the smallest type does not hold on one row): each lot whole in its column on its lines
+// and on its total row, clear of its expiry and of the expiry's mark, and of the line under it.
 class FullLengthLots : public StockReportsFixture {};
+
+// Each printing of a lot on a page: its rows in their column from the top down, the word
+// that starts it followed by the words right under it at the same left that complete it.
+std::vector<std::vector<PdfWord>> lot_printings(const PdfPage& page, const QString& lot) {
+    std::vector<PdfWord> ws = page.words;
+    std::sort(ws.begin(), ws.end(), [](const PdfWord& a, const PdfWord& b) { return a.box.top() < b.box.top(); });
+    std::vector<bool> used(ws.size(), false);
+    std::vector<std::vector<PdfWord>> found;
+    for (size_t i = 0; i < ws.size(); ++i) {
+        if (used[i] || ws[i].text.isEmpty() || !lot.startsWith(ws[i].text)) continue;
+        std::vector<size_t> rows{i};
+        QString whole = ws[i].text;
+        for (bool more = true; more && whole != lot;) {
+            more = false;
+            const PdfWord& last = ws[rows.back()];
+            for (size_t j = 0; j < ws.size(); ++j)
+                if (!used[j] && std::abs(ws[j].box.left() - last.box.left()) < 1 &&
+                    ws[j].box.top() > last.box.top() + 0.3 * last.box.height() &&
+                    ws[j].box.top() < last.box.top() + 1.6 * last.box.height() && lot.startsWith(whole + ws[j].text)) {
+                    rows.push_back(j);
+                    whole += ws[j].text;
+                    more = true;
+                    break;
+                }
+        }
+        if (whole != lot) continue;
+        std::vector<PdfWord> printing;
+        for (size_t k : rows) {
+            used[k] = true;
+            printing.push_back(ws[k]);
+        }
+        found.push_back(printing);
+    }
+    return found;
+}
+
+// The rows of each printing of a lot that reach into the line printed under the lot's line:
+// the next line starts with the next word in the depot's column (where every line starts).
+QStringList lot_rows_into_next_line(const std::vector<PdfPage>& pages, const QString& lot, const QString& depot,
+                                    int* printings) {
+    QStringList found;
+    *printings = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const PdfPage& page = pages[p];
+        std::vector<double> lineTops;
+        double depotLeft = -1;
+        for (const PdfWord& w : page.words)
+            if (w.text == depot && (depotLeft < 0 || w.box.left() < depotLeft)) depotLeft = w.box.left();
+        for (const PdfWord& w : page.words)
+            if (!pdf_rule(w.text) && std::abs(w.box.left() - depotLeft) < 1) lineTops.push_back(w.box.top());
+        std::sort(lineTops.begin(), lineTops.end());
+        for (const std::vector<PdfWord>& printing : lot_printings(page, lot)) {
+            ++*printings;
+            const double first = printing.front().box.top();
+            const auto next = std::upper_bound(lineTops.begin(), lineTops.end(), first + 1);
+            if (next == lineTops.end()) {
+                found << QStringLiteral("page %1: no line under « %2 »").arg(p + 1).arg(printing.front().text);
+                continue;
+            }
+            for (const PdfWord& row : printing)
+                for (const PdfWord& w : page.words)
+                    if (!pdf_rule(w.text) && std::abs(w.box.top() - *next) < 1 && row.box.bottom() > w.box.top() + 0.5)
+                        found << QStringLiteral("page %1: « %2 » (%3) into « %4 » (%5)")
+                                     .arg(p + 1)
+                                     .arg(row.text)
+                                     .arg(row.box.top(), 0, 'f', 1)
+                                     .arg(w.text)
+                                     .arg(w.box.top(), 0, 'f', 1);
+        }
+    }
+    return found;
+}
 
 TEST_F(FullLengthLots, TheInventoryByLotHoldsEachLotWholeClearOfItsExpiry) {
     const QString lot20 = QStringLiteral("L2026045871200AB0001"), lot30 = QStringLiteral("L2026045871200AB0001XYZ9876543");
@@ -346,6 +420,10 @@ TEST_F(FullLengthLots, TheInventoryByLotHoldsEachLotWholeClearOfItsExpiry) {
            lot30, QStringLiteral("10/2031"), 3, 400});
     enter({QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE DOUBLE MOBILITE HA D52 TAILLE XXL"), QStringLiteral("101"),
            lot20, QStringLiteral("10/2031"), 3, 400});
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"), wide = QString(30, QLatin1Char('W'));
+    for (const QString& lot : {letters, wide})
+        enter({QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE DOUBLE MOBILITE HA D52 TAILLE XXL"), QStringLiteral("101"),
+               lot, QStringLiteral("10/2031"), 2, 400});
     QTemporaryDir out;
     const QString pdf = out.filePath("inventaire-lots.pdf");
     for (const bool toFile : {false, true}) {
@@ -365,6 +443,13 @@ TEST_F(FullLengthLots, TheInventoryByLotHoldsEachLotWholeClearOfItsExpiry) {
     for (const QString& lot : {lot20, lot30}) EXPECT_TRUE(pdf_whole(pages, lot)) << lot.toStdString();
     // The lot and expiry of each line and of its total row, as two words.
     EXPECT_EQ(pdf_glued(pages, QStringLiteral("10/2031")), QStringList());
+    // A lot that no size of its column holds on one row, on its expiry's line and on its bold
+    // total row (and in that row's label): its rows stand above the line that follows.
+    for (const QString& lot : {letters, wide}) {
+        int printings = 0;
+        EXPECT_EQ(lot_rows_into_next_line(pages, lot, QStringLiteral("101"), &printings), QStringList()) << lot.toStdString();
+        EXPECT_GE(printings, 2) << lot.toStdString();
+    }
     if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(pdf, qEnvironmentVariable("KV_LOT_PDFS") + "/inventaire.pdf");
 }
 
