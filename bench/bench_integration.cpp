@@ -3,6 +3,7 @@
 // transaction into a database of the same layout.
 
 #include "bench/bench_support.h"
+#include "integration/integration_file.h"
 #include "data/installation.h"
 #include "data/schema.h"
 #include "integration/integration_kinds.h"
@@ -99,13 +100,17 @@ void bench_integration(const data::InstallationPaths& paths) {
     constexpr int kLines = 20000;
     const QString lpp = c.mondrel.scalar(QStringLiteral("select lpp_code from strlpp order by rowid limit 1")).toString();
     QByteArray catalogue = "reference;designation;lpp;ht;tva;ttc;famille\r\n";
-    for (int i = 0; i < kLines; ++i)
-        catalogue += QStringLiteral("BCAT-%1;IMPLANT DE BANC NUMERO %1 POUR LA MESURE;%2;%3.50;5.50;%4,20;BCH\r\n")
+    // Each price including tax is the one of its rate, as a supplier's catalogue gives it.
+    for (int i = 0; i < kLines; ++i) {
+        const double ht = 100.5 + i % 50;
+        catalogue += QStringLiteral("BCAT-%1;IMPLANT DE BANC NUMERO %1 POUR LA MESURE;%2;%3;5.50;%4;BCH\r\n")
                          .arg(i, 6, 10, QLatin1Char('0'))
                          .arg(i % 4 == 0 ? lpp : QString())
-                         .arg(100 + i % 50)
-                         .arg(105 + i % 50)
+                         .arg(QString::number(ht, 'f', 2))
+                         .arg(QString::number(integration::two_decimals(ht * 105.5 / 100), 'f', 2)
+                                  .replace(QLatin1Char('.'), QLatin1Char(',')))
                          .toLatin1();
+    }
     c.filePath = work.filePath(QStringLiteral("catalogue.csv"));
     QFile f(c.filePath);
     f.open(QIODevice::WriteOnly);

@@ -216,18 +216,24 @@ void bench_selection(const data::InstallationPaths& paths) {
         }
         return products::build_product_selection(c);
     };
+    // Each side must copy every unit selected: the program's copy, then the work table the
+    // baseline (run last) leaves.
+    const auto copiedAlone = [&] { return tri.scalar(QStringLiteral("select count(*) from tripro")).toInt(); };
     const products::ProductSelection two = range(2000);
     int found = 0;
+    int copiedTwo = 0;
 
     worked_figure("Sélection de 2 000 unités et leur cumul", 2, [&] { return InTurn{best_ms(3, {}, [&] {
         const db::Database p = db::Database::open(master);
         const db::Database h = db::Database::open(archive);
         found = products::count_selected(p, two) + products::count_selected(h, two);
-        products::copy_selected_units(tri, master, archive, master, two, QStringLiteral("QX"));
+        copiedTwo = products::copy_selected_units(tri, master, archive, master, two, QStringLiteral("QX"));
         products::count_units_into_cumul(tri, true);
     }), selection_plain(triPath, master, archive, two, true)}; }, [&](QString* note) {
-        *note = QStringLiteral("%1 unités sélectionnées et copiées").arg(found);
-        return found > 0 ? QString() : QStringLiteral("aucune unité sélectionnée");
+        const int alone = copiedAlone();
+        *note = QStringLiteral("%1 unités sélectionnées, %2 copiées, %3 par Qt Sql seul").arg(found).arg(copiedTwo).arg(alone);
+        return found > 0 && copiedTwo == found && alone == found ? QString()
+                                                                 : QStringLiteral("unités copiées : %1").arg(*note);
     });
 
     const products::ProductSelection ten = range(10000);
@@ -236,8 +242,9 @@ void bench_selection(const data::InstallationPaths& paths) {
     worked_figure("Copie de travail de 10 000 unités", 2, [&] { return InTurn{best_ms(3, {}, [&] {
         copied = products::copy_selected_units(tri, master, archive, master, ten, QStringLiteral("QX"));
     }), selection_plain(triPath, master, archive, ten, false)}; }, [&](QString* note) {
-        *note = QStringLiteral("%1 unités copiées").arg(copied);
-        return copied > 0 ? QString() : QStringLiteral("aucune unité copiée");
+        const int alone = copiedAlone();
+        *note = QStringLiteral("%1 unités copiées, %2 par Qt Sql seul").arg(copied).arg(alone);
+        return copied >= 10000 && copied == alone ? QString() : QStringLiteral("unités copiées : %1").arg(*note);
     });
     tri.close();
 }

@@ -127,8 +127,10 @@ void bench_trace(const data::InstallationPaths& paths) {
 
     int recomputed = 0;
     // Each side must write the 10,000 catalogue rows: the program's count, then the rows the
-    // baseline (run last) left at the article's price.
-    worked_figure("Catalogue : recalcul des remises (10 000)", 2, [&] { return InTurn{best_ms(3, {}, [&] { recomputed = master::catedt::recompute_discounts(fouach, mondrel, {}); }), best_ms(3, {}, [&] {
+    // baseline (run last) left at the article's price. Each run starts from rows without a price,
+    // so that what the baseline leaves priced is its own work, not the program's.
+    const auto unpriced = [&] { fouach.execute(QStringLiteral("update strfouach set fouach_pv = null")); };
+    worked_figure("Catalogue : recalcul des remises (10 000)", 2, [&] { return InTurn{best_ms(3, unpriced, [&] { recomputed = master::catedt::recompute_discounts(fouach, mondrel, {}); }), best_ms(3, unpriced, [&] {
         {
             QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_fouach"));
             d.setDatabaseName(paths.data + QStringLiteral("fouach.mdb"));

@@ -462,7 +462,7 @@ NewHeader write_new_header(const db::Database& kindDb, const db::Database& mondr
     QString textLine;
     bool hasTextLine = false;
     if (mondrel.isOpen())
-        mondrel.forEachRow(QStringLiteral("select art_li1 from strarticle where art_ref = ? order by rowid limit 1"),
+        mondrel.forEachRow(QStringLiteral("select art_li1 from strarticle where art_ref = ?"),
                            {QStringLiteral("JAN2017")}, [&](const QStringList&, const QVariantList& v) {
                                hasTextLine = true;
                                textLine = v.at(0).isNull() ? QString() : v.at(0).toString();
