@@ -130,7 +130,7 @@ void commit_header_present(const kv::db::Database& kindDb, const DocumentHeader&
                                         {h.docNo, h.client, h.client, h.headerRow, h.headerRow});
     if (!mark.isValid()) throw DocumentGone(document_gone_text(h.kind, h.docNo));
     // Transferred meanwhile (from another desk): its lines are those the transfer took.
-    if (mark.toString() == QLatin1String("T")) throw DocumentGone(document_transferred_text(h.kind, h.docNo));
+    if (mark.toString() == QLatin1String("T")) throw DocumentGone(document_transferred_text(h.kind, h.docNo, kLineNotWritten));
 }
 
 bool commit_is_notes(const QString& kind) {
@@ -146,11 +146,11 @@ QString document_gone_text(const QString& kind, const QString& docNo) {
              noun.feminine ? QStringLiteral("e") : QString());
 }
 
-QString document_transferred_text(const QString& kind, const QString& docNo) {
+QString document_transferred_text(const QString& kind, const QString& docNo, const QString& ending) {
     const DocumentNoun noun = document_noun(kind);
-    return QStringLiteral("%1 a été transféré%2 entre-temps : %3 n'est plus modifiable. La ligne n'est pas enregistrée.")
+    return QStringLiteral("%1 a été transféré%2 entre-temps : %3 n'est plus modifiable. %4")
         .arg(noun.named(docNo), noun.feminine ? QStringLiteral("e") : QString(),
-             noun.feminine ? QStringLiteral("elle") : QStringLiteral("il"));
+             noun.feminine ? QStringLiteral("elle") : QStringLiteral("il"), ending);
 }
 
 QString document_replaced_text(const QString& kind, const QString& docNo) {

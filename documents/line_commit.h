@@ -63,9 +63,12 @@ private:
 };
 // The refusal's text: "La facture 000012 n'existe plus : ..."
 QString document_gone_text(const QString& kind, const QString& docNo);
-// The refusal of a line under a header transferred meanwhile, and of a footer or a total whose
-// header row is no longer the one the window opened.
-QString document_transferred_text(const QString& kind, const QString& docNo);
+// The refusal of a write under a header transferred meanwhile (from another desk), its ending
+// saying what is not written: kLineNotWritten for a line, kNothingWritten for a footer.
+inline const QString kLineNotWritten = QStringLiteral("La ligne n'est pas enregistrée.");
+inline const QString kNothingWritten = QStringLiteral("Rien n'est enregistré.");
+QString document_transferred_text(const QString& kind, const QString& docNo, const QString& ending);
+// The refusal of a footer or a total whose header row is no longer the one the window opened.
 QString document_replaced_text(const QString& kind, const QString& docNo);
 
 inline constexpr int kLastLineNumber = 998;

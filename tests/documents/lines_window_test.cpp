@@ -1012,11 +1012,21 @@ TEST_F(LinesWindow, ASecondDeskOfTheSameUserLeavesAnInvoiceInEntryAlone) {
 }
 
 // The footer of an entry whose header row was replaced meanwhile (its invoice removed at another
-// desk and its number given to the same client's new invoice) is refused with the document
-// named: the other invoice keeps its header as it was.
+// desk and its number given to the same client's new invoice), or whose invoice was transferred
+// at another desk while its footer was on screen, is refused with the document named: the
+// header is left as it was (a transferred invoice stays transferred, so that no transfer sends
+// it again).
 TEST_F(LinesWindow, AFooterIsRefusedUnderAHeaderRowThatIsNoLongerTheEntrysOwn) {
-    for (const bool othersLine : {false, true}) {
-        SCOPED_TRACE(othersLine ? "the other invoice has a line" : "the other invoice is empty");
+    enum class Then { ReplacedEmpty, ReplacedWithALine, Transferred };
+    const struct {
+        const char* what;
+        Then then;
+    } cases[] = {{"the other invoice is empty", Then::ReplacedEmpty},
+                 {"the other invoice has a line", Then::ReplacedWithALine},
+                 {"the invoice transferred meanwhile", Then::Transferred}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool othersLine = c.then == Then::ReplacedWithALine;
         ScriptedMessages msgs;
         kindDb("FAC").execute("DELETE FROM strface");
         kindDb("FAC").execute("DELETE FROM strfacl");
@@ -1026,36 +1036,40 @@ TEST_F(LinesWindow, AFooterIsRefusedUnderAHeaderRowThatIsNoLongerTheEntrysOwn) {
         const db::Database vente = kindDb("FAC");
         const QString client = headerField("FAC", "000001", "fac_clt").toString();
         const QString name = headerField("FAC", "000001", "fac_nom").toString();
-        {
-            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
-            ASSERT_TRUE(
-                documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false, &numbers).removed);
-        }
-        documents::HeaderValues v;
-        documents::init_header(v, "FAC", "QX", false);
-        v.Mskfdat = QDate::currentDate().toString("dd/MM/yyyy");
-        v.txtcde = client;
-        v.txtnom = name;
-        documents::HeaderWrite hw;
-        hw.kind = "FAC";
-        hw.companyCode = "QX";
-        {
-            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
-            ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number, "000001");
-        }
-        if (othersLine) {
-            documents::DocumentHeader other;
-            other.kind = "FAC";
-            other.docNo = "000001";
-            other.client = client;
-            other.docDate = v.Mskfdat;
-            other.companyCode = "QX";
-            documents::LineEntry e;
-            e.ref = "ANC-GUI-01";
-            e.qtel = "3";
-            e.px = e.pv = "10";
-            e.ht = "30";
-            documents::add_untracked_line(vente, other, 1, e);
+        if (c.then != Then::Transferred) {
+            {
+                data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+                ASSERT_TRUE(documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false,
+                                                                      &numbers)
+                                .removed);
+            }
+            documents::HeaderValues v;
+            documents::init_header(v, "FAC", "QX", false);
+            v.Mskfdat = QDate::currentDate().toString("dd/MM/yyyy");
+            v.txtcde = client;
+            v.txtnom = name;
+            documents::HeaderWrite hw;
+            hw.kind = "FAC";
+            hw.companyCode = "QX";
+            {
+                data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+                ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number,
+                          "000001");
+            }
+            if (othersLine) {
+                documents::DocumentHeader other;
+                other.kind = "FAC";
+                other.docNo = "000001";
+                other.client = client;
+                other.docDate = v.Mskfdat;
+                other.companyCode = "QX";
+                documents::LineEntry e;
+                e.ref = "ANC-GUI-01";
+                e.qtel = "3";
+                e.px = e.pv = "10";
+                e.ht = "30";
+                documents::add_untracked_line(vente, other, 1, e);
+            }
         }
         const QString sql = "SELECT fac_ht, fac_ttc, fac_cpt, fac_esc FROM strface WHERE fac_no = '000001' AND fac_lg = 'ENT'";
         const auto header = [&] {
@@ -1065,22 +1079,32 @@ TEST_F(LinesWindow, AFooterIsRefusedUnderAHeaderRowThatIsNoLongerTheEntrysOwn) {
             });
             return out;
         };
-        const QStringList before = header();
+        QStringList before = header();
         msgs.clear();
         msgs.answer(ui::Answer::No);
         msgs.answer(ui::Answer::No);
         click(w, "Option100_2");
         settle();
         ASSERT_TRUE(shown("Frame9")) << msgs.texts().join("|").toStdString();
+        if (c.then == Then::Transferred) {
+            // The transfer at another desk marks the header row as it stands.
+            ASSERT_EQ(vente.execute("UPDATE strface SET fac_cpt = 'T' WHERE fac_no = '000001' AND fac_lg = 'ENT'"), 1);
+            before = header();
+        }
         msgs.clear();
         w->close();
         settle();
-        EXPECT_TRUE(msgs.texts().contains("La facture 000001 n'est plus celle que cette saisie a ouverte : elle a été "
-                                          "supprimée entre-temps et son numéro repris. Rien n'est enregistré."))
+        EXPECT_TRUE(msgs.texts().contains(
+            c.then == Then::Transferred
+                ? "La facture 000001 a été transférée entre-temps : elle n'est plus modifiable. Rien n'est enregistré."
+                : "La facture 000001 n'est plus celle que cette saisie a ouverte : elle a été "
+                  "supprimée entre-temps et son numéro repris. Rien n'est enregistré."))
             << msgs.texts().join("|").toStdString();
         EXPECT_EQ(headers("FAC"), 1);  // the other invoice is left as it was
         EXPECT_EQ(header(), before);
-        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), othersLine ? 1 : 0);
+        EXPECT_EQ(headerField("FAC", "000001", "fac_cpt").toString(), c.then == Then::Transferred ? "T" : "N");
+        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(),
+                  (othersLine || c.then == Then::Transferred) ? 1 : 0);
         if (w) delete w.data();
     }
 }
