@@ -1171,10 +1171,11 @@ TEST_F(LinesWindow, AnInvoiceInEntryAtAnotherLiveDeskIsOnlyShownHere) {
     EXPECT_EQ(deskC.finish(), 0);
 }
 
-// A line committed after its header was removed from elsewhere (a stopped entry settled at
-// another desk), once its number was given to another invoice (another client's, or the same
-// client's: another header row all the same), or once its invoice was transferred meanwhile,
-// is refused with the document named: nothing is written, and the entry goes back to the list.
+// A line committed or deleted after its header was removed from elsewhere (a stopped entry
+// settled at another desk), once its number was given to another invoice (another client's, or
+// the same client's: another header row all the same), or once its invoice was transferred
+// meanwhile, is refused with the document named: nothing is written nor deleted (the other
+// invoice keeps its line of that number), and the entry goes back to the list.
 TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
     enum class Then { Removed, TakenByAnotherClient, TakenBySameClient, Transferred };
     const struct {
@@ -1184,8 +1185,10 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
                  {"number taken again by another client", Then::TakenByAnotherClient},
                  {"number taken again by the same client", Then::TakenBySameClient},
                  {"invoice transferred", Then::Transferred}};
+    for (const bool deletion : {false, true})
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(deletion ? "a line deleted" : "a line added");
         ScriptedMessages msgs;
         kindDb("FAC").execute("DELETE FROM strface");
         kindDb("FAC").execute("DELETE FROM strfacl");
@@ -1195,6 +1198,8 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
         const db::Database vente = kindDb("FAC");
         const QString ownClient = headerField("FAC", "000001", "fac_clt").toString();
         const QString ownName = headerField("FAC", "000001", "fac_nom").toString();
+        const QString ownLine = vente.scalar("SELECT fac_lg FROM strfacl WHERE fac_lg <> '000'").toString();
+        ASSERT_FALSE(ownLine.isEmpty());
         if (c.then == Then::Transferred) {
             vente.execute("UPDATE strface SET fac_cpt = 'T' WHERE fac_no = '000001'");
         } else {
@@ -1202,7 +1207,8 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
             ASSERT_TRUE(documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false, &numbers)
                             .removed);
         }
-        if (c.then == Then::TakenByAnotherClient || c.then == Then::TakenBySameClient) {
+        const bool taken = c.then == Then::TakenByAnotherClient || c.then == Then::TakenBySameClient;
+        if (taken) {
             const bool same = c.then == Then::TakenBySameClient;
             documents::HeaderValues v;
             documents::init_header(v, "FAC", "QX", false);
@@ -1214,17 +1220,39 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
             hw.companyCode = "QX";
             data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
             ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number, "000001");
+            if (deletion) {
+                // The other invoice's own line, of the number the entry shows for its line.
+                documents::DocumentHeader other;
+                other.kind = "FAC";
+                other.docNo = "000001";
+                other.client = v.txtcde;
+                other.docDate = v.Mskfdat;
+                other.companyCode = "QX";
+                documents::LineEntry e;
+                e.ref = "ANC-GUI-01";
+                e.qtel = "3";
+                e.px = e.pv = "10";
+                e.ht = "30";
+                documents::add_untracked_line(vente, other, ownLine.toInt(), e);
+            }
         }
+        const QString ending = deletion ? "La ligne n'est pas supprimée." : "La ligne n'est pas enregistrée.";
+        const QString refusal =
+            c.then == Then::Transferred
+                ? "La facture 000001 a été transférée entre-temps : elle n'est plus modifiable. " + ending
+                : "La facture 000001 n'existe plus : elle a été supprimée entre-temps. " + ending;
         msgs.clear();
-        untrackedLine("2", "0");
-        EXPECT_EQ(msgs.texts(),
-                  QStringList{c.then == Then::Transferred
-                                  ? "La facture 000001 a été transférée entre-temps : elle n'est plus modifiable. La "
-                                    "ligne n'est pas enregistrée."
-                                  : "La facture 000001 n'existe plus : elle a été supprimée entre-temps. La ligne n'est "
-                                    "pas enregistrée."});
+        if (deletion) {
+            deleteLine(msgs, ownLine.toLatin1().constData(), 2);
+            EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
+                                                 "les produits vont retourner en stock au dépôt 001, le confirmez-vous ?",
+                                                 refusal}));
+        } else {
+            untrackedLine("2", "0");
+            EXPECT_EQ(msgs.texts(), QStringList{refusal});
+        }
         EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(),
-                  c.then == Then::Transferred ? 1 : 0);
+                  (c.then == Then::Transferred || (taken && deletion)) ? 1 : 0);
         EXPECT_EQ(headers("FAC"), c.then == Then::Removed ? 0 : 1);
         if (c.then == Then::TakenByAnotherClient) EXPECT_EQ(headerField("FAC", "000001", "fac_clt").toString(), "000002");
         EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
