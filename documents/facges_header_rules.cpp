@@ -661,6 +661,10 @@ void update_document_header(const db::Database& kindDb, const HeaderValues& v,
         if (head.eof())
             throw db::DbError(db::err::NoCurrentRecord,
                               QStringLiteral("cette facture n'existe pas"));
+        // Transferred meanwhile at another desk: rewriting it would make it "N" again, and the
+        // next transfer would send it to the accounts a second time.
+        if (head.text(QStringLiteral("fac_cpt")) == QLatin1String("T"))
+            throw DocumentGone(document_transferred_text(w.kind, v.txtno, kNothingWritten));
         head.edit();
         write_header_fields(head, v, w);
         head.update();

@@ -107,6 +107,7 @@ private:
     void connect_footer();  // facges_lines_footer.cpp
     void select_basis(PriceBasis basis);
     void line_error(const std::exception& e);
+    void document_gone(const DocumentGone& e);
     void show_article_grid(const ArticleSearch& s);
 
     QV_facges* w_;

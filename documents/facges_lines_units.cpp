@@ -305,16 +305,7 @@ void FacgesLines::cmdvalide_l_Click() {
         }
         valide_ligne();
     } catch (const DocumentGone& e) {
-        // Nothing was written: the entry of a document that is no longer there ends.
-        ui::default_pointer();
-        ui::inform(e.text());
-        gv().aig_modif = 0;
-        gv().aig_ajout = 0;
-        w_->Frame5->hide();
-        w_->Frame400->hide();
-        txtref->setEnabled(true);
-        Frame7_l->hide();
-        w_->abandon_header();
+        document_gone(e);
     } catch (const std::exception& e) {
         line_error(e);
     }
@@ -427,6 +418,20 @@ void FacgesLines::valide_ligne() {
     if (!g.cre_auto.isEmpty() && h.kind == QLatin1String("BTR")) w_->lit_reserves_cde();
 }
 
+// Nothing was written: the entry of a document that is no longer there (or no longer
+// modifiable) ends, back on the list.
+void FacgesLines::document_gone(const DocumentGone& e) {
+    ui::default_pointer();
+    ui::inform(e.text());
+    gv().aig_modif = 0;
+    gv().aig_ajout = 0;
+    w_->Frame5->hide();
+    w_->Frame400->hide();
+    txtref->setEnabled(true);
+    Frame7_l->hide();
+    w_->abandon_header();
+}
+
 // ---- deletion ------------------------------------------------------------------------------
 
 void FacgesLines::Cmdsupprime_l_Click() {
@@ -466,9 +471,16 @@ void FacgesLines::Cmdsupprime_l_Click() {
             return;
         }
         w_->Option1_[1]->setChecked(true);
-        const LineDeletion d = delete_line(w_->Db2, w_->Db1, scope(), header(), lg.toString(), w_->btr_depot_depart);
-        if (d.outcome == LineDeletion::Outcome::CopiedLine || d.outcome == LineDeletion::Outcome::ReturnLine)
-            ui::inform(d.message);
+        DocumentHeader h = header();
+        h.headerRequired = true;  // never a line of a header removed or transferred meanwhile
+        try {
+            const LineDeletion d = delete_line(w_->Db2, w_->Db1, scope(), h, lg.toString(), w_->btr_depot_depart);
+            if (d.outcome == LineDeletion::Outcome::CopiedLine || d.outcome == LineDeletion::Outcome::ReturnLine)
+                ui::inform(d.message);
+        } catch (const DocumentGone& e) {
+            document_gone(e);
+            return;
+        }
     }
     ui::default_pointer();
     cmdannul_l_Click();

@@ -115,7 +115,8 @@ CommitFields commit_sale_marks(const DocumentHeader& h, const QString& lg, doubl
 // header removed meanwhile (its stopped entry settled at another desk, its number given to a
 // new document since) takes no line, so that no line is ever left without its document, nor
 // handed on to the next document of that number.
-void commit_header_present(const kv::db::Database& kindDb, const DocumentHeader& h) {
+void commit_header_present(const kv::db::Database& kindDb, const DocumentHeader& h,
+                           const QString& ending = kLineNotWritten) {
     if (!h.headerRequired) return;
     const DocKind* k = doc_kind(h.kind);
     const QString table = k ? k->header_table : QStringLiteral("strface");
@@ -128,9 +129,9 @@ void commit_header_present(const kv::db::Database& kindDb, const DocumentHeader&
                                                        "AND (? = 0 OR rowid = ?) LIMIT 1")
                                             .arg(table),
                                         {h.docNo, h.client, h.client, h.headerRow, h.headerRow});
-    if (!mark.isValid()) throw DocumentGone(document_gone_text(h.kind, h.docNo));
+    if (!mark.isValid()) throw DocumentGone(document_gone_text(h.kind, h.docNo, ending));
     // Transferred meanwhile (from another desk): its lines are those the transfer took.
-    if (mark.toString() == QLatin1String("T")) throw DocumentGone(document_transferred_text(h.kind, h.docNo));
+    if (mark.toString() == QLatin1String("T")) throw DocumentGone(document_transferred_text(h.kind, h.docNo, ending));
 }
 
 bool commit_is_notes(const QString& kind) {
@@ -139,18 +140,18 @@ bool commit_is_notes(const QString& kind) {
 
 }  // namespace
 
-QString document_gone_text(const QString& kind, const QString& docNo) {
+QString document_gone_text(const QString& kind, const QString& docNo, const QString& ending) {
     const DocumentNoun noun = document_noun(kind);
-    return QStringLiteral("%1 n'existe plus : %2 a été supprimé%3 entre-temps. La ligne n'est pas enregistrée.")
+    return QStringLiteral("%1 n'existe plus : %2 a été supprimé%3 entre-temps. %4")
         .arg(noun.named(docNo), noun.feminine ? QStringLiteral("elle") : QStringLiteral("il"),
-             noun.feminine ? QStringLiteral("e") : QString());
+             noun.feminine ? QStringLiteral("e") : QString(), ending);
 }
 
-QString document_transferred_text(const QString& kind, const QString& docNo) {
+QString document_transferred_text(const QString& kind, const QString& docNo, const QString& ending) {
     const DocumentNoun noun = document_noun(kind);
-    return QStringLiteral("%1 a été transféré%2 entre-temps : %3 n'est plus modifiable. La ligne n'est pas enregistrée.")
+    return QStringLiteral("%1 a été transféré%2 entre-temps : %3 n'est plus modifiable. %4")
         .arg(noun.named(docNo), noun.feminine ? QStringLiteral("e") : QString(),
-             noun.feminine ? QStringLiteral("elle") : QStringLiteral("il"));
+             noun.feminine ? QStringLiteral("elle") : QStringLiteral("il"), ending);
 }
 
 QString document_replaced_text(const QString& kind, const QString& docNo) {
@@ -628,6 +629,9 @@ LineDeletion deletion_refusal(const kv::db::Database& kindDb, const kv::db::Data
 
 LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
                          const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
+    // Said before anything is looked up (the line of that number may be gone with its header);
+    // checked again in the transaction, where it binds.
+    commit_header_present(kindDb, h, kLineNotDeleted);
     LineDeletion out = deletion_refusal(kindDb, mondrel, h, lineNo);
     if (out.outcome != LineDeletion::Outcome::Deleted) return out;
     out.outcome = LineDeletion::Outcome::NoLine;
@@ -658,6 +662,9 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
     const QString units = kCommitProduct + QStringLiteral(".strproduit");
 
     kv::db::in_transaction(kindDb, [&] {
+        // Under a header removed and its number taken again meanwhile, the line of that number
+        // is another document's; under one transferred, it is the transfer's: neither is touched.
+        commit_header_present(kindDb, h, kLineNotDeleted);
         QList<qint64> ids;
         if (tracked) {
             kv::db::Recordset rs = kindDb.openRecordset(

@@ -61,11 +61,16 @@ public:
 private:
     QString text_;
 };
-// The refusal's text: "La facture 000012 n'existe plus : ..."
-QString document_gone_text(const QString& kind, const QString& docNo);
-// The refusal of a line under a header transferred meanwhile, and of a footer or a total whose
-// header row is no longer the one the window opened.
-QString document_transferred_text(const QString& kind, const QString& docNo);
+// What a refusal ends with: what is not done.
+inline const QString kLineNotWritten = QStringLiteral("La ligne n'est pas enregistrée.");
+inline const QString kLineNotDeleted = QStringLiteral("La ligne n'est pas supprimée.");
+inline const QString kNothingWritten = QStringLiteral("Rien n'est enregistré.");
+// The refusal's text: "La facture 000012 n'existe plus : ...", then its ending.
+QString document_gone_text(const QString& kind, const QString& docNo, const QString& ending);
+// The refusal of a write under a header transferred meanwhile (from another desk), then its
+// ending.
+QString document_transferred_text(const QString& kind, const QString& docNo, const QString& ending);
+// The refusal of a footer or a total whose header row is no longer the one the window opened.
 QString document_replaced_text(const QString& kind, const QString& docNo);
 
 inline constexpr int kLastLineNumber = 998;
@@ -166,6 +171,8 @@ LineDeletion deletion_refusal(const kv::db::Database& kindDb, const kv::db::Data
 // articles) go back to stock, state "N", in depot "001" or the transfer note's departure
 // depot, their sale marks emptied, and those of a zone database move back to "mondrel.mdb":
 // all in one transaction. The scope's option is the client's depot (the deletion selects it).
+// With h.headerRequired, under a header removed or transferred meanwhile nothing is deleted
+// nor freed (DocumentGone).
 LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scope,
                          const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot);
 

@@ -278,8 +278,10 @@ void EditionEngine::printDocuments(std::vector<std::vector<EditionRow>>& documen
 
 void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices,
                               bool twoSided, ui::Progress& progress, bool transfer) {
-    // The invoices in entry at other live desks, read once for the run.
-    const bool invoices = ctx_.kind == QLatin1String("FAC") && headerTable_ == QLatin1String("strface") &&
+    // The invoices in entry at other live desks, read once for the run. A credit note is an
+    // invoice of the same table, entered in the same window: a run of credit notes checks them too.
+    const bool invoices = (ctx_.kind == QLatin1String("FAC") || ctx_.kind == QLatin1String("AVO")) &&
+                          headerTable_ == QLatin1String("strface") &&
                           QFileInfo(Db1.path()).fileName().compare(QLatin1String("vente.mdb"), Qt::CaseInsensitive) == 0;
     const std::vector<data::EntryInProgress> held =
         invoices && !ctx_.cheminApp.isEmpty() ? data::entries_held_elsewhere(ctx_.cheminApp) : std::vector<data::EntryInProgress>{};

@@ -1012,11 +1012,21 @@ TEST_F(LinesWindow, ASecondDeskOfTheSameUserLeavesAnInvoiceInEntryAlone) {
 }
 
 // The footer of an entry whose header row was replaced meanwhile (its invoice removed at another
-// desk and its number given to the same client's new invoice) is refused with the document
-// named: the other invoice keeps its header as it was.
+// desk and its number given to the same client's new invoice), or whose invoice was transferred
+// at another desk while its footer was on screen, is refused with the document named: the
+// header is left as it was (a transferred invoice stays transferred, so that no transfer sends
+// it again).
 TEST_F(LinesWindow, AFooterIsRefusedUnderAHeaderRowThatIsNoLongerTheEntrysOwn) {
-    for (const bool othersLine : {false, true}) {
-        SCOPED_TRACE(othersLine ? "the other invoice has a line" : "the other invoice is empty");
+    enum class Then { ReplacedEmpty, ReplacedWithALine, Transferred };
+    const struct {
+        const char* what;
+        Then then;
+    } cases[] = {{"the other invoice is empty", Then::ReplacedEmpty},
+                 {"the other invoice has a line", Then::ReplacedWithALine},
+                 {"the invoice transferred meanwhile", Then::Transferred}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool othersLine = c.then == Then::ReplacedWithALine;
         ScriptedMessages msgs;
         kindDb("FAC").execute("DELETE FROM strface");
         kindDb("FAC").execute("DELETE FROM strfacl");
@@ -1026,36 +1036,40 @@ TEST_F(LinesWindow, AFooterIsRefusedUnderAHeaderRowThatIsNoLongerTheEntrysOwn) {
         const db::Database vente = kindDb("FAC");
         const QString client = headerField("FAC", "000001", "fac_clt").toString();
         const QString name = headerField("FAC", "000001", "fac_nom").toString();
-        {
-            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
-            ASSERT_TRUE(
-                documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false, &numbers).removed);
-        }
-        documents::HeaderValues v;
-        documents::init_header(v, "FAC", "QX", false);
-        v.Mskfdat = QDate::currentDate().toString("dd/MM/yyyy");
-        v.txtcde = client;
-        v.txtnom = name;
-        documents::HeaderWrite hw;
-        hw.kind = "FAC";
-        hw.companyCode = "QX";
-        {
-            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
-            ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number, "000001");
-        }
-        if (othersLine) {
-            documents::DocumentHeader other;
-            other.kind = "FAC";
-            other.docNo = "000001";
-            other.client = client;
-            other.docDate = v.Mskfdat;
-            other.companyCode = "QX";
-            documents::LineEntry e;
-            e.ref = "ANC-GUI-01";
-            e.qtel = "3";
-            e.px = e.pv = "10";
-            e.ht = "30";
-            documents::add_untracked_line(vente, other, 1, e);
+        if (c.then != Then::Transferred) {
+            {
+                data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+                ASSERT_TRUE(documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false,
+                                                                      &numbers)
+                                .removed);
+            }
+            documents::HeaderValues v;
+            documents::init_header(v, "FAC", "QX", false);
+            v.Mskfdat = QDate::currentDate().toString("dd/MM/yyyy");
+            v.txtcde = client;
+            v.txtnom = name;
+            documents::HeaderWrite hw;
+            hw.kind = "FAC";
+            hw.companyCode = "QX";
+            {
+                data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+                ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number,
+                          "000001");
+            }
+            if (othersLine) {
+                documents::DocumentHeader other;
+                other.kind = "FAC";
+                other.docNo = "000001";
+                other.client = client;
+                other.docDate = v.Mskfdat;
+                other.companyCode = "QX";
+                documents::LineEntry e;
+                e.ref = "ANC-GUI-01";
+                e.qtel = "3";
+                e.px = e.pv = "10";
+                e.ht = "30";
+                documents::add_untracked_line(vente, other, 1, e);
+            }
         }
         const QString sql = "SELECT fac_ht, fac_ttc, fac_cpt, fac_esc FROM strface WHERE fac_no = '000001' AND fac_lg = 'ENT'";
         const auto header = [&] {
@@ -1065,22 +1079,32 @@ TEST_F(LinesWindow, AFooterIsRefusedUnderAHeaderRowThatIsNoLongerTheEntrysOwn) {
             });
             return out;
         };
-        const QStringList before = header();
+        QStringList before = header();
         msgs.clear();
         msgs.answer(ui::Answer::No);
         msgs.answer(ui::Answer::No);
         click(w, "Option100_2");
         settle();
         ASSERT_TRUE(shown("Frame9")) << msgs.texts().join("|").toStdString();
+        if (c.then == Then::Transferred) {
+            // The transfer at another desk marks the header row as it stands.
+            ASSERT_EQ(vente.execute("UPDATE strface SET fac_cpt = 'T' WHERE fac_no = '000001' AND fac_lg = 'ENT'"), 1);
+            before = header();
+        }
         msgs.clear();
         w->close();
         settle();
-        EXPECT_TRUE(msgs.texts().contains("La facture 000001 n'est plus celle que cette saisie a ouverte : elle a été "
-                                          "supprimée entre-temps et son numéro repris. Rien n'est enregistré."))
+        EXPECT_TRUE(msgs.texts().contains(
+            c.then == Then::Transferred
+                ? "La facture 000001 a été transférée entre-temps : elle n'est plus modifiable. Rien n'est enregistré."
+                : "La facture 000001 n'est plus celle que cette saisie a ouverte : elle a été "
+                  "supprimée entre-temps et son numéro repris. Rien n'est enregistré."))
             << msgs.texts().join("|").toStdString();
         EXPECT_EQ(headers("FAC"), 1);  // the other invoice is left as it was
         EXPECT_EQ(header(), before);
-        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), othersLine ? 1 : 0);
+        EXPECT_EQ(headerField("FAC", "000001", "fac_cpt").toString(), c.then == Then::Transferred ? "T" : "N");
+        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(),
+                  (othersLine || c.then == Then::Transferred) ? 1 : 0);
         if (w) delete w.data();
     }
 }
@@ -1147,10 +1171,11 @@ TEST_F(LinesWindow, AnInvoiceInEntryAtAnotherLiveDeskIsOnlyShownHere) {
     EXPECT_EQ(deskC.finish(), 0);
 }
 
-// A line committed after its header was removed from elsewhere (a stopped entry settled at
-// another desk), once its number was given to another invoice (another client's, or the same
-// client's: another header row all the same), or once its invoice was transferred meanwhile,
-// is refused with the document named: nothing is written, and the entry goes back to the list.
+// A line committed or deleted after its header was removed from elsewhere (a stopped entry
+// settled at another desk), once its number was given to another invoice (another client's, or
+// the same client's: another header row all the same), or once its invoice was transferred
+// meanwhile, is refused with the document named: nothing is written nor deleted (the other
+// invoice keeps its line of that number), and the entry goes back to the list.
 TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
     enum class Then { Removed, TakenByAnotherClient, TakenBySameClient, Transferred };
     const struct {
@@ -1160,8 +1185,10 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
                  {"number taken again by another client", Then::TakenByAnotherClient},
                  {"number taken again by the same client", Then::TakenBySameClient},
                  {"invoice transferred", Then::Transferred}};
+    for (const bool deletion : {false, true})
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(deletion ? "a line deleted" : "a line added");
         ScriptedMessages msgs;
         kindDb("FAC").execute("DELETE FROM strface");
         kindDb("FAC").execute("DELETE FROM strfacl");
@@ -1171,6 +1198,8 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
         const db::Database vente = kindDb("FAC");
         const QString ownClient = headerField("FAC", "000001", "fac_clt").toString();
         const QString ownName = headerField("FAC", "000001", "fac_nom").toString();
+        const QString ownLine = vente.scalar("SELECT fac_lg FROM strfacl WHERE fac_lg <> '000'").toString();
+        ASSERT_FALSE(ownLine.isEmpty());
         if (c.then == Then::Transferred) {
             vente.execute("UPDATE strface SET fac_cpt = 'T' WHERE fac_no = '000001'");
         } else {
@@ -1178,7 +1207,8 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
             ASSERT_TRUE(documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false, &numbers)
                             .removed);
         }
-        if (c.then == Then::TakenByAnotherClient || c.then == Then::TakenBySameClient) {
+        const bool taken = c.then == Then::TakenByAnotherClient || c.then == Then::TakenBySameClient;
+        if (taken) {
             const bool same = c.then == Then::TakenBySameClient;
             documents::HeaderValues v;
             documents::init_header(v, "FAC", "QX", false);
@@ -1190,17 +1220,39 @@ TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
             hw.companyCode = "QX";
             data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
             ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number, "000001");
+            if (deletion) {
+                // The other invoice's own line, of the number the entry shows for its line.
+                documents::DocumentHeader other;
+                other.kind = "FAC";
+                other.docNo = "000001";
+                other.client = v.txtcde;
+                other.docDate = v.Mskfdat;
+                other.companyCode = "QX";
+                documents::LineEntry e;
+                e.ref = "ANC-GUI-01";
+                e.qtel = "3";
+                e.px = e.pv = "10";
+                e.ht = "30";
+                documents::add_untracked_line(vente, other, ownLine.toInt(), e);
+            }
         }
+        const QString ending = deletion ? "La ligne n'est pas supprimée." : "La ligne n'est pas enregistrée.";
+        const QString refusal =
+            c.then == Then::Transferred
+                ? "La facture 000001 a été transférée entre-temps : elle n'est plus modifiable. " + ending
+                : "La facture 000001 n'existe plus : elle a été supprimée entre-temps. " + ending;
         msgs.clear();
-        untrackedLine("2", "0");
-        EXPECT_EQ(msgs.texts(),
-                  QStringList{c.then == Then::Transferred
-                                  ? "La facture 000001 a été transférée entre-temps : elle n'est plus modifiable. La "
-                                    "ligne n'est pas enregistrée."
-                                  : "La facture 000001 n'existe plus : elle a été supprimée entre-temps. La ligne n'est "
-                                    "pas enregistrée."});
+        if (deletion) {
+            deleteLine(msgs, ownLine.toLatin1().constData(), 2);
+            EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
+                                                 "les produits vont retourner en stock au dépôt 001, le confirmez-vous ?",
+                                                 refusal}));
+        } else {
+            untrackedLine("2", "0");
+            EXPECT_EQ(msgs.texts(), QStringList{refusal});
+        }
         EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(),
-                  c.then == Then::Transferred ? 1 : 0);
+                  (c.then == Then::Transferred || (taken && deletion)) ? 1 : 0);
         EXPECT_EQ(headers("FAC"), c.then == Then::Removed ? 0 : 1);
         if (c.then == Then::TakenByAnotherClient) EXPECT_EQ(headerField("FAC", "000001", "fac_clt").toString(), "000002");
         EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());

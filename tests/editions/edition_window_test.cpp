@@ -86,31 +86,59 @@ TEST_F(EditionWindowTest, ReprintTakesTheRangeThenTheCopiesAndCloses) {
     EXPECT_FALSE(WindowRegistry::instance().requests().contains("QV_gespose"));  // RED shows nothing
 }
 
-// A reprint of a range while another process of the program has one of its invoices in
-// entry: that invoice is printed as it stands, named, and nothing of it is written back; the
-// others of the range take their totals.
+// A reprint of a range while another process of the program has one of its invoices, or one
+// of its credit notes (the same table, reprinted as credit notes), in entry: that document is
+// printed as it stands, named, and nothing of it is written back; the others of the range take
+// their totals.
 TEST_F(EditionWindowTest, AReprintWritesNothingBackIntoAnInvoiceInEntryAtALiveDesk) {
-    EntryDesk desk;
-    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000012")));
-    auto* w = open("FAC", "RED");
-    type_into(w, "txtfirstfac", "12");
-    type_into(w, "txtlastfac", "15");
-    click(w, "cmdvalide");
-    dialog.confirm(QStringLiteral("KORVALIS TEST"));
-    click(w, "Cmdok");
-    settle();
-    EXPECT_TRUE(messages.texts().contains(
-        QStringLiteral("La facture 000012 est en cours de saisie sur le poste %1 (claire) : elle est imprimée telle "
-                       "qu'elle est, sans que ses totaux soient enregistrés.")
-            .arg(db::this_host())))
-        << messages.texts().join(u'|').toStdString();
-    EXPECT_NE(printed("FACTURE N° 000012 du 15/03/2026"), nullptr);
-    EXPECT_NE(printed("FACTURE N° 000015 du 15/03/2026"), nullptr);
-    EXPECT_EQ(headerField("vente.mdb", "000012", "fac_ht").toDouble(), 0.0);
-    EXPECT_EQ(headerField("vente.mdb", "000012", "fac_ttc").toDouble(), 0.0);
-    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000015", "fac_ht").toDouble(), 10.0);
-    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000015", "fac_ttc").toDouble(), 12.0);
-    EXPECT_EQ(desk.finish(), 0);
+    // The credit notes are reprinted from the factoring company's window, whose edition reads
+    // them from the invoices' table.
+    const struct {
+        const char* kind;
+        const char* held;
+        const char* text;
+        std::function<QWidget*()> open;
+    } cases[] = {{"FAC", "000012",
+                  "La facture 000012 est en cours de saisie sur le poste %1 (claire) : elle est imprimée telle "
+                  "qu'elle est, sans que ses totaux soient enregistrés.",
+                  [this]() -> QWidget* { return open<editions::QV_docedt>("FAC", "RED"); }},
+                 {"AVO", "000013",
+                  "L'avoir 000013 est en cours de saisie sur le poste %1 (claire) : il est imprimé tel qu'il est, "
+                  "sans que ses totaux soient enregistrés.",
+                  [this]() -> QWidget* { return open<editions::QV_docZK>("AVO", "RED"); }}};
+    // A credit note: an invoice of the same table whose lines carry negative quantities.
+    document("vente.mdb", edition_header("000013"), {edition_line("000013", 1, "A", -2, 10.00)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const char* no : {"000012", "000013", "000015"})
+            inst.open("vente.mdb").execute("UPDATE strface SET fac_ht = 0, fac_ttc = 0 WHERE fac_no = ?",
+                                           {QString::fromLatin1(no)});
+        messages.clear();
+        EntryDesk desk;
+        ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QString::fromLatin1(c.held), 0,
+                              QString::fromLatin1(c.kind)));
+        QWidget* w = c.open();
+        ASSERT_TRUE(window) << messages.texts().join(u'|').toStdString();
+        type_into(w, "txtfirstfac", "12");
+        type_into(w, "txtlastfac", "15");
+        click(w, "cmdvalide");
+        dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        click(w, "Cmdok");
+        settle();
+        EXPECT_TRUE(messages.texts().contains(QString::fromUtf8(c.text).arg(db::this_host())))
+            << messages.texts().join(u'|').toStdString();
+        if (QLatin1String(c.kind) == QLatin1String("FAC")) {
+            EXPECT_NE(printed("FACTURE N° 000012 du 15/03/2026"), nullptr);
+            EXPECT_NE(printed("FACTURE N° 000015 du 15/03/2026"), nullptr);
+        }
+        EXPECT_EQ(headerField("vente.mdb", c.held, "fac_ht").toDouble(), 0.0);
+        EXPECT_EQ(headerField("vente.mdb", c.held, "fac_ttc").toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000015", "fac_ht").toDouble(), 10.0);
+        EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000015", "fac_ttc").toDouble(), 12.0);
+        EXPECT_EQ(desk.finish(), 0);
+        if (window) delete window.data();
+        clearRecording();
+    }
 }
 
 // A reprint of one document: its number typed in the start box, Tab, "Valider". Leaving the

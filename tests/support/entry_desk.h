@@ -13,10 +13,13 @@ namespace kv::test {
 
 class EntryDesk {
 public:
-    // Holds the entry of that invoice; since: the wall-clock time its record says it was made.
-    bool hold(const QString& program, const QString& userFolder, const QString& number, qint64 since = 0) {
+    // Holds the entry of that invoice (of that kind: "AVO" for a credit note); since: the
+    // wall-clock time its record says it was made.
+    bool hold(const QString& program, const QString& userFolder, const QString& number, qint64 since = 0,
+              const QString& kind = QStringLiteral("FAC")) {
         QStringList args{QStringLiteral("tenir"), program, userFolder, number};
-        if (since > 0) args << QString::number(since);
+        if (since > 0 || kind != QLatin1String("FAC")) args << QString::number(since);
+        if (kind != QLatin1String("FAC")) args << kind;
         return start(args) == QLatin1String("pret");
     }
     // Makes a new invoice with one line; its number, empty when the desk did not come to it.

@@ -1,9 +1,9 @@
 // A second desk of the program with an invoice in entry, for the tests of what every other
 // desk leaves alone while it lives. Two ways:
-//   kv_entry_desk tenir <program folder> <user folder> <number> [<since>]
+//   kv_entry_desk tenir <program folder> <user folder> <number> [<since> [<kind>]]
 //     records this process's entry of that invoice (since: the wall-clock time the record
-//     says it was made, seconds since 1970), prints "pret", and keeps it until "fin" is read
-//     (or its input ends);
+//     says it was made, seconds since 1970, 0 for now; kind: "FAC" unless given, "AVO" for a
+//     credit note), prints "pret", and keeps it until "fin" is read (or its input ends);
 //   kv_entry_desk saisir <program folder> <user folder> <data folder> <client> <name> <date>
 //     makes a new invoice as the documents window does (its number taken in the transaction
 //     that writes its header, its entry recorded), commits a line of 1 ANC-GUI-01 at 99,99 under
@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     db::set_busy_timeout(60000);  // the tests run on a busy machine
     if (args.size() >= 5 && args.at(1) == QLatin1String("tenir")) {
         const qint64 since = args.size() > 5 ? args.at(5).toLongLong() : 0;
-        kv::data::record_entry_in_progress(args.at(2), args.at(3), args.at(4), QStringLiteral("FAC"), db::this_host(),
-                                           ::getpid(), since);
+        const QString kind = args.size() > 6 ? args.at(6) : QStringLiteral("FAC");
+        kv::data::record_entry_in_progress(args.at(2), args.at(3), args.at(4), kind, db::this_host(), ::getpid(),
+                                           since);
         say(QStringLiteral("pret"));
         std::string line;
         while (std::getline(std::cin, line) && line != "fin") {
