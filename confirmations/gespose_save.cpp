@@ -88,8 +88,12 @@ void QV_gespose::cmdvalide_Click() {
         }
         txtno->setText(h.no);
         txtaa->setText(h.aa);
-    } else {
-        update_header(Db1, h);
+    } else if (update_header(Db1, h) == 0) {
+        // Its clinic's zone change took the confirmation to another zone's file meanwhile.
+        ui::default_pointer();
+        ui::inform(moved_confirmation_text(h.no, QStringLiteral("La modification n'est pas enregistrée.")));
+        cmdannule_Click();
+        return;
     }
     ui::default_pointer();
     // The set reads the header as it is now written.

@@ -74,6 +74,13 @@ void QV_gespose::cmdval_stk_Click() {
         focusTo(stk_pa);
         return;
     }
+    // No unit is created in a file the confirmation has left (its clinic changed zone meanwhile).
+    if (!header_in_file(Db1, QStringLiteral("main"), txtaa->text(), txtno->text())) {
+        ui::inform(moved_confirmation_text(txtno->text(), QStringLiteral("Les produits ne sont pas créés.")));
+        Frame5->hide();
+        cmdAnnlig_Click();
+        return;
+    }
     const GlobalContext& g = gv();
     products::EntryContext context;
     context.dataFolder = g.chemin_data;

@@ -88,7 +88,9 @@ void QV_gespose::enregistre_ligne() {
     const LineSave r = save_line(files_.confirmations, files_.products, line, group, g.cod_ste, g.nom_ste);
     // The units created for a line saved are its own now; those of a line abandoned go with it.
     if (r.status == LineSave::Status::Saved) createdUnits_.clear();
-    if (r.status == LineSave::Status::NoUnit)
+    if (r.status == LineSave::Status::Moved)
+        ui::inform(moved_confirmation_text(line.no, QStringLiteral("La ligne n'est pas enregistrée.")));
+    else if (r.status == LineSave::Status::NoUnit)
         ui::inform(QStringLiteral("Il n'y a plus de produits pour cette référence en dépot - traitement de cette ligne "
                                   "abandonnée"));
     else if (r.status == LineSave::Status::TooFew)

@@ -310,14 +310,28 @@ void create_header(const db::Database& confirmations, const QString& dataFolder,
     });
 }
 
-void update_header(const db::Database& confirmations, const PoseHeader& h) {
-    confirmations.execute(
+int update_header(const db::Database& confirmations, const PoseHeader& h) {
+    return confirmations.execute(
         QStringLiteral("update strcdee set fac_pat = ?, fac_chr = ?, fac_dem = ?, fac_hre = ?, fac_dep = ?, "
                        "fac_dat = ?, fac_dos = ?, fac_int = ?, fac_liv = ?, fac_lvn = ?, fac_lv1 = ?, fac_lv2 = ?, "
                        "fac_lv3 = ?, fac_lv4 = ?, fac_lv5 = ?, fac_hor = ?, fac_text1 = ?, fac_text2 = ? "
                        "where fac_no = ? and fac_aa = ? and fac_lg = 'ENT'"),
         {h.pat, h.chr, h.dem, h.hre, h.dep, h.dat, h.dos, h.intervention, h.liv, h.lvn, h.lv1, h.lv2, h.lv3, h.lv4,
          h.lv5, h.hor, h.text1, h.text2, h.no, h.aa});
+}
+
+bool header_in_file(const db::Database& connection, const QString& schema, const QString& aa, const QString& no) {
+    return connection
+        .scalar(QStringLiteral("select count(*) from %1.strcdee where fac_aa = ? and fac_no = ? and fac_lg = 'ENT'")
+                    .arg(schema),
+                {aa, no})
+        .toInt() > 0;
+}
+
+QString moved_confirmation_text(const QString& no, const QString& refused) {
+    return QStringLiteral("La confirmation N° %1 n'est plus dans ce fichier : sa clinique a changé de zone "
+                          "entre-temps. %2")
+        .arg(no, refused);
 }
 
 QString order_reference(const QString& abbreviation, const QString& date, const QString& number) {
@@ -335,9 +349,18 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
     LineSave result;
     PoseRow row;
     pose_line_row(row, line);
+    // A zone change of the clinic may have moved the confirmation to another zone's file since
+    // the window opened it: a line is written only under its header, read in the transaction
+    // that writes it.
     if (line.ref == kPoseText) {
         db::Database c = db::Database::open(confirmationsPath);
-        c.execute(row.insert(QStringLiteral("strcdel")), row.values);
+        db::in_transaction(c, [&] {
+            if (!header_in_file(c, QStringLiteral("main"), line.aa, line.no)) {
+                result.status = LineSave::Status::Moved;
+                return;
+            }
+            c.execute(row.insert(QStringLiteral("strcdel")), row.values);
+        });
         return result;
     }
     if (line.qte < 1) throw db::DbError(db::err::InvalidArgument, QStringLiteral("Quantité incorrecte"));
@@ -360,6 +383,10 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
     }
     sql += QStringLiteral(" order by rowid");
     db::in_transaction(p, [&] {
+        if (!header_in_file(p, cdp.name(), line.aa, line.no)) {
+            result.status = LineSave::Status::Moved;
+            return;
+        }
         QList<qint64> units;
         for (db::Recordset rs = p.openRecordset(sql, params); !rs.eof(); rs.moveNext()) units << rs.value(0).toLongLong();
         result.found = units.size();

@@ -99,8 +99,17 @@ QString missing_pose_counter_text(const QString& year);
 void create_header(const db::Database& confirmations, const QString& dataFolder, const QString& numberingZone,
                    PoseHeader& h);
 // Rewrites the fields a modification changes (never the year, number, invoiced client, depot
-// client code or status) of the header (h.aa, h.no).
-void update_header(const db::Database& confirmations, const PoseHeader& h);
+// client code or status) of the header (h.aa, h.no). Returns the rows changed: 0 when the header
+// is no longer in this file (its clinic's zone change took it to another zone's file).
+int update_header(const db::Database& confirmations, const PoseHeader& h);
+
+// Whether the header of the confirmation (year, number) stands in the confirmations database
+// (its schema on a connection: "main", or the name it is attached under).
+bool header_in_file(const db::Database& connection, const QString& schema, const QString& aa, const QString& no);
+// The refusal of a write under a confirmation that is no longer in the window's file: a zone
+// change of its clinic moved it, with its units, while the window had it open. `refused` says
+// what is not written ("La ligne n'est pas enregistrée.").
+QString moved_confirmation_text(const QString& no, const QString& refused);
 
 // Lines ------------------------------------------------------------------------------------
 
@@ -129,12 +138,14 @@ struct UnitGroup {
 };
 
 struct LineSave {
-    enum class Status { Saved, NoUnit, TooFew } status = Status::Saved;
+    // Moved: the confirmation's header is no longer in the file (moved_confirmation_text).
+    enum class Status { Saved, NoUnit, TooFew, Moved } status = Status::Saved;
     int found = 0;  // available units of the group
 };
 // Writes the line and marks its quantity of units of the group placed, in one transaction:
 // all of it or nothing. The quantity of an article line must be a whole number of at least 1
-// (db::DbError InvalidArgument otherwise).
+// (db::DbError InvalidArgument otherwise). A line whose header is no longer in the file (checked
+// in that transaction) writes nothing and places no unit.
 LineSave save_line(const QString& confirmationsPath, const QString& productsPath, const PoseLine& line,
                    const UnitGroup& group, const QString& companyCode, const QString& companyName);
 

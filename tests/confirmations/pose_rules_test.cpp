@@ -71,6 +71,14 @@ TEST_F(PoseGroups, TheKeyAndTheDocumentDependOnTheCompany) {
 
 TEST_F(PoseGroups, TheLineSaveTakesOnlyUnitsOfThePickedGroup) {
     const QString cdp = inst->data() + "cdekstr.mdb", products = inst->data() + "mondrel.mdb";
+    // Its confirmation's header, numbered 000011 by the year's counter: a line is written only
+    // under its header.
+    confirmations::PoseHeader h;
+    h.clt = h.nclt = "000100";
+    h.dep = "101";
+    h.dat = "16/03/2026";
+    confirmations::create_header(confirmations(), inst->data(), QString(), h);
+    ASSERT_EQ(h.no, "000011");
     confirmations::PoseLine line{"2026", "000011", "001", "IMP100", "PROTHESE", "A", "000001", "ORTHOMED", "O", "OR26-000011", 2};
     // The company ZK takes the picked document's units only.
     const auto zk = confirmations::save_line(cdp, products, line, {"101", "2026/01", "BL2", "16/03/2026"}, "ZK", "");

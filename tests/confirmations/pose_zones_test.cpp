@@ -3,6 +3,8 @@
 // the invoice-number field added to an older database, finding a confirmation.
 #include "tests/confirmations/pose_fixture.h"
 #include "confirmations/QV_docpose.h"
+#include "master/cltges_records.h"
+#include "master/cltges_units.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "shell/QV_menu.h"
@@ -559,6 +561,131 @@ TEST_F(PoseZones, AnAdministratorEntersAZoneClinicsConfirmationInItsZoneAndACros
         settle();
     }
 }
+
+}  // namespace
+}  // namespace kv::test::pose
+
+namespace kv::test::pose {
+namespace {
+
+// What the desk was doing when the clinic moved, and what its commit says is not written.
+struct MovedAwayCase {
+    const char* name;
+    const char* refused;
+};
+const MovedAwayCase kMovedAway[] = {
+    {"TextLine", "La ligne n'est pas enregistrée."},
+    {"LineOfAGroupPickedBeforeTheMove", "La ligne n'est pas enregistrée."},
+    {"StockEntry", "Les produits ne sont pas créés."},
+    {"ChangeOfTheHeader", "La modification n'est pas enregistrée."},
+};
+
+// The clinic of zone KOD moves to zone PEV through its card's zone move while a desk has its
+// confirmation open in the KOD files, halfway through a line, a stock entry or a change: that
+// desk's commit is refused, naming the confirmation, and writes nothing in either zone.
+class PoseMovedAway : public PoseZones, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PoseZones::SetUp();
+        makeZone(QStringLiteral("PEV"), QStringLiteral("301"));
+        makeZone();
+    }
+    // The card's zone change: the client's units and its confirmations awaiting invoicing move
+    // to the files of PEV, then its row takes the new zone.
+    void moveClinicToPev() {
+        const master::ClientZoneMove m =
+            master::move_client_zone(mondrel, inst->data(), "KOD", "PEV", "000200", {"201"});
+        ASSERT_EQ(m.confirmations, 1);
+        master::ClientRow row;
+        db::Recordset rs = mondrel.openRecordset("select * from strclient where clt_cod = '000200'");
+        for (const QString& f : rs.fieldNames()) row[f] = rs.text(f);
+        rs.close();
+        row["clt_zone"] = "PEV";
+        master::update_client(mondrel, row);
+    }
+    QStringList lines(const QString& zone) const {
+        QStringList out;
+        for (db::Recordset rs = confirmations(zone).openRecordset(
+                 "select fac_no || '/' || fac_lg || '/' || coalesce(fac_ref, '') || '/' || coalesce(fac_li1, '') as l "
+                 "from strcdel where fac_lg <> '000' order by fac_no, fac_lg");
+             !rs.eof(); rs.moveNext())
+            out << rs.text("l");
+        return out;
+    }
+    // The desk's work up to its commit, as the operator does it.
+    void begin(QV_gespose* w, int kind) {
+        desk = w;
+        switch (kind) {
+        case 0:
+            click(w, "Cmdajoutlig");
+            type_into(w, "txtref", "TX");
+            type_into(w, "txtli1", "pose difficile");
+            break;
+        case 1:
+            click(w, "Cmdajoutlig");
+            type_into(w, "txtref", "IMP100");
+            ASSERT_TRUE(shown(w, "DBGrid11"));
+            grid(w, "DBGrid11")->activateRow(0);
+            type_into(w, "txtqte", "1");
+            break;
+        case 2:
+            click(w, "Cmdajoutlig");
+            messages->answer(ui::Answer::Yes);
+            type_into(w, "txtref", "IMP300");
+            ASSERT_TRUE(shown(w, "Frame5"));
+            type_into(w, "stk_lot", "Z1");
+            type_into(w, "txtdperstk", "022028");
+            type_into(w, "stk_qte", "1");
+            break;
+        default:
+            // Finished here; a desk of the zone opens it later for a change.
+            click(w, "Cmdquitlig");
+            delete w;
+            signInZone();
+            desk = open();
+            ASSERT_EQ(text(desk, "txtno"), "110001");
+            click(desk, "CmdModifier");
+            type_into(desk, "txtdos", "DOS-78");
+        }
+    }
+    QV_gespose* desk = nullptr;
+    static void commit(QWidget* w, int kind) {
+        click(w, kind == 2 ? "cmdval_stk" : kind == 3 ? "cmdvalide" : "cmdValidlig");
+    }
+};
+
+TEST_P(PoseMovedAway, TheCommitOfAConfirmationMovedMeanwhileIsRefusedAndWritesNothing) {
+    const int kind = GetParam();
+    QV_gespose* w = open();
+    enterHeader(w, "000200");
+    ASSERT_TRUE(w->files().confirmations.endsWith("cdekstr_KOD.mdb"));
+    ASSERT_EQ(text(w, "txtno"), "110001");
+    enterLine(w, "IMP100", 0, "2");
+    begin(w, kind);
+    if (HasFatalFailure()) return;
+    moveClinicToPev();
+    const QStringList moved = lines("PEV");
+    ASSERT_EQ(moved, QStringList{"110001/001/IMP100/PROTHESE DE HANCHE"});
+    const UnitCensus before = unit_census(inst->data());
+    messages->clear();
+    commit(desk, kind);
+    EXPECT_EQ(messages->texts(), QStringList{"La confirmation N° 110001 n'est plus dans ce fichier : sa clinique a changé "
+                                             "de zone entre-temps. " + QString::fromUtf8(kMovedAway[kind].refused)});
+    // Neither file took anything: the old one holds nothing of it, the new one what moved.
+    EXPECT_TRUE(lines("KOD").isEmpty()) << lines("KOD").join(" | ").toStdString();
+    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(lines("PEV"), moved);
+    EXPECT_EQ(confirmations("PEV").scalar("select fac_dos from strcdee where fac_no = '110001'").toString(), "DOS-77");
+    // No unit was placed or created, nor changed file or owner.
+    const UnitCensus after = unit_census(inst->data());
+    EXPECT_TRUE(after.changedSince(before).isEmpty()) << after.changedSince(before).join(" | ").toStdString();
+    EXPECT_TRUE(after.statesChangedSince(before).isEmpty());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(units(zoneProducts, "ref_art = 'IMP300' or tes_vte = 'L'"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachCommit, PoseMovedAway, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kMovedAway[i.param].name); });
 
 }  // namespace
 }  // namespace kv::test::pose

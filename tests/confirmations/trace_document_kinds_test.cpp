@@ -109,6 +109,18 @@ TEST_F(TraceDocumentKinds, EachNumberOfADepotsUnitsStandsUnderItsOwnKind) {
     // A unit of its consignment stock placed on the confirmation 000002 of 2024.
     units(m, 20, 1, kRef, "L1", "S1", "101");
     const QString confirmations = QDir(inst_->data()).filePath(QStringLiteral("cdekstr.mdb"));
+    // Its header, 000002 of 2024 from that year's counter: a line is written only under its header.
+    {
+        const db::Database numbers = db::Database::open(QDir(inst_->data()).filePath(QStringLiteral("numerotation_cdp.mdb")));
+        if (numbers.execute("update strnumero set doc_num = '000001' where doc_typ = 'CDP' and doc_aa = '2024'") == 0)
+            numbers.execute("insert into strnumero (doc_typ, doc_aa, doc_num) values ('CDP', '2024', '000001')");
+        confirmations::PoseHeader h;
+        h.clt = h.nclt = QStringLiteral("000100");
+        h.dep = QStringLiteral("101");
+        h.dat = QStringLiteral("12/03/2024");
+        confirmations::create_header(db::Database::open(confirmations), inst_->data(), QString(), h);
+        ASSERT_EQ(h.no, QStringLiteral("000002"));
+    }
     confirmations::PoseLine line;
     line.aa = QStringLiteral("2024");
     line.no = QStringLiteral("000002");
