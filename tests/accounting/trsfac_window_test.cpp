@@ -285,9 +285,13 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) 
     const QString here = kv::db::this_host();
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
+    // Read while it runs: a finished QProcess no longer tells its number.
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_GT(endedPid, 0);
     ASSERT_TRUE(ended.waitForFinished());
     kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste1"), QStringLiteral("000097"),
-                                       QString(), here, ended.processId());
+                                       QString(), here, endedPid);
     kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste2"), QStringLiteral("000099"),
                                        QString(), QStringLiteral("PC-ACCUEIL"), 4242);
     kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste3"), QStringLiteral("000101"),

@@ -247,7 +247,7 @@ protected:
                 if (l == lot) row = r;
             }
         if (row >= 0) {
-            g->activateRow(row);
+            double_click_cell(g, row, 0);
             type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
             click(w, QStringLiteral("cmdValidlig"));
         }
@@ -907,7 +907,9 @@ TEST_F(DemoZoneClients, APlacedUnitAndItsConfirmationFollowTheirClientToItsInvoi
         QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_facpose"));
         ASSERT_NE(w, nullptr) << messages_.texts().join(QLatin1Char('|')).toStdString();
         auto* zones = find<QComboBox>(w, QStringLiteral("Combo1"));
-        zones->setCurrentIndex(zones->findData(QStringLiteral("TIR")));
+        const int tir = zones->findData(QStringLiteral("TIR"));
+        ASSERT_GE(tir, 0);
+        choose_entry(w, QStringLiteral("Combo1"), zones->itemText(tir));
         ASSERT_GE(zones->currentIndex(), 0);
         click(w, QStringLiteral("cmdzone_ok"));
         settle();

@@ -525,8 +525,7 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         ASSERT_GT(notes->rowCountShown(), 0);
         messages.answer(kv::ui::Answer::Yes);  // "êtes-vous sûr de vouloir facturer ce Bon de Livraison ..."
         messages.answer(kv::ui::Answer::No);   // "Voulez-vous facturer un autre Bon de Livraison ?"
-        notes->setCurrentRecord(0);
-        notes->activateRow(0);
+        double_click_cell(notes, 0, 0);
         settle();
         ASSERT_TRUE(find<QWidget>(w, "Frame9")->isVisible()) << messages.texts().join('|').toStdString();
         expectFit(w, QStringLiteral("QV_facges_footer_delivery_notes_pulled_in"));
@@ -545,8 +544,7 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         ASSERT_TRUE(find<QWidget>(w, "Frame400")->isVisible()) << messages.texts().join('|').toStdString();
         auto* sold = find<kv::ui::DataGrid>(w, "DBGrid1");
         ASSERT_GT(sold->rowCountShown(), 0);
-        sold->setCurrentRecord(0);
-        sold->activateRow(0);
+        double_click_cell(sold, 0, 0);
         settle();
         expectFit(w, QStringLiteral("QV_facges_credit_note_return"));
         allInView(w, {"DBGrid1", "DBGrid4", "cmdval_sel", "Label_lblht", "lblht"});

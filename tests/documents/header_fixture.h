@@ -76,11 +76,11 @@ inline void print_stacks(pid_t pid) {
 // another thread held then stays held there for ever. So the copy is made only once this
 // thread is the last one: the pool that paints and scales images is emptied, and its threads
 // are waited for until they are gone, for a thread the pool no longer counts may still be
-// ending (freeing its thread data under the locks that takes). The threads started from then
-// on, here and in the copy, run without glib's event loop: the copy's own pool threads were seen
-// waiting for ever on glib's slice allocator as they made their glib main context.
+// ending (freeing its thread data under the locks that takes). The threads the copy starts run
+// without glib's event loop: its own pool threads were seen waiting for ever on glib's slice
+// allocator as they made their glib main context. This process starts no thread between its
+// wait and the copy, so it keeps glib's loop for its later threads, as the program does.
 inline bool in_a_program_that_stops(const std::function<void()>& work) {
-    qputenv("QT_NO_THREADED_GLIB", "1");
     QThreadPool::globalInstance()->waitForDone();
     QElapsedTimer alone;
     alone.start();
@@ -95,6 +95,7 @@ inline bool in_a_program_that_stops(const std::function<void()>& work) {
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
+        qputenv("QT_NO_THREADED_GLIB", "1");  // read by each thread as it starts
         work();
         std::fflush(nullptr);
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);

@@ -168,7 +168,7 @@ TEST_F(OrderEntry, DeletingAfterLookingAtALineNamesAndRemovesThatLine) {
     const double a100 = onOrder("A100"), a101 = onOrder("A101");
     auto* grid = find<ui::DataGrid>(w, "DBGrid2");
     ASSERT_EQ(grid->rowCountShown(), 2);
-    grid->activateRow(1);
+    double_click_cell(grid, 1, 0);
     ASSERT_TRUE(shown("frmmaj_maj"));
     click(w, "cmannul_maj");
     messages->clear();
