@@ -247,7 +247,7 @@ protected:
                 if (l == lot) row = r;
             }
         if (row >= 0) {
-            double_click_cell(g, row, 0);
+            g->activateRow(row);
             type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
             click(w, QStringLiteral("cmdValidlig"));
         }

@@ -259,7 +259,7 @@ TEST_F(DemoZoneClinic, TheAutomaticTransferNoteHoldsTheConfirmationsLine) {
         }
         const int group = rowOf(w, QStringLiteral("DBGrid11"), QStringLiteral("lot_tri"), c.lot);
         ASSERT_GE(group, 0) << messages_.texts().join(" | ").toStdString();
-        double_click_cell(find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid11")), group, 0);
+        find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid11"))->activateRow(group);
         type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
         click(w, QStringLiteral("Option1_0"));  // "Renouvellement" Oui
         click(w, QStringLiteral("cmdValidlig"));
