@@ -375,9 +375,10 @@ EntryNoun entry_noun(const QString& kind) {
     return {QStringLiteral("la facture"), true};
 }
 
-QString entry_held_text(const EntryInProgress& entry) {
-    return QStringLiteral("%1 est en cours de saisie sur le poste %2")
-        .arg(entry_noun(entry.kind).named(entry.number), entry_place(entry));
+QString entry_held_text(const EntryInProgress& entry, const EntryNoun& noun) {
+    return QStringLiteral("%1 est en cours de saisie sur le poste %2").arg(noun.named(entry.number), entry_place(entry));
 }
+
+QString entry_held_text(const EntryInProgress& entry) { return entry_held_text(entry, entry_noun(entry.kind)); }
 
 }  // namespace kv::data

@@ -123,5 +123,8 @@ EntryNoun entry_noun(const QString& kind);
 // Where it is in entry, as every path that leaves it alone says it: "La facture 000012 est en
 // cours de saisie sur le poste vm (admin)" ("L'avoir ...", "Le bon de livraison ...").
 QString entry_held_text(const EntryInProgress& entry);
+// The same with the noun the path sees the document as (an invoice whose lines total below zero
+// is a credit note, whatever kind its desk recorded).
+QString entry_held_text(const EntryInProgress& entry, const EntryNoun& noun);
 
 }  // namespace kv::data

@@ -157,7 +157,18 @@ HeaderCheck QV_facges::controle_entete() {
                 nouveau_en_cours = false;
                 document_cree = true;
                 header_row_ = added.row;
-                if (kind()->is("FAC") && kind()->header_table == QLatin1String("strface")) (void)record_entry(added.number);
+                // Held at every other desk from its header on; a desk that cannot say so does not
+                // start the document: its header goes again, its number given back.
+                if (!record_entry(added.number)) {
+                    bool attached = false;
+                    (void)remove_document_without_lines(added.number, source, &attached);
+                    entete_ecrit = false;
+                    document_cree = false;
+                    header_row_ = 0;
+                    ui::inform(QStringLiteral("Opération abandonnée"));
+                    abandon_header();
+                    return HeaderCheck::Abandoned;
+                }
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
                 // a final commit: one transaction.

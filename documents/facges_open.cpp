@@ -145,15 +145,21 @@ bool QV_facges::charge_document() {
     if (text("fac_cpt") == QLatin1String("T")) {
         ui::inform(QStringLiteral("Ce document n'est pas modifiable il est transféré"));
         aig_affi = QStringLiteral("O");
-    } else if (k->is("FAC") && k->header_table == QLatin1String("strface")) {
-        if (const auto held = data::entry_held_elsewhere(g.chemin_app, {data::entry_kinds::invoice, number})) {
-            const bool credit = held->kind == QLatin1String("AVO");
-            ui::inform(data::entry_held_text(*held) +
-                       QStringLiteral(" : %1 ne peut être qu'%2 tant que sa saisie n'y est pas terminée.")
-                           .arg(credit ? QStringLiteral("il") : QStringLiteral("elle"),
-                                credit ? QStringLiteral("affiché ou imprimé ici") : QStringLiteral("affichée ou imprimée ici")));
+    } else if (!k->archive) {
+        if (const auto held = data::entry_held_elsewhere(g.chemin_app, {k->code, number})) {
+            // An invoice whose lines total below zero is a credit note, whatever its desk recorded.
+            const DocumentNoun noun = document_noun(
+                held->kind, k->is("FAC") && lines_total(Db2, number, k->line_table) < 0);
+            const QString e = noun.agreed(QStringLiteral("e"), QString());
+            ui::inform(data::entry_held_text(*held, noun) +
+                       QStringLiteral(" : %1 ne peut être qu'affiché%2 ou imprimé%2 ici tant que sa saisie n'y est pas terminée.")
+                           .arg(noun.agreed(QStringLiteral("elle"), QStringLiteral("il")), e));
             aig_affi = QStringLiteral("O");
             heldElsewhere = true;
+        } else if (!record_entry(number)) {
+            // Opened for change, it is held at every other desk: without its record (told why),
+            // it is only shown.
+            aig_affi = QStringLiteral("O");
         }
     }
     g.aig_modif = -1;

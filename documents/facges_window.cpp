@@ -581,7 +581,10 @@ void QV_facges::offer_stopped_invoice() {
     const DocKind* k = kind();
     if (!k || !k->is("FAC") || k->header_table != QLatin1String("strface") || !Db2.isOpen() || !Frame100->isHidden())
         return;
-    const std::vector<data::EntryInProgress> entries = data::entries_of_user_folder(gv().chemin_app, facges_entry_folder());
+    // The records of the invoices and credit notes: the user's other desks record other kinds too.
+    std::vector<data::EntryInProgress> entries;
+    for (const data::EntryInProgress& e : data::entries_of_user_folder(gv().chemin_app, facges_entry_folder()))
+        if (e.names({data::entry_kinds::invoice, e.number})) entries.push_back(e);
     // An entry that a live process holds goes on at that desk: said, and left as it is.
     for (const data::EntryInProgress& e : entries) {
         if (!e.live || !document_exists(Db2, e.number, k->header_table)) continue;

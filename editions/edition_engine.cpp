@@ -302,14 +302,16 @@ void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, c
         const auto holder = data::entry_held_elsewhere(held, {ctx_.kind, number});
         heldElsewhere_ = holder.has_value();
         writeBacks_ = writes && !heldElsewhere_;
-        if (holder) {
-            const bool credit = holder->kind == QLatin1String("AVO");
-            ui::inform(data::entry_held_text(*holder) +
-                       QStringLiteral(" : %1 est imprimé%2 tel%3 qu'%1 est, sans que ses totaux soient enregistrés.")
-                           .arg(credit ? QStringLiteral("il") : QStringLiteral("elle"), credit ? QString() : QStringLiteral("e"),
-                                credit ? QString() : QStringLiteral("le")));
-        }
         loadDocument(number);
+        if (holder) {
+            // A document whose lines total below zero is a credit note, whatever its desk recorded.
+            const data::EntryNoun noun =
+                data::entry_noun(credit_ ? data::entry_kinds::creditNote : holder->kind);
+            const QString it = noun.agreed(QStringLiteral("elle"), QStringLiteral("il"));
+            ui::inform(data::entry_held_text(*holder, noun) +
+                       QStringLiteral(" : %1 est imprimé%2 tel%3 qu'%1 est, sans que ses totaux soient enregistrés.")
+                           .arg(it, noun.agreed(QStringLiteral("e"), QString()), noun.agreed(QStringLiteral("le"), QString())));
+        }
         aig_rem = false;
         for (const EditionRow& l : lines_)
             if (l.num(QStringLiteral("fac_qte")) != 0 && l.num(QStringLiteral("fac_remx")) != 0) aig_rem = true;

@@ -6,6 +6,7 @@
 #include "documents/facges_lines.h"
 #include "platform/ui/datagrid.h"
 #include "tests/support/entry_desk.h"
+#include "tests/support/immutable_file.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -1169,6 +1171,129 @@ TEST_F(LinesWindow, AnInvoiceInEntryAtAnotherLiveDeskIsOnlyShownHere) {
     EXPECT_EQ(headers("FAC"), 1);
     EXPECT_EQ(linesUnderItsHeader(), 2);
     EXPECT_EQ(deskC.finish(), 0);
+}
+
+// A desk that cannot record its entry (the user's record folder cannot take a file) does not
+// start the document: it is told why, no header is left and the number goes back to its counter;
+// once the folder takes files again, the next document is made as ever.
+TEST_F(LinesWindow, ADocumentWhoseEntryCannotBeRecordedIsNotStarted) {
+    const QString root = QDir(gv().chemin_app).filePath("saisies_en_cours");
+    const QString folder = root + QLatin1Char('/') + QDir(gv().chemin_user).dirName();
+    QTemporaryDir outside;
+    struct Case {
+        const char* what;
+        const char* kind;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"a folder nobody may write into", "FAC", "accès refusé"},
+                          Case{"a file in the folder's place", "DEV", "un fichier tient la place du dossier"},
+                          Case{"a symbolic link as the folder", "FAC", "un lien symbolique tient la place du dossier"}}) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir().mkpath(root));
+        const std::string what = c.what;
+        std::optional<ImmutableFile> immutable;
+        if (what == "a folder nobody may write into") {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            immutable.emplace(folder);
+            if (!immutable->made()) continue;  // this file system makes no folder immutable
+        } else if (what == "a file in the folder's place") {
+            QFile f(folder);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(QFile::link(outside.path(), folder));
+        }
+        ScriptedMessages msgs;
+        open(c.kind);
+        lines = documents::attach_line_entry(w);
+        startDocument("1");
+        toLines();
+        EXPECT_EQ(msgs.texts(),
+                  (QStringList{QStringLiteral("La saisie en cours ne peut pas être enregistrée dans le dossier « "
+                                              "saisies_en_cours/%1 » du programme (%2) : le document n'est pas "
+                                              "commencé, car les autres postes ne sauraient pas qu'il est en cours de "
+                                              "saisie ici.")
+                                   .arg(QDir(gv().chemin_user).dirName(), QString::fromUtf8(c.reason)),
+                               "Opération abandonnée"}));
+        EXPECT_EQ(headers(c.kind), 0);
+        EXPECT_EQ(counterValue(c.kind, this_year()), "000000");
+        EXPECT_FALSE(shown("Frame100"));
+        EXPECT_TRUE(QDir(outside.path()).isEmpty());
+        delete w.data();
+    }
+    // The folder takes files again: the invoice is made, recorded, and held at another desk.
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    openInvoice();
+    EXPECT_EQ(EntryDesk::told(gv().chemin_app, "FAC", "000001"),
+              QStringLiteral("La facture 000001 est en cours de saisie sur le poste %1 (%2)")
+                  .arg(db::this_host(), QDir(gv().chemin_user).dirName()));
+}
+
+// A stored document opened for change is held as a new one is: another desk is told where it
+// is in entry, and opens it only to show or print it; once the first desk is back at its list,
+// the document is free again.
+TEST_F(LinesWindow, AStoredDocumentOpenedForChangeIsHeldAtEveryOtherDesk) {
+    ScriptedMessages msgs;
+    openInvoice();
+    untrackedLine("1", "0");
+    delete w.data();  // its entry ends with the window
+    const QString program = gv().chemin_app;
+    ASSERT_EQ(EntryDesk::told(program, "FAC", "000001"), "libre");
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    msgs.clear();
+    msgs.answer(ui::Answer::No);  // not printed: opened for change
+    pick(grid("DBGrid3"), "fac_no", "000001");
+    EXPECT_EQ(msgs.texts(), QStringList{"Voulez-vous imprimer ce document ? (non-> modifer/supprimer)"});
+    const QString inEntry = QStringLiteral("La facture 000001 est en cours de saisie sur le poste %1 (%2)")
+                                .arg(db::this_host(), QDir(gv().chemin_user).dirName());
+    EXPECT_EQ(EntryDesk::told(program, "FAC", "000001"), inEntry);
+    EXPECT_EQ(EntryDesk::told(program, "AVO", "000001"), inEntry);  // one numbering
+    EXPECT_EQ(EntryDesk::told(program, "LIV", "000001"), "libre");  // another document
+    // Another desk holding a stored document: this desk opens it only to show it.
+    delete w.data();
+    EXPECT_EQ(EntryDesk::told(program, "FAC", "000001"), "libre");
+    EntryDesk other;
+    ASSERT_TRUE(other.hold(program, "claire", "000001"));
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    msgs.clear();
+    msgs.answer(ui::Answer::No);
+    pick(grid("DBGrid3"), "fac_no", "000001");
+    EXPECT_EQ(msgs.texts(), (QStringList{"Voulez-vous imprimer ce document ? (non-> modifer/supprimer)",
+                                         QStringLiteral("La facture 000001 est en cours de saisie sur le poste %1 "
+                                                        "(claire) : elle ne peut être qu'affichée ou imprimée ici tant "
+                                                        "que sa saisie n'y est pas terminée.")
+                                             .arg(db::this_host())}));
+    click(w, "Option100_1");
+    settle();
+    EXPECT_FALSE(shown("cmdajout_l"));  // its lines are only shown
+    delete w.data();
+    EXPECT_EQ(other.finish(), 0);
+}
+
+// A credit note typed as an invoice (its lines total below zero), held at another desk whose
+// record says an invoice: named as a credit note.
+TEST_F(LinesWindow, ACreditNoteInEntryElsewhereIsNamedAsOne) {
+    ScriptedMessages msgs;
+    openInvoice();
+    untrackedLine("-1", "0");
+    delete w.data();
+    EntryDesk other;
+    ASSERT_TRUE(other.hold(gv().chemin_app, "claire", "000001"));
+    open("FAC");
+    msgs.clear();
+    msgs.answer(ui::Answer::No);
+    pick(grid("DBGrid3"), "fac_no", "000001");
+    EXPECT_EQ(msgs.texts(), (QStringList{"Voulez-vous imprimer ce document ? (non-> modifer/supprimer)",
+                                         QStringLiteral("L'avoir 000001 est en cours de saisie sur le poste %1 "
+                                                        "(claire) : il ne peut être qu'affiché ou imprimé ici tant "
+                                                        "que sa saisie n'y est pas terminée.")
+                                             .arg(db::this_host())}));
+    delete w.data();
+    EXPECT_EQ(other.finish(), 0);
 }
 
 // A line committed or deleted after its header was removed from elsewhere (a stopped entry

@@ -31,6 +31,17 @@ public:
             start({QStringLiteral("saisir"), program, userFolder, dataFolder, client, name, date});
         return answer.startsWith(QLatin1String("pret ")) ? answer.mid(5) : QString();
     }
+    // What a desk of its own process is told of that document: the text naming the desk that
+    // holds it, or "libre".
+    static QString told(const QString& program, const QString& kind, const QString& number,
+                        const QString& docFile = QString()) {
+        EntryDesk desk;
+        QStringList args{QStringLiteral("tenu"), program, kind, number};
+        if (!docFile.isEmpty()) args << docFile;
+        const QString a = desk.start(args);
+        desk.process_.waitForFinished(120000);
+        return a;
+    }
     // One more line: "ok", or "refus <text>".
     QString line() {
         process_.write("ligne\n");

@@ -5,6 +5,9 @@
 //     says it was made, seconds since 1970, 0 for now; kind: "FAC" unless given, "AVO" for a
 //     credit note, any kind a record names; file: what names the document's file, the zone of
 //     a confirmation), prints "pret", and keeps it until "fin" is read (or its input ends);
+//   kv_entry_desk tenu <program folder> <kind> <number> [<file>]
+//     prints what this desk is told of that document: the text naming the desk that holds it
+//     in entry, or "libre";
 //   kv_entry_desk saisir <program folder> <user folder> <data folder> <client> <name> <date>
 //     makes a new invoice as the documents window does (its number taken in the transaction
 //     that writes its header, its entry recorded), commits a line of 1 ANC-GUI-01 at 99,99 under
@@ -54,6 +57,11 @@ int main(int argc, char** argv) {
         while (std::getline(std::cin, line) && line != "fin") {
         }
         kv::data::end_own_entry(args.at(2), args.at(3), kind);
+        return 0;
+    }
+    if (args.size() >= 5 && args.at(1) == QLatin1String("tenu")) {
+        const auto held = kv::data::entry_held_elsewhere(args.at(2), {args.at(3), args.at(4), args.value(5)});
+        say(held ? kv::data::entry_held_text(*held) : QStringLiteral("libre"));
         return 0;
     }
     if (args.size() != 8 || args.at(1) != QLatin1String("saisir")) {
