@@ -2,6 +2,7 @@
 
 #include "documents/line_commit.h"
 #include "documents/validation_attach.h"
+#include "data/entries_in_progress.h"
 
 #include <QFileInfo>
 
@@ -34,11 +35,40 @@ QString note_database_name(NoteKind kind) {
     return kind == NoteKind::Delivery ? QStringLiteral("bonliv.mdb") : QStringLiteral("bontrs.mdb");
 }
 
-db::Recordset open_notes(const db::Database& noteDb, const QString& client) {
+namespace {
+const QString& note_kind_code(NoteKind kind) {
+    return kind == NoteKind::Delivery ? data::entry_kinds::deliveryNote : data::entry_kinds::transferNote;
+}
+}  // namespace
+
+db::Recordset open_notes(const db::Database& noteDb, const QString& client, const QStringList& leftOut) {
+    QVariantList params{client};
+    QString except;
+    for (const QString& number : leftOut) {
+        except += except.isEmpty() ? QStringLiteral(" and fac_no not in (?") : QStringLiteral(", ?");
+        params << number;
+    }
+    if (!except.isEmpty()) except += QLatin1Char(')');
     return noteDb.openRecordset(
         QStringLiteral("select fac_aa, fac_no, fac_clt, fac_nom, fac_ttc, fac_ht, fac_refc, fac_datc, fac_datf "
-                       "from strface where fac_clt = ? and coalesce(fac_cpt, '') <> 'T' order by fac_no, fac_lg"),
-        {client});
+                       "from strface where fac_clt = ? and coalesce(fac_cpt, '') <> 'T'%1 order by fac_no, fac_lg")
+            .arg(except),
+        params);
+}
+
+std::vector<HeldNote> held_notes(const db::Database& noteDb, const QString& client, NoteKind kind,
+                                 const QString& programFolder) {
+    std::vector<HeldNote> out;
+    if (programFolder.isEmpty()) return out;
+    const std::vector<data::EntryInProgress> held = data::entries_held_elsewhere(programFolder);
+    if (held.empty()) return out;
+    for (db::Recordset rs = open_notes(noteDb, client); !rs.eof(); rs.moveNext()) {
+        const QString number = rs.text(QStringLiteral("fac_no"));
+        if (!out.empty() && out.back().number == number) continue;  // its sub-header rows
+        if (const auto e = data::entry_held_elsewhere(held, {note_kind_code(kind), number}))
+            out.push_back({number, data::entry_held_text(*e)});
+    }
+    return out;
 }
 
 IntegrationResult integrate_note(const db::Database& invoiceDb, const db::Database& noteDb, const Integration& in) {
@@ -65,6 +95,14 @@ IntegrationResult integrate_note(const db::Database& invoiceDb, const db::Databa
                               .arg(in.noteNo);
             return out;
         }
+        // A note a live desk still types: its next line would go under a note already invoiced.
+        if (!in.programFolder.isEmpty())
+            if (const auto e = data::entry_held_elsewhere(in.programFolder, {note_kind_code(in.kind), in.noteNo})) {
+                out.outcome = IntegrationResult::Outcome::HeldElsewhere;
+                out.message = data::entry_held_text(*e) +
+                              QStringLiteral(" : il n'est pas facturé tant que sa saisie n'y est pas terminée.");
+                return out;
+            }
 
         struct NoteLine {
             QVariant rowid;

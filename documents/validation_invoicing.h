@@ -21,8 +21,17 @@ QString note_database_name(NoteKind kind);
 
 // The header rows of the client's notes not transferred ("T"), by number then row kind; the
 // columns of the list grid (fac_aa, fac_no, fac_clt, fac_nom, fac_ttc, fac_ht, fac_refc,
-// fac_datc, fac_datf).
-db::Recordset open_notes(const db::Database& noteDb, const QString& client);
+// fac_datc, fac_datf). The notes of the numbers left out are not among them.
+db::Recordset open_notes(const db::Database& noteDb, const QString& client, const QStringList& leftOut = {});
+
+// The client's open notes that a live desk other than this process holds in entry, each with
+// the text that names that desk; programFolder empty: none.
+struct HeldNote {
+    QString number;
+    QString text;  // "Le bon de livraison 000006 est en cours de saisie sur le poste vm (admin)"
+};
+std::vector<HeldNote> held_notes(const db::Database& noteDb, const QString& client, NoteKind kind,
+                                 const QString& programFolder);
 
 struct Integration {
     QString invoiceNo;     // Txtno
@@ -31,9 +40,12 @@ struct Integration {
     NoteKind kind = NoteKind::Delivery;
     QString mondrelPath;   // the company database (articles; units without zone)
     QString productPath;   // the product database of the units of the lines
+    // The installation's folder, where the records of the documents in entry are: a note in
+    // entry at a live desk is refused (checked in the integration's transaction); empty: not looked at.
+    QString programFolder;
 };
 struct IntegrationResult {
-    enum class Outcome { Integrated, NoLine, TooManyLines, AlreadyInvoiced };
+    enum class Outcome { Integrated, NoLine, TooManyLines, AlreadyInvoiced, HeldElsewhere };
     Outcome outcome = Outcome::Integrated;
     QString message;       // the refusal's message
     QString subHeader;     // "F01", ...

@@ -178,7 +178,14 @@ void FacgesValidation::start_unit_take_over() {
 void FacgesValidation::liste_a_facturer(NoteKind kind) {
     const bool delivery = kind == NoteKind::Delivery;
     noteDb_ = db::Database::open(QDir(gv().chemin_data).filePath(note_database_name(kind)));
-    db::Recordset rs = open_notes(noteDb_, w_->txtcde->text());
+    // A note in entry at a live desk is not offered: it is named with that desk.
+    QStringList leftOut;
+    for (const HeldNote& h : held_notes(noteDb_, w_->txtcde->text(), kind, gv().chemin_app)) {
+        ui::default_pointer();
+        ui::inform(h.text + QStringLiteral(" : il n'est pas proposé à la facturation tant que sa saisie n'y est pas terminée."));
+        leftOut << h.number;
+    }
+    db::Recordset rs = open_notes(noteDb_, w_->txtcde->text(), leftOut);
     if (rs.eof()) {
         ui::inform(delivery ? QStringLiteral("Aucun Bon de Livraison pour ce client")
                             : QStringLiteral("Aucon Bon de Transfert pour ce client"));
@@ -221,12 +228,15 @@ void FacgesValidation::integre(NoteKind kind, int row) {
     in.kind = kind;
     in.mondrelPath = w_->Db1.path();
     in.productPath = product_database_path(w_->Db1, vwin_scope(*w_));
+    in.programFolder = g.chemin_app;
     if (!noteDb_.isOpen()) noteDb_ = db::Database::open(QDir(g.chemin_data).filePath(note_database_name(kind)));
     const IntegrationResult r = integrate_note(w_->Db2, noteDb_, in);
     if (r.outcome != IntegrationResult::Outcome::Integrated) {
         ui::default_pointer();
         ui::inform(r.message);
-        if (r.outcome == IntegrationResult::Outcome::AlreadyInvoiced) liste_a_facturer(kind);
+        if (r.outcome == IntegrationResult::Outcome::AlreadyInvoiced ||
+            r.outcome == IntegrationResult::Outcome::HeldElsewhere)
+            liste_a_facturer(kind);
         return;
     }
     w_->bl_txtport += r.port;

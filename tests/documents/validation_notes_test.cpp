@@ -5,6 +5,7 @@
 
 #include "documents/validation_invoicing.h"
 #include "documents/validation_transfer.h"
+#include "tests/support/entry_desk.h"
 
 namespace kv::test::validation {
 namespace {
@@ -116,6 +117,57 @@ TEST_F(ValidationNotes, ANoteWithoutLinesIsRefusedAndStaysOpen) {
     EXPECT_EQ(integrate(NoteKind::Transfer, "000001").message, "Aucune ligne dans ce Bon de Transfert");
     EXPECT_EQ(headerField("LIV", "000001", "fac_cpt").toString(), "N");
     EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strface WHERE fac_no = '000050'").toInt(), 1);
+}
+
+// A note that a live desk (another process) holds in entry is refused in the integration's own
+// transaction, naming the desk, and nothing is written; a record of another kind under the same
+// number holds another document and leaves the note to the run.
+TEST_F(ValidationNotes, ANoteInEntryAtALiveDeskIsRefusedInTheIntegration) {
+    struct Case {
+        NoteKind note;
+        const char* heldKind;
+        bool refused;
+    };
+    int invoice = 50;
+    for (const Case& c : {Case{NoteKind::Delivery, "LIV", true}, Case{NoteKind::Transfer, "BTR", true},
+                          Case{NoteKind::Delivery, "BTR", false}, Case{NoteKind::Transfer, "FAC", false}}) {
+        const char* noteKind = c.note == NoteKind::Delivery ? "LIV" : "BTR";
+        SCOPED_TRACE(std::string(noteKind) + " held as " + c.heldKind);
+        const QString no = QStringLiteral("%1").arg(invoice, 6, 10, QLatin1Char('0'));
+        header("FAC", no);
+        kindDb(noteKind).execute("DELETE FROM strface");
+        kindDb(noteKind).execute("DELETE FROM strfacl");
+        header(noteKind, "000001");
+        line(noteKind, "000001", "001", "ANC-GUI-01");
+        EntryDesk desk;
+        ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", "000001", 0, QString::fromLatin1(c.heldKind)));
+        const auto listed = documents::held_notes(kindDb(noteKind), "000001", c.note, gv().chemin_app);
+        EXPECT_EQ(listed.size(), c.refused ? 1u : 0u);
+        Integration in;
+        in.invoiceNo = no;
+        in.invoiceDate = "20/03/" + this_year();
+        in.noteNo = "000001";
+        in.kind = c.note;
+        in.mondrelPath = db.path();
+        in.productPath = db.path();
+        in.programFolder = gv().chemin_app;
+        const IntegrationResult r = documents::integrate_note(kindDb("FAC"), kindDb(noteKind), in);
+        if (c.refused) {
+            EXPECT_EQ(r.outcome, IntegrationResult::Outcome::HeldElsewhere);
+            EXPECT_EQ(r.message, QStringLiteral("%1 000001 est en cours de saisie sur le poste %2 (claire) : il n'est pas "
+                                                "facturé tant que sa saisie n'y est pas terminée.")
+                                     .arg(c.note == NoteKind::Delivery ? "Le bon de livraison" : "Le bon de transfert",
+                                          db::this_host()));
+            EXPECT_EQ(headerField(noteKind, "000001", "fac_cpt").toString(), "N");
+            EXPECT_EQ(invoiceLines(no), "000");
+            EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strface WHERE fac_no = ?", {no}).toInt(), 1);
+        } else {
+            EXPECT_EQ(r.outcome, IntegrationResult::Outcome::Integrated) << r.message.toStdString();
+            EXPECT_EQ(headerField(noteKind, "000001", "fac_cpt").toString(), "T");
+        }
+        EXPECT_EQ(desk.finish(), 0);
+        ++invoice;
+    }
 }
 
 TEST_F(ValidationNotes, TheUnitsOfEachCopiedLineAreSoldOnTheInvoice) {

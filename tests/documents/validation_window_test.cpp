@@ -5,6 +5,8 @@
 // integration leaves nothing half-written and a retry completes it once.
 #include "tests/documents/validation_fixture.h"
 
+#include "tests/support/entry_desk.h"
+
 #include <QHeaderView>
 #include <QTest>
 
@@ -190,6 +192,78 @@ TEST_F(ValidationWindow, TransferNoteFromEntryToInvoice) {
     msgs.clear();
     documents::validation_of(w)->liste_a_facturer(documents::NoteKind::Transfer);
     EXPECT_EQ(msgs.texts(), QStringList{"Aucon Bon de Transfert pour ce client"});
+}
+
+// A delivery note in entry at a live desk (another process of the program) is neither offered
+// to an invoice's take-over nor taken by it, also when that desk began after the list was shown:
+// the desk is named, the note stays open with its lines and units, the invoice takes nothing;
+// once that desk is done, the note is invoiced.
+TEST_F(ValidationWindow, ANoteInEntryAtAnotherLiveDeskIsNotInvoiced) {
+    ScriptedMessages msgs;
+    for (const char* lot : {"LA", "LB"}) {
+        openWindow("LIV");
+        startDocument("1");
+        toLines();
+        trackedLine(1, lot);
+        toFooter();
+        closeWindow();
+    }
+    ASSERT_EQ(units("tes_vte = 'L'"), 2);
+    const QString program = gv().chemin_app;
+    const auto held = [](const char* number, const char* user, const char* then) {
+        return QStringLiteral("Le bon de livraison %1 est en cours de saisie sur le poste %2 (%3) : il n'est pas %4")
+            .arg(QString::fromLatin1(number), db::this_host(), QString::fromLatin1(user), QString::fromUtf8(then));
+    };
+    const char* offered = "proposé à la facturation tant que sa saisie n'y est pas terminée.";
+    EntryDesk deskA;
+    ASSERT_TRUE(deskA.hold(program, "claire", "000001", 0, "LIV"));
+
+    numberFrom("FAC", "000039");
+    openWindow("FAC");
+    startDocument("1");
+    toLines();
+    ASSERT_EQ(text("txtno"), "000040");
+    msgs.clear();
+    msgs.answer(Answer::Yes);  // Voulez-vous facturer un Bon de Livraison ?
+    toFooter();
+    EXPECT_EQ(msgs.texts(), (QStringList{"Voulez-vous facturer un Bon de Livraison ?", held("000001", "claire", offered)}));
+    auto* g5 = grid("DBGrid5");
+    ASSERT_TRUE(g5->isVisible());
+    ASSERT_EQ(g5->rowCountShown(), 1);
+    EXPECT_EQ(g5->valueAt(0, "fac_no").toString(), "000002");
+
+    // Another desk opens the note offered before this one takes it.
+    EntryDesk deskB;
+    ASSERT_TRUE(deskB.hold(program, "paul", "000002", 0, "LIV"));
+    msgs.clear();
+    msgs.answer(Answer::Yes);  // êtes-vous sûr ...
+    g5->setCurrentRecord(0);
+    g5->activateRow(0);
+    settle();
+    EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir facturer ce Bon de Livraison n° 000002 ?",
+                                         held("000002", "paul", "facturé tant que sa saisie n'y est pas terminée."),
+                                         held("000001", "claire", offered), held("000002", "paul", offered),
+                                         "Aucun Bon de Livraison pour ce client"}));
+    const auto vente = kindDb("FAC");
+    EXPECT_EQ(vente.scalar("SELECT group_concat(fac_lg, ',') FROM strface WHERE fac_no = '000040'").toString(), "ENT");
+    EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_no = '000040' AND fac_lg <> '000'").toInt(), 0);
+    EXPECT_EQ(kindDb("LIV").scalar("SELECT count(*) FROM strface WHERE coalesce(fac_cpt, '') <> 'T'").toInt(), 2);
+    EXPECT_EQ(units("tes_vte = 'L'"), 2);
+
+    // Both desks done: the notes are offered and taken.
+    EXPECT_EQ(deskA.finish(), 0);
+    EXPECT_EQ(deskB.finish(), 0);
+    msgs.clear();
+    documents::validation_of(w)->liste_a_facturer(documents::NoteKind::Delivery);
+    EXPECT_EQ(msgs.texts(), QStringList());
+    ASSERT_EQ(g5->rowCountShown(), 2);
+    msgs.answer(Answer::Yes);
+    msgs.answer(Answer::No);  // another?
+    g5->setCurrentRecord(0);
+    g5->activateRow(0);
+    settle();
+    EXPECT_EQ(headerField("LIV", "000001", "fac_cpt").toString(), "T");
+    EXPECT_EQ(field("FAC", "strfacl", "000040", "001", "fac_nbl").toString(), "000001");
 }
 
 TEST_F(ValidationWindow, AFailureInTheMiddleOfAnIntegrationLeavesNothingAndARetryCompletesIt) {
