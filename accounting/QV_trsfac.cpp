@@ -416,28 +416,45 @@ void QV_trsfac::selection() {
     TrsfacBusy busy;
 
     const Query noTotal = selection_query(selection_, TotalFilter::NoTotal);
-    if (!selected_invoices(Db1, selection_, TotalFilter::NoTotal).empty()) {
+    // An invoice without totals whose entry goes on at a live desk is finished there: it is left
+    // out of this run and named, and stops nothing; the others without totals are to be
+    // reprinted before the transfer.
+    std::vector<InvoiceKey> withoutTotals = selected_invoices(Db1, selection_, TotalFilter::NoTotal);
+    const std::vector<InvoiceKey> allWithoutTotals = withoutTotals;
+    leave_held_invoices(withoutTotals);
+    if (!withoutTotals.empty()) {
         Frame1->hide();
-        // Each invoice says the workstation that has it in entry (or left it so), and that its
-        // reprint completes it without waiting for that desk; its amount is that of its lines.
-        // One whose entry goes on at a live desk is finished there: no other desk completes it.
+        // Each invoice says the workstation that left it in entry, and that its reprint completes
+        // it without waiting for that desk; its amount is that of its lines.
         QString place = QStringLiteral("''");
         QVariantList params;
-        const std::vector<data::EntryInProgress> entries = data::entries_in_progress(programFolder_);
+        std::vector<data::EntryInProgress> entries;
+        for (const data::EntryInProgress& e : data::entries_in_progress(programFolder_))
+            if (!e.live && e.names({data::entry_kinds::invoice, e.number})) entries.push_back(e);
         if (!entries.empty()) {
             place = QStringLiteral("case fac_no");
             for (const data::EntryInProgress& e : entries) {
                 place += QStringLiteral(" when ? then ?");
                 params << e.number
-                       << (e.live ? QStringLiteral("%1 : saisie à y terminer").arg(data::entry_place(e))
-                                  : QStringLiteral("%1 : sa réédition (Réédition des factures / avoirs) %2 complète")
-                                        .arg(data::entry_place(e), e.kind == QLatin1String("AVO") ? QStringLiteral("le")
-                                                                                                   : QStringLiteral("la")));
+                       << QStringLiteral("%1 : sa réédition (Réédition des factures / avoirs) %2 complète")
+                              .arg(data::entry_place(e), e.kind == QLatin1String("AVO") ? QStringLiteral("le")
+                                                                                         : QStringLiteral("la"));
             }
             place += QStringLiteral(" else '' end");
         }
         params << noTotal.params;
         QString sql = noTotal.sql;
+        // The invoices left out above are not listed.
+        if (withoutTotals.size() < allWithoutTotals.size()) {
+            QStringList marks;
+            for (const InvoiceKey& k : withoutTotals) {
+                marks << QStringLiteral("?");
+                params << k.rowid;
+            }
+            const qsizetype order = sql.lastIndexOf(QLatin1String(" order by "));
+            sql.insert(order < 0 ? sql.size() : order,
+                       QStringLiteral(" and strface.rowid in (%1)").arg(marks.join(QLatin1Char(','))));
+        }
         const QString head = QStringLiteral("select * from strface");
         sql.replace(0, head.size(),
                     QStringLiteral("select *, %1 as saisie_poste, coalesce(fac_ttc, (select round(total(l.fac_ttc), 2) "

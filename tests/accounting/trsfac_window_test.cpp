@@ -264,9 +264,10 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalBlockTheTransfer) {
 // the one whose entry stopped after its first line is named by its workstation and user
 // folder, with the way out that does not wait for that desk (its reprint completes it); one
 // that no entry records says nothing. Each shows the amount of its lines.
-// Each invoice without totals names where it is in entry: one whose entry stopped is completed
-// by its reprint; one whose desk is live (here another workstation's, and a second process of
-// this one) is finished at its desk. Read whole on the laptop screen, its client's name a long one.
+// Each invoice without totals names where it was left in entry: one whose entry stopped is
+// completed by its reprint; one whose desk is live (here another workstation's, and a second
+// process of this one) is finished at its desk: left out of the list and named. Read whole on
+// the laptop screen, its client's name a long one.
 TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) {
     if (!kv::test::on_the_laptop_screen()) {
         kv::test::run_on_the_laptop_screen("TrsfacWindow.InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry");
@@ -296,15 +297,21 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) 
     kv::test::EntryDesk desk;
     ASSERT_TRUE(desk.hold(kv::gv().chemin_app, QStringLiteral("poste4"), QStringLiteral("000098")));
     const QStringList expectedPlaces{
-        here + QStringLiteral(" (poste1) : sa réédition (Réédition des factures / avoirs) la complète"),
-        here + QStringLiteral(" (poste4) : saisie à y terminer"), QStringLiteral("PC-ACCUEIL (poste2) : saisie à y terminer")};
+        here + QStringLiteral(" (poste1) : sa réédition (Réédition des factures / avoirs) la complète")};
     start();
     select();
     settle();
+    for (const QString& held : {QStringLiteral("000098 est en cours de saisie sur le poste %1 (poste4)").arg(here),
+                                QStringLiteral("000099 est en cours de saisie sur le poste PC-ACCUEIL (poste2)")})
+        EXPECT_TRUE(messages_.texts().contains(QStringLiteral("La facture ") + held +
+                                               QStringLiteral(" : elle n'est pas transférée. Sa saisie doit y être "
+                                                              "terminée ; elle restera à transférer.")))
+            << messages_.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame4"))->isVisible());
     EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
     auto* grid = find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"));
-    ASSERT_EQ(grid->rowCountShown(), 3);
+    ASSERT_EQ(grid->rowCountShown(), 1);
+    EXPECT_EQ(grid->valueAt(0, QStringLiteral("fac_no")).toString(), "000097");
     EXPECT_EQ(grid->columns().back().caption, "Saisie en cours sur");
     const int amount = 4;
     EXPECT_EQ(grid->columns().at(amount).caption, "Montant ");
@@ -313,7 +320,7 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) 
     EXPECT_TRUE(area.contains(placedGrid));
     EXPECT_LE(w_->frameGeometry().width(), 1366);
     const int last = static_cast<int>(grid->columns().size()) - 1;
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 1; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(grid->valueAt(row, QStringLiteral("saisie_poste")).toString(), expectedPlaces.at(row));
         // The amount column shows what the lines come to (84 + 168), as the grid shows it.
@@ -353,6 +360,43 @@ TEST_F(TrsfacWindow, AnInvoiceInEntryAtALiveDeskIsNotTransferred) {
     EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
     EXPECT_EQ(co_->mark(QStringLiteral("000102")), "N");
     EXPECT_EQ(desk.finish(), 0);
+}
+
+// An invoice without totals that a live desk (another process of the program) types stops no
+// transfer: it is left out and named, and the invoices with their totals are transferred; a
+// credit note so held is named as one.
+TEST_F(TrsfacWindow, AnInvoiceWithoutTotalsInEntryAtALiveDeskStopsNoTransfer) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    TestInvoice f = clinic_invoice(QStringLiteral("000098"), QStringLiteral("01/03/2024"), QStringLiteral("01/04/2024"));
+    f.ht = 0.0;  // fac_ttc left Null
+    f.lines = {{QStringLiteral("PROT01"), 70.0}};
+    co_->addInvoice(f);
+    f.no = QStringLiteral("000099");
+    f.lines = {{QStringLiteral("PROT01"), -70.0}};
+    co_->addInvoice(f);
+    kv::test::EntryDesk invoiceDesk, creditDesk;
+    ASSERT_TRUE(invoiceDesk.hold(kv::gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000098")));
+    ASSERT_TRUE(creditDesk.hold(kv::gv().chemin_app, QStringLiteral("paul"), QStringLiteral("000099"), 0,
+                                QStringLiteral("AVO")));
+    start();
+    select();
+    const QString here = kv::db::this_host();
+    for (const QString& named :
+         {QStringLiteral("La facture 000098 est en cours de saisie sur le poste %1 (claire) : elle n'est pas transférée. "
+                         "Sa saisie doit y être terminée ; elle restera à transférer.")
+              .arg(here),
+          QStringLiteral("L'avoir 000099 est en cours de saisie sur le poste %1 (paul) : il n'est pas transféré. Sa "
+                         "saisie doit y être terminée ; il restera à transférer.")
+              .arg(here)})
+        EXPECT_TRUE(messages_.texts().contains(named)) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+    transfer();
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    EXPECT_EQ(co_->mark(QStringLiteral("000098")), "N");
+    EXPECT_EQ(co_->mark(QStringLiteral("000099")), "N");
+    EXPECT_EQ(invoiceDesk.finish(), 0);
+    EXPECT_EQ(creditDesk.finish(), 0);
 }
 
 // A priced line stops the marking whatever its own mark: lines taken from confirmations carry
