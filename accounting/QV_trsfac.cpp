@@ -5,6 +5,7 @@
 #include "accounting/trsfac_print.h"
 #include "data/entries_in_progress.h"
 #include "data/settings.h"
+#include "data/upkeep.h"
 #include "platform/print/printer.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/datagrid.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/pickers.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
+#include "shell/connexion_rules.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -382,6 +384,27 @@ bool QV_trsfac::leave_held_invoices(std::vector<InvoiceKey>& invoices) {
     for (const data::EntryInProgress& e : data::entries_in_progress(programFolder_))
         if (e.live) live.push_back(e);
     if (live.empty()) return false;
+    // A record of another workstation holds its invoice until that workstation ends it: an
+    // administrator is told its workstation, user, document and age, and may clear it (once a
+    // selection).
+    if (shell::connexion::may_administer(gv().user_profil)) {
+        std::vector<data::EntryInProgress> elsewhere;
+        for (const InvoiceKey& k : invoices)
+            if (const auto holder = data::entry_held_elsewhere(live, {data::entry_kinds::invoice, k.no}))
+                if (holder->host != db::this_host() && !holder->host.isEmpty() && !offeredRecords_.contains(holder->file)) {
+                    offeredRecords_ << holder->file;
+                    elsewhere.push_back(*holder);
+                }
+        if (!elsewhere.empty()) {
+            ui::default_pointer();
+            if (data::offer_to_clear_workstations(dataFolder_, {}, ui::ask_yes_no, programFolder_, elsewhere)) {
+                live.clear();
+                for (const data::EntryInProgress& e : data::entries_in_progress(programFolder_))
+                    if (e.live) live.push_back(e);
+            }
+            ui::busy_pointer();
+        }
+    }
     bool left = false;
     for (auto it = invoices.begin(); it != invoices.end();) {
         const auto holder = data::entry_held_elsewhere(live, {data::entry_kinds::invoice, it->no});

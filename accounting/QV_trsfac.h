@@ -56,6 +56,7 @@ private:
     // Takes out the invoices that a live desk has in entry, each named with where it is in
     // entry; true when one was taken out.
     bool leave_held_invoices(std::vector<InvoiceKey>& invoices);
+    QStringList offeredRecords_;  // the records of other workstations already offered to be cleared
     // The window as wide as the list's columns need, within the screen.
     void widen_to_columns();
     void transfert();

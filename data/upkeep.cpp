@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "platform/db/db.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -240,27 +241,75 @@ QString described_holders(const std::vector<db::MarkerHolder>& holders) {
     return shown.join(QStringLiteral(", "));
 }
 
+namespace {
+// A record of a document in entry as the question names it: "La facture 000011 (utilisateur
+// admin, depuis 3 j 2 h)".
+QString described_entry(const EntryInProgress& e, const QDateTime& now) {
+    QString text = QStringLiteral("%1 (utilisateur %2").arg(entry_noun(e.kind).named(e.number), e.userFolder);
+    if (e.since > 0)
+        text += QStringLiteral(", depuis ") + age_text(std::max<qint64>(0, now.toSecsSinceEpoch() - e.since));
+    return text + QLatin1Char(')');
+}
+}  // namespace
+
 bool offer_to_clear_workstations(const QString& dataFolder, const std::vector<db::MarkerHolder>& holders,
-                                 const std::function<bool(const QString& question)>& ask) {
+                                 const std::function<bool(const QString& question)>& ask,
+                                 const QString& programFolder, const std::vector<EntryInProgress>& entries) {
     const QString here = QSysInfo::machineHostName();
-    QStringList asked;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // The records of the installation, read once: those of each workstation asked about.
+    const std::vector<EntryInProgress> records =
+        programFolder.isEmpty() ? std::vector<EntryInProgress>{} : entries_in_progress(programFolder);
+    const auto other = [&](const QString& host) {
+        return !host.isEmpty() && host.compare(here, Qt::CaseInsensitive) != 0 &&
+               host.compare(db::this_host(), Qt::CaseInsensitive) != 0;
+    };
+    QStringList hosts;
+    for (const db::MarkerHolder& h : holders)
+        if (other(h.host) && !hosts.contains(h.host, Qt::CaseInsensitive)) hosts << h.host;
+    for (const EntryInProgress& e : entries)
+        if (other(e.host) && !hosts.contains(e.host, Qt::CaseInsensitive)) hosts << e.host;
     bool cleared = false;
-    for (const db::MarkerHolder& h : holders) {
-        if (h.host.compare(here, Qt::CaseInsensitive) == 0 || asked.contains(h.host, Qt::CaseInsensitive)) continue;
-        asked << h.host;
-        QStringList lines;
-        for (const db::MarkerHolder& other : holders)
-            if (other.host.compare(h.host, Qt::CaseInsensitive) == 0) lines << described_holder(other);
-        const QString question =
-            QStringLiteral("La société est marquée ouverte au poste %1.\n\nSi ce poste s'est arrêté sans fermer la "
-                           "société, ou s'il a été retiré ou renommé, il ne répondra plus : ses marques d'ouverture "
-                           "peuvent être effacées. S'il travaille encore, fermez-la plutôt sur ce poste.\n\nEffacer "
-                           "les marques d'ouverture du poste « %2 » ?")
-                .arg(lines.join(QStringLiteral(", ")), h.host);
+    for (const QString& host : hosts) {
+        QStringList lines, documents;
+        std::vector<EntryInProgress> its;
+        for (const db::MarkerHolder& h : holders)
+            if (h.host.compare(host, Qt::CaseInsensitive) == 0) lines << described_holder(h, now);
+        for (const EntryInProgress& e : records)
+            if (e.host.compare(host, Qt::CaseInsensitive) == 0) {
+                documents << described_entry(e, now);
+                its.push_back(e);
+            }
+        QString question;
+        if (documents.isEmpty()) {
+            question =
+                QStringLiteral("La société est marquée ouverte au poste %1.\n\nSi ce poste s'est arrêté sans fermer la "
+                               "société, ou s'il a été retiré ou renommé, il ne répondra plus : ses marques d'ouverture "
+                               "peuvent être effacées. S'il travaille encore, fermez-la plutôt sur ce poste.\n\nEffacer "
+                               "les marques d'ouverture du poste « %2 » ?")
+                    .arg(lines.join(QStringLiteral(", ")), host);
+        } else if (lines.isEmpty()) {
+            question = QStringLiteral("Au poste « %1 », en cours de saisie : %2. Tant que ce poste ne l'a pas "
+                                      "terminée, aucun autre poste ne prend ni ne change ce document.\n\nSi ce poste "
+                                      "s'est arrêté sans la terminer, ou s'il a été retiré ou renommé, il ne répondra "
+                                      "plus : ses saisies en cours peuvent être effacées. S'il travaille encore, "
+                                      "terminez-la plutôt sur ce poste.\n\nEffacer les saisies en cours du poste « %1 » ?")
+                           .arg(host, documents.join(QStringLiteral(", ")));
+        } else {
+            question = QStringLiteral("La société est marquée ouverte au poste %1, et y est en cours de saisie : %2.\n\n"
+                                      "Si ce poste s'est arrêté sans fermer la société, ou s'il a été retiré ou renommé, "
+                                      "il ne répondra plus : ses marques d'ouverture et ses saisies en cours peuvent être "
+                                      "effacées. S'il travaille encore, fermez-la plutôt sur ce poste.\n\nEffacer les "
+                                      "marques d'ouverture et les saisies en cours du poste « %3 » ?")
+                           .arg(lines.join(QStringLiteral(", ")), documents.join(QStringLiteral(", ")), host);
+        }
         if (!ask(question)) continue;
-        const QDir dir(dataFolder);
-        for (const QString& name : dir.entryList({QStringLiteral("*.ldb")}, QDir::Files | QDir::Hidden | QDir::System))
-            db::marker_clear_host(dir.filePath(name), h.host);
+        if (!lines.isEmpty()) {
+            const QDir dir(dataFolder);
+            for (const QString& name : dir.entryList({QStringLiteral("*.ldb")}, QDir::Files | QDir::Hidden | QDir::System))
+                db::marker_clear_host(dir.filePath(name), host);
+        }
+        for (const EntryInProgress& e : its) end_entry_in_progress(programFolder, e);
         cleared = true;
     }
     return cleared;

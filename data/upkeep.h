@@ -4,6 +4,7 @@
 // of client document, and the edition-name field of the document headers. Plain functions:
 // the main window asks the questions and shows the messages.
 
+#include "data/entries_in_progress.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -89,8 +90,14 @@ QString described_holders(const std::vector<db::MarkerHolder>& holders);
 // its age, whether it no longer answers; its lines are then removed from every marker of the
 // data folder. True when one was removed (the caller checks again). The lines of this
 // workstation's own processes that still run are never offered.
+// A workstation gone keeps its records of documents in entry too (data/entries_in_progress.h),
+// which hold those documents at every desk: with the installation's folder given, the question
+// names them as well (document, user, age), with the workstations of the given records (a record
+// that keeps a document out of a run), and the answer clears its records with its lines.
 bool offer_to_clear_workstations(const QString& dataFolder, const std::vector<db::MarkerHolder>& holders,
-                                 const std::function<bool(const QString& question)>& ask);
+                                 const std::function<bool(const QString& question)>& ask,
+                                 const QString& programFolder = QString(),
+                                 const std::vector<EntryInProgress>& entries = {});
 // The lines of the other processes in the data folder's markers that block a backup (every
 // "*.ldb" but the users database's), in the folder's name order.
 std::vector<db::MarkerHolder> backup_blocking_holders(const QString& dataFolder);

@@ -376,7 +376,7 @@ bool QV_menu::clearStoppedRun() {
                                                 "finir ce traitement."));
         return false;
     }
-    if (!runs.empty()) data::offer_to_clear_workstations(g.chemin_data, runs, ui::ask_yes_no);
+    if (!runs.empty()) data::offer_to_clear_workstations(g.chemin_data, runs, ui::ask_yes_no, g.chemin_app);
     ui::busy_pointer();
     return openCompany(false);  // a line still there ends the program
 }

@@ -112,7 +112,7 @@ private:
         // naming it, and the check made again.
         if (!open.isEmpty() && connexion::may_administer(gv().user_profil)) {
             ui::default_pointer();
-            if (data::offer_to_clear_workstations(data, data::backup_blocking_holders(data), ui::ask_yes_no))
+            if (data::offer_to_clear_workstations(data, data::backup_blocking_holders(data), ui::ask_yes_no, gv().chemin_app))
                 open = data::backup_blocking_marker(data);
             ui::busy_pointer();
         }

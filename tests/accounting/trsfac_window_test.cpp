@@ -362,6 +362,57 @@ TEST_F(TrsfacWindow, AnInvoiceInEntryAtALiveDeskIsNotTransferred) {
     EXPECT_EQ(desk.finish(), 0);
 }
 
+// A record of a workstation that no longer runs holds its complete invoice out of every
+// transfer: the administrator is told its workstation, user, document and age and may clear
+// it, and the invoice is then transferred; declined, or without the administrator's right, it
+// stays out and is named.
+TEST_F(TrsfacWindow, AnAdministratorClearsTheRecordOfAWorkstationThatIsGone) {
+    struct Case {
+        const char* profile;
+        kv::ui::Answer answer;
+        bool transferred;
+    };
+    for (const Case& c : {Case{"SUPER", kv::ui::Answer::Yes, true}, Case{"SUPER", kv::ui::Answer::No, false},
+                          Case{"VEND", kv::ui::Answer::Yes, false}}) {
+        SCOPED_TRACE(std::string(c.profile) + (c.answer == kv::ui::Answer::Yes ? " yes" : " no"));
+        open(QStringLiteral("QX"));
+        co_->fillStandard();
+        for (const kv::data::EntryInProgress& e : kv::data::entries_in_progress(kv::gv().chemin_app))
+            kv::data::end_entry_in_progress(kv::gv().chemin_app, e);
+        messages_.clear();
+        kv::gv().user_profil = QString::fromLatin1(c.profile);
+        const qint64 since = QDateTime::currentSecsSinceEpoch() - (2 * 86400 + 3600 + 100);
+        ASSERT_TRUE(kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("admin"),
+                                                       {QStringLiteral("FAC"), QStringLiteral("000102")},
+                                                       QStringLiteral("POSTE-Z"), 4242, since)
+                        .ok);
+        const QString question = QStringLiteral(
+            "Au poste « POSTE-Z », en cours de saisie : La facture 000102 (utilisateur admin, depuis 2 j 1 h). Tant que "
+            "ce poste ne l'a pas terminée, aucun autre poste ne prend ni ne change ce document.\n\nSi ce poste s'est "
+            "arrêté sans la terminer, ou s'il a été retiré ou renommé, il ne répondra plus : ses saisies en cours "
+            "peuvent être effacées. S'il travaille encore, terminez-la plutôt sur ce poste.\n\nEffacer les saisies en "
+            "cours du poste « POSTE-Z » ?");
+        messages_.on(question, c.answer);
+        start();
+        select();
+        EXPECT_EQ(messages_.texts().count(question), QString::fromLatin1(c.profile) == "SUPER" ? 1 : 0)
+            << messages_.texts().join(QLatin1Char('|')).toStdString();
+        const QString named = QStringLiteral("La facture 000102 est en cours de saisie sur le poste POSTE-Z (admin) : "
+                                             "elle n'est pas transférée. Sa saisie doit y être terminée ; elle restera "
+                                             "à transférer.");
+        EXPECT_EQ(messages_.texts().contains(named), !c.transferred);
+        ASSERT_TRUE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+        transfer();
+        EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+        EXPECT_EQ(co_->mark(QStringLiteral("000102")), c.transferred ? "T" : "N");
+        EXPECT_EQ(kv::data::entries_in_progress(kv::gv().chemin_app).size(), c.transferred ? 0u : 1u);
+        // The question once a selection: the transfer does not ask it again.
+        EXPECT_LE(messages_.texts().count(question), 1);
+        if (w_) w_->close();
+        settle();
+    }
+}
+
 // An invoice without totals that a live desk (another process of the program) types stops no
 // transfer: it is left out and named, and the invoices with their totals are transferred; a
 // credit note so held is named as one.

@@ -8,6 +8,7 @@
 #include "shell/QV_variable.h"
 #include "shell/upkeep_routines.h"
 #include "tests/support/db_holder.h"
+#include "data/entries_in_progress.h"
 #include "tests/support/immutable_file.h"
 #include "tests/support/support.h"
 
@@ -153,6 +154,34 @@ TEST_F(Upkeep, BackupNamesAWorkstationThatIsGoneAndTheAdministratorClearsIt) {
     EXPECT_EQ(cleared.last(), "sauvegarde terminée");
     EXPECT_FALSE(QFileInfo::exists(data("vente.ldb")));
     EXPECT_TRUE(QFileInfo::exists(disk.path() + "/vente.mdb"));
+}
+
+// A workstation gone left a document in entry too: the administrator's question names its
+// record (document, user, age) beside its marker lines, and clearing that workstation ends its
+// record with its lines; another workstation's record is not touched.
+TEST_F(Upkeep, ClearingAWorkstationThatIsGoneEndsItsRecordsOfDocumentsInEntry) {
+    QTemporaryDir disk;
+    makeDatabase(data("vente.mdb"));
+    write_file(data("vente.ldb"), "POSTE-A 4242\n");
+    const qint64 since = QDateTime::currentSecsSinceEpoch() - (3 * 86400 + 2 * 3600 + 100);
+    ASSERT_TRUE(kv::data::record_entry_in_progress(gv().chemin_app, "admin", {"FAC", "000011"}, "POSTE-A", 4242, since).ok);
+    ASSERT_TRUE(kv::data::record_entry_in_progress(gv().chemin_app, "claire", {"LIV", "000006"}, "POSTE-B", 77, since).ok);
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);
+    trigger(w(), "sauve_garde");
+    type_into(w(), "txtdisk", disk.path());
+    click(w(), "cmdoksauv");
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[1].startsWith("La société est marquée ouverte au poste « POSTE-A » (processus 4242"))
+        << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains("et y est en cours de saisie : La facture 000011 (utilisateur admin, depuis 3 j 2 h)."))
+        << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].endsWith("Effacer les marques d'ouverture et les saisies en cours du poste « POSTE-A » ?"));
+    EXPECT_EQ(texts[2], "sauvegarde terminée");
+    const auto records = kv::data::entries_in_progress(gv().chemin_app);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().host, "POSTE-B");
 }
 
 // While the copies are made, this workstation's line in the marker of mondrel.mdb says that the
