@@ -1,6 +1,8 @@
 // The pending-deliveries window and its two hand-offs.
 #include "documents/QV_attente.h"
 
+#include "data/entries_in_progress.h"
+
 #include "data/desk_work.h"
 #include "documents/pending_deliveries.h"
 #include "platform/ui/datagrid.h"
@@ -123,6 +125,12 @@ void QV_attente::livraison_Click() {
     if (documentsWindowOpen()) return;
     GlobalContext& g = gv();
     const QString order = DBGrid2->currentText(QStringLiteral("num_tri"));
+    // An order a live desk still types is delivered once its entry there is done.
+    if (const auto held = data::entry_held_elsewhere(g.chemin_app, {data::entry_kinds::order, order})) {
+        ui::inform(data::entry_held_text(*held) +
+                   QStringLiteral(" : elle ne peut pas être livrée tant que sa saisie n'y est pas terminée."));
+        return;
+    }
     g.cde_att = order;
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir livrer la commande client ") + order +
                         QStringLiteral(" ? ")))

@@ -278,13 +278,14 @@ void EditionEngine::printDocuments(std::vector<std::vector<EditionRow>>& documen
 
 void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices,
                               bool twoSided, ui::Progress& progress, bool transfer) {
-    // The invoices in entry at other live desks, read once for the run. A credit note is an
-    // invoice of the same table, entered in the same window: a run of credit notes checks them too.
+    // The documents in entry at other live desks, read once for the run: each kind's records
+    // name its own documents. A credit note is an invoice of the same table, entered in the same
+    // window: a run of credit notes checks them too.
     const bool invoices = (ctx_.kind == QLatin1String("FAC") || ctx_.kind == QLatin1String("AVO")) &&
                           headerTable_ == QLatin1String("strface") &&
                           QFileInfo(Db1.path()).fileName().compare(QLatin1String("vente.mdb"), Qt::CaseInsensitive) == 0;
     const std::vector<data::EntryInProgress> held =
-        invoices && !ctx_.cheminApp.isEmpty() ? data::entries_held_elsewhere(ctx_.cheminApp) : std::vector<data::EntryInProgress>{};
+        !ctx_.cheminApp.isEmpty() ? data::entries_held_elsewhere(ctx_.cheminApp) : std::vector<data::EntryInProgress>{};
     const bool writes = writeBacks_;
     struct WritesBack {
         bool& flag;
@@ -306,7 +307,7 @@ void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, c
         if (holder) {
             // A document whose lines total below zero is a credit note, whatever its desk recorded.
             const data::EntryNoun noun =
-                data::entry_noun(credit_ ? data::entry_kinds::creditNote : holder->kind);
+                data::entry_noun(invoices && credit_ ? data::entry_kinds::creditNote : holder->kind);
             const QString it = noun.agreed(QStringLiteral("elle"), QStringLiteral("il"));
             ui::inform(data::entry_held_text(*holder, noun) +
                        QStringLiteral(" : %1 est imprimé%2 tel%3 qu'%1 est, sans que ses totaux soient enregistrés.")

@@ -11,6 +11,7 @@
 #include "shell/menu_dispatch.h"
 #include "shell/window_registry.h"
 #include "tests/support/db_holder.h"
+#include "tests/support/entry_desk.h"
 #include "tests/support/support.h"
 
 #include <QCoreApplication>
@@ -232,6 +233,29 @@ TEST_F(Attente, DeliveryHandOffOpensTheDocumentsWindow) {
     EXPECT_EQ(gv().typ_doc, "LIV");
     EXPECT_EQ(gv().num_orig, "");
     EXPECT_EQ(gv().pat_orig, "");
+}
+
+// An order in entry at a live desk (another process of the program) is not delivered: the desk
+// is named and nothing is handed over; once that desk is done, it is.
+TEST_F(Attente, AnOrderInEntryAtALiveDeskIsNotDelivered) {
+    setApart("000123", 2, "001", "L1", "S1");
+    open();
+    kv::test::EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", "000123", 0, "CDE"));
+    click(w, "cmdtransfert1");
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("La commande 000123 est en cours de saisie sur le poste %1 "
+                                                            "(claire) : elle ne peut pas être livrée tant que sa saisie "
+                                                            "n'y est pas terminée.")
+                                                 .arg(kv::db::this_host())});
+    EXPECT_FALSE(w.isNull());
+    EXPECT_TRUE(kv::WindowRegistry::instance().requests().isEmpty());
+    EXPECT_EQ(gv().cre_auto, "");
+    EXPECT_EQ(desk.finish(), 0);
+    messages->clear();
+    messages->answer(Answer::Yes);
+    click(w, "cmdtransfert1");
+    flush();
+    EXPECT_EQ(kv::WindowRegistry::instance().requests(), QStringList{"QV_facges"});
 }
 
 TEST_F(Attente, TheSalesRepProfileIsRefusedBothHandOffs) {

@@ -105,7 +105,12 @@ TEST_F(EditionWindowTest, AReprintWritesNothingBackIntoAnInvoiceInEntryAtALiveDe
                  {"AVO", "000013",
                   "L'avoir 000013 est en cours de saisie sur le poste %1 (claire) : il est imprimé tel qu'il est, "
                   "sans que ses totaux soient enregistrés.",
-                  [this]() -> QWidget* { return open<editions::QV_docZK>("AVO", "RED"); }}};
+                  [this]() -> QWidget* { return open<editions::QV_docZK>("AVO", "RED"); }},
+                 // A credit note typed in the invoices' window: its desk records an invoice.
+                 {"FAC", "000013",
+                  "L'avoir 000013 est en cours de saisie sur le poste %1 (claire) : il est imprimé tel qu'il est, "
+                  "sans que ses totaux soient enregistrés.",
+                  [this]() -> QWidget* { return open<editions::QV_docedt>("FAC", "RED"); }}};
     // A credit note: an invoice of the same table whose lines carry negative quantities.
     document("vente.mdb", edition_header("000013"), {edition_line("000013", 1, "A", -2, 10.00)});
     for (const auto& c : cases) {
