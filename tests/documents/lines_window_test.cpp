@@ -1274,6 +1274,59 @@ TEST_F(LinesWindow, AStoredDocumentOpenedForChangeIsHeldAtEveryOtherDesk) {
     EXPECT_EQ(other.finish(), 0);
 }
 
+// Every kind of client document a desk types, held at another live desk (another process of
+// the program): opened from the list, it is only shown, the desk named with the kind's own noun;
+// once that desk is done, this desk opens it for change and holds it in turn.
+TEST_F(LinesWindow, EveryKindInEntryAtAnotherLiveDeskIsOnlyShownHere) {
+    struct Case {
+        const char* kind;
+        const char* noun;
+        const char* only;  // what it may be here
+    };
+    for (const Case& c : {Case{"FAC", "La facture", "elle ne peut être qu'affichée ou imprimée"},
+                          Case{"LIV", "Le bon de livraison", "il ne peut être qu'affiché ou imprimé"},
+                          Case{"DEV", "La proforma", "elle ne peut être qu'affichée ou imprimée"},
+                          Case{"CDE", "La commande", "elle ne peut être qu'affichée ou imprimée"}}) {
+        SCOPED_TRACE(c.kind);
+        ScriptedMessages msgs;
+        open(c.kind);
+        lines = documents::attach_line_entry(w);
+        startDocument("1");
+        toLines();
+        const QString number = text("txtno");
+        ASSERT_FALSE(number.isEmpty()) << msgs.texts().join("|").toStdString();
+        delete w.data();
+        const QString program = gv().chemin_app;
+        EntryDesk other;
+        ASSERT_TRUE(other.hold(program, "claire", number, 0, c.kind));
+        open(c.kind);
+        lines = documents::attach_line_entry(w);
+        msgs.clear();
+        msgs.answer(ui::Answer::No);
+        pick(grid("DBGrid3"), "fac_no", number.toLatin1().constData());
+        EXPECT_TRUE(msgs.texts().contains(QStringLiteral("%1 %2 est en cours de saisie sur le poste %3 (claire) : %4 ici "
+                                                         "tant que sa saisie n'y est pas terminée.")
+                                              .arg(QString::fromUtf8(c.noun), number, db::this_host(),
+                                                   QString::fromUtf8(c.only))))
+            << msgs.texts().join("|").toStdString();
+        click(w, "Option100_1");
+        settle();
+        EXPECT_FALSE(shown("cmdajout_l"));
+        delete w.data();
+        EXPECT_EQ(other.finish(), 0);
+        // Free again: opened for change here, held at every other desk.
+        open(c.kind);
+        lines = documents::attach_line_entry(w);
+        msgs.clear();
+        msgs.answer(ui::Answer::No);
+        pick(grid("DBGrid3"), "fac_no", number.toLatin1().constData());
+        EXPECT_EQ(EntryDesk::told(program, c.kind, number),
+                  QStringLiteral("%1 %2 est en cours de saisie sur le poste %3 (%4)")
+                      .arg(QString::fromUtf8(c.noun), number, db::this_host(), QDir(gv().chemin_user).dirName()));
+        delete w.data();
+    }
+}
+
 // A credit note typed as an invoice (its lines total below zero), held at another desk whose
 // record says an invoice: named as a credit note.
 TEST_F(LinesWindow, ACreditNoteInEntryElsewhereIsNamedAsOne) {
