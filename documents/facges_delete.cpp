@@ -1,6 +1,8 @@
 // Withdrawal of a proforma or a client order: its lines are deleted, its header stays with
 // the status "T" (its number stays taken), then it is printed.
 #include "documents/QV_facges.h"
+#include "data/entries_in_progress.h"
+#include "documents/doc_kinds.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
@@ -20,6 +22,20 @@ void QV_facges::CmdSupprime_Click() {
         }
         QString number;
         if (!Db2.isOpen() || !current_row(&number) || !reachable(number)) return;
+        // A document a live desk still types is withdrawn once its entry there is done.
+        const auto held_at = [&] { return data::entry_held_elsewhere(gv().chemin_app, {k->code, number}); };
+        const auto tell_held = [](const data::EntryInProgress& held) {
+            const DocumentNoun noun = document_noun(held.kind);
+            ui::default_pointer();
+            ui::inform(data::entry_held_text(held, noun) +
+                       QStringLiteral(" : %1 ne peut pas être supprimé%2 tant que sa saisie n'y est pas terminée.")
+                           .arg(noun.agreed(QStringLiteral("elle"), QStringLiteral("il")),
+                                noun.agreed(QStringLiteral("e"), QString())));
+        };
+        if (const auto held = held_at()) {
+            tell_held(*held);
+            return;
+        }
         txtno->setText(number);
         Data3.set(Db2, QStringLiteral("select * from ") + k->header_table + QStringLiteral(" where fac_no = ? order by rowid"),
                   {number});
@@ -35,13 +51,23 @@ void QV_facges::CmdSupprime_Click() {
         // The mark and the deletion of the lines are one write: never a "T" header that
         // keeps its lines.
         int removed = 0;
+        std::optional<data::EntryInProgress> held;
         db::in_transaction(Db2, [&] {
+            // Asked again with the write: a desk may have opened it while the question was shown.
+            if ((held = held_at())) return;
             Db2.execute(QStringLiteral("update ") + k->header_table + QStringLiteral(" set fac_cpt = 'T' where fac_no = ?"),
                         {number});
             removed = Db2.execute(QStringLiteral("delete from ") + k->line_table +
                                       QStringLiteral(" where fac_no = ? and fac_lg <> '000'"),
                                   {number});
         });
+        if (held) {
+            tell_held(*held);
+            Rs3.close();
+            Rs3 = {};
+            charge_liste_doc();
+            return;
+        }
         if (removed == 0) ui::inform(QStringLiteral("Ce document n'a plus de ligne"));
         // The list shows the withdrawn document alone, which the print hand-off prints.
         Data4.set(Db2, QStringLiteral("select * from ") + k->line_table + QStringLiteral(" where fac_no = ? and fac_lg <> '000'"),

@@ -3,6 +3,7 @@
 #include "documents/facges_rules.h"
 #include "platform/ui/dateedit.h"
 #include "tests/documents/facges_fixture.h"
+#include "tests/support/entry_desk.h"
 
 using kv::gv;
 using kv::test::FacgesFixture;
@@ -206,6 +207,50 @@ TEST_F(FacgesOpen, WithdrawingAProformaKeepsItsHeaderAndPlaceholder) {
     activate("000077");
     EXPECT_TRUE(messages->texts().contains("Ce document n'a plus de ligne"));
     EXPECT_EQ(count("devis.mdb", "select count(*) from strfacl where fac_no = '000077'"), 1);
+}
+
+// A proforma or a client order in entry at a live desk (another process of the program) is not
+// withdrawn: the desk is named and its lines stay; once that desk is done, it is withdrawn.
+TEST_F(FacgesOpen, ADocumentInEntryAtALiveDeskIsNotWithdrawn) {
+    struct Case {
+        const char* kind;
+        const char* file;
+        const char* text;
+    };
+    for (const Case& c : {Case{"DEV", "devis.mdb", "La proforma 000077 est en cours de saisie sur le poste %1 (claire) : "
+                                                   "elle ne peut pas être supprimée tant que sa saisie n'y est pas terminée."},
+                          Case{"CDE", "commande.mdb", "La commande 000077 est en cours de saisie sur le poste %1 (claire) : "
+                                                      "elle ne peut pas être supprimée tant que sa saisie n'y est pas "
+                                                      "terminée."}}) {
+        SCOPED_TRACE(c.kind);
+        Doc d = number("000077");
+        d.lines = 2;
+        doc(c.file, d);
+        kv::test::EntryDesk desk;
+        ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", "000077", 0, c.kind));
+        kv::WindowRegistry::instance().clearRequests();
+        open(c.kind);
+        messages->clear();
+        messages->answer(Answer::No);   // print
+        messages->answer(Answer::Yes);  // delete
+        activate("000077");
+        EXPECT_EQ(messages->texts(), (QStringList{"Voulez-vous imprimer ce document ? (non-> modifer/supprimer)",
+                                                  "Voulez-vous supprimer ce document ? (non-> modifier)",
+                                                  QString::fromUtf8(c.text).arg(kv::db::this_host())}));
+        EXPECT_EQ(count(c.file, "select count(*) from strfacl where fac_no = '000077'"), 3);
+        EXPECT_EQ(inst->open(c.file).scalar("select fac_cpt from strface where fac_no = '000077'").toString(), "N");
+        EXPECT_TRUE(kv::WindowRegistry::instance().requests().isEmpty());
+        EXPECT_EQ(desk.finish(), 0);
+        messages->clear();
+        messages->answer(Answer::No);
+        messages->answer(Answer::Yes);
+        messages->answer(Answer::Yes);
+        activate("000077");
+        EXPECT_EQ(inst->open(c.file).scalar("select fac_cpt from strface where fac_no = '000077'").toString(), "T");
+        if (w) delete w.data();
+        inst->open(c.file).execute("delete from strface");
+        inst->open(c.file).execute("delete from strfacl");
+    }
 }
 
 TEST_F(FacgesOpen, AnsweringNoToTheConfirmationChangesNothing) {
