@@ -1,6 +1,7 @@
 // The header checks of a client document, the number of a new one, and the header write:
 // the move from the header tab to the lines, and the commit from the footer tab.
 #include "documents/QV_facges.h"
+#include "data/entries_in_progress.h"
 #include "documents/line_footer.h"
 #include "documents/line_commit.h"
 #include "documents/facges_header_rules.h"
@@ -128,6 +129,16 @@ HeaderCheck QV_facges::controle_entete() {
                 const QString source = (kind()->is("BTR") && pointeur_cmdtransfert == QLatin1String("O"))
                                            ? txtno_bl_trs->text()
                                            : QString();
+                // A note a live desk began meanwhile is moved on once its entry there is done.
+                if (!source.isEmpty())
+                    if (const auto held = data::entry_held_elsewhere(g.chemin_app, {data::entry_kinds::transferNote, source})) {
+                        ui::default_pointer();
+                        ui::inform(data::entry_held_text(*held) + QStringLiteral(" : il ne peut pas être transféré "
+                                                                                 "tant que sa saisie n'y est pas terminée."));
+                        ui::inform(QStringLiteral("Opération abandonnée"));
+                        abandon_header();
+                        return HeaderCheck::Abandoned;
+                    }
                 NewHeader added;
                 try {
                     added = add_numbered_document_header(Db2, Db1, v, w, source, *counter);

@@ -2,6 +2,7 @@
 // transfer note whose exit depot is the depot of its client. The exit-depot check of the
 // header, and the way back to the list after an abandoned header.
 #include "documents/QV_facges.h"
+#include "data/entries_in_progress.h"
 #include "documents/facges_header_rules.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
@@ -37,6 +38,12 @@ void QV_facges::transfert_depot() {
     if (Rs3.eof()) return refuse();
     if (Rs3.text(QStringLiteral("fac_cpt")) == QLatin1String("T")) {
         ui::inform(QStringLiteral("Ce document ne peut pas être transféré ...il est transféré/facturé"));
+        return refuse();
+    }
+    // A note a live desk still types is moved on once its entry there is done.
+    if (const auto held = data::entry_held_elsewhere(gv().chemin_app, {data::entry_kinds::transferNote, number})) {
+        ui::inform(data::entry_held_text(*held) +
+                   QStringLiteral(" : il ne peut pas être transféré tant que sa saisie n'y est pas terminée."));
         return refuse();
     }
     txtclt_bl_trs->setText(Rs3.text(QStringLiteral("fac_clt")));

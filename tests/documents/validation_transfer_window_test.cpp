@@ -2,6 +2,7 @@
 // list takes the tracked lines and their units into the new note when the operator moves to its
 // lines; a company ZK window loaded with an old note's number takes its units one by one.
 #include "tests/documents/validation_fixture.h"
+#include "tests/support/entry_desk.h"
 
 namespace kv::test::validation {
 namespace {
@@ -47,6 +48,46 @@ TEST_F(ValidationTransferWindow, ADepotTransferTakesTheLinesAndUnitsIntoTheNewNo
     EXPECT_TRUE(shown("DBGrid4"));
     EXPECT_EQ(grid("DBGrid4")->rowCountShown(), 1);
     EXPECT_EQ(gv().aig_modif, 0);
+}
+
+// A transfer note in entry at a live desk (another process of the program) is not moved on by a
+// depot transfer: refused at the list, or at the new note's header when that desk began after
+// the question; the desk is named, the note stays open with its units and no new note is made.
+TEST_F(ValidationTransferWindow, ANoteInEntryAtALiveDeskIsNotMovedOn) {
+    ScriptedMessages msgs;
+    openWindow("BTR");
+    startDocument("1");
+    chooseExitDepot("001");
+    toLines();
+    trackedLine(2, "LA");
+    toFooter();
+    const QString inEntry = QStringLiteral("Le bon de transfert 000001 est en cours de saisie sur le poste %1 (claire) : "
+                                           "il ne peut pas être transféré tant que sa saisie n'y est pas terminée.")
+                                .arg(db::this_host());
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "held before the list's question" : "held after it");
+        openWindow("BTR");
+        msgs.clear();
+        EntryDesk desk;
+        if (before) ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", "000001", 0, "BTR"));
+        selectRow("000001");
+        msgs.answer(Answer::Yes);
+        click(w, "cmdtransfert2");
+        settle();
+        if (before) {
+            EXPECT_EQ(msgs.texts(), QStringList{inEntry});
+        } else {
+            ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", "000001", 0, "BTR"));
+            type_into(w, "txtcde", "2");
+            toLines();
+            EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir transférer le Bon Transfert n° 000001 ?",
+                                                 inEntry, "Opération abandonnée"}));
+        }
+        EXPECT_EQ(headerField("BTR", "000001", "fac_cpt").toString(), "N");
+        EXPECT_EQ(headers("BTR"), 1);
+        EXPECT_EQ(units("tes_vte = 'N' AND num_vte = '000001' AND num_dep = '101'"), 2);
+        EXPECT_EQ(desk.finish(), 0);
+    }
 }
 
 TEST_F(ValidationTransferWindow, AnOldNotesUnitsTakenOverOneByOneForCompanyZK) {
