@@ -1,5 +1,6 @@
 #include "documents/validation_window.h"
 
+#include "data/entries_in_progress.h"
 #include "documents/QV_facges.h"
 #include "documents/facges_header_rules.h"
 #include "documents/line_units.h"
@@ -161,6 +162,12 @@ void FacgesValidation::start_unit_take_over() {
     auto& g = gv();
     if (g.cod_ste != QLatin1String("ZK") || g.num_btr_anc.isEmpty() || w_->xtypdoc != QLatin1String("BTR")) return;
     QString depot;
+    // An old note a live desk still types is taken over once its entry there is done.
+    if (const auto held = data::entry_held_elsewhere(g.chemin_app, {data::entry_kinds::transferNote, g.num_btr_anc})) {
+        ui::inform(data::entry_held_text(*held) +
+                   QStringLiteral(" : ses produits ne peuvent pas être repris tant que sa saisie n'y est pas terminée."));
+        return;
+    }
     if (old_note_units(w_->Db1, g.num_btr_anc, &depot) == 0) {
         ui::inform(QStringLiteral("Aucun BL à générer"));
         return;

@@ -104,6 +104,22 @@ TEST_F(ValidationTransferWindow, AnOldNotesUnitsTakenOverOneByOneForCompanyZK) {
                    "pro_typ, pro_vte, etat_chrono, etat_num) VALUES (?, '20', 'HAN-CUP-52', 'LC', '101', 'N', '000077', "
                    "'000077', 'N', 90, '00', '00')",
                    {QString::fromLatin1(imm)});
+    // The old note in entry at a live desk (another process of the program): named, nothing taken.
+    {
+        delete w.data();
+        EntryDesk desk;
+        ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", "000077", 0, "BTR"));
+        msgs.clear();
+        gv().num_btr_anc = "000077";
+        openWindow("BTR");
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Le bon de transfert 000077 est en cours de saisie sur le poste "
+                                                           "%1 (claire) : ses produits ne peuvent pas être repris tant "
+                                                           "que sa saisie n'y est pas terminée.")
+                                                .arg(db::this_host())});
+        EXPECT_TRUE(shown("Frame200"));
+        EXPECT_EQ(units("num_vte = '000077' AND num_dep = '101'"), 2);
+        EXPECT_EQ(desk.finish(), 0);
+    }
     msgs.clear();
     delete w.data();  // its unload empties the old note's number
     EXPECT_TRUE(gv().num_btr_anc.isEmpty());
