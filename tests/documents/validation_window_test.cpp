@@ -266,6 +266,45 @@ TEST_F(ValidationWindow, ANoteInEntryAtAnotherLiveDeskIsNotInvoiced) {
     EXPECT_EQ(field("FAC", "strfacl", "000040", "001", "fac_nbl").toString(), "000001");
 }
 
+// A delivery note typed at another desk (another process of the program,
+// its entry going on) is not offered to this desk's invoice; that desk's next line goes under
+// its own header, and once it is done the note is offered.
+TEST_F(ValidationWindow, ANoteTypedAtAnotherDeskGoesOnUnderItsOwnHeader) {
+    ScriptedMessages msgs;
+    const QString program = gv().chemin_app;
+    EntryDesk deskA;
+    ASSERT_EQ(deskA.enter(program, "claire", inst.data(), "000001", "CLINIQUE DU PARC",
+                          QDate::currentDate().toString("dd/MM/yyyy"), "LIV"),
+              "000001");
+    numberFrom("FAC", "000039");
+    openWindow("FAC");
+    startDocument("1");
+    toLines();
+    msgs.clear();
+    msgs.answer(Answer::Yes);  // Voulez-vous facturer un Bon de Livraison ?
+    toFooter();
+    EXPECT_EQ(msgs.texts(),
+              (QStringList{"Voulez-vous facturer un Bon de Livraison ?",
+                           QStringLiteral("Le bon de livraison 000001 est en cours de saisie sur le poste %1 (claire) : il "
+                                          "n'est pas proposé à la facturation tant que sa saisie n'y est pas terminée.")
+                               .arg(db::this_host()),
+                           "Aucun Bon de Livraison pour ce client"}));
+    const auto liv = kindDb("LIV");
+    EXPECT_EQ(liv.scalar("SELECT coalesce(fac_cpt, '') FROM strface WHERE fac_no = '000001'").toString(), "N");
+    EXPECT_EQ(deskA.line(), "ok");
+    EXPECT_EQ(liv.scalar("SELECT count(*) FROM strfacl l WHERE fac_no = '000001' AND fac_lg <> '000' AND EXISTS "
+                         "(SELECT 1 FROM strface h WHERE h.fac_no = l.fac_no AND h.fac_lg = 'ENT' AND "
+                         "coalesce(h.fac_cpt, '') <> 'T')")
+                  .toInt(),
+              2);
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strface WHERE fac_no = '000040'").toInt(), 1);
+    EXPECT_EQ(deskA.finish(), 0);
+    msgs.clear();
+    documents::validation_of(w)->liste_a_facturer(documents::NoteKind::Delivery);
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(grid("DBGrid5")->rowCountShown(), 1);
+}
+
 TEST_F(ValidationWindow, AFailureInTheMiddleOfAnIntegrationLeavesNothingAndARetryCompletesIt) {
     ScriptedMessages msgs;
     openWindow("LIV");

@@ -24,11 +24,13 @@ public:
         if (!docFile.isEmpty()) args << docFile;
         return start(args) == QLatin1String("pret");
     }
-    // Makes a new invoice with one line; its number, empty when the desk did not come to it.
+    // Makes a new invoice (or a document of that kind) with one line; its number, empty when the
+    // desk did not come to it.
     QString enter(const QString& program, const QString& userFolder, const QString& dataFolder, const QString& client,
-                  const QString& name, const QString& date) {
-        const QString answer =
-            start({QStringLiteral("saisir"), program, userFolder, dataFolder, client, name, date});
+                  const QString& name, const QString& date, const QString& kind = QStringLiteral("FAC")) {
+        QStringList args{QStringLiteral("saisir"), program, userFolder, dataFolder, client, name, date};
+        if (kind != QLatin1String("FAC")) args << kind;
+        const QString answer = start(args);
         return answer.startsWith(QLatin1String("pret ")) ? answer.mid(5) : QString();
     }
     // What a desk of its own process is told of that document: the text naming the desk that

@@ -8,14 +8,15 @@
 //   kv_entry_desk tenu <program folder> <kind> <number> [<file>]
 //     prints what this desk is told of that document: the text naming the desk that holds it
 //     in entry, or "libre";
-//   kv_entry_desk saisir <program folder> <user folder> <data folder> <client> <name> <date>
-//     makes a new invoice as the documents window does (its number taken in the transaction
+//   kv_entry_desk saisir <program folder> <user folder> <data folder> <client> <name> <date> [<kind>]
+//     makes a new invoice (or a document of that kind: "LIV", "BTR" ...) as the documents window does (its number taken in the transaction
 //     that writes its header, its entry recorded), commits a line of 1 ANC-GUI-01 at 99,99 under
 //     that very header row, prints "pret <number>"; then each "ligne" read commits one more
 //     line and prints "ok", or "refus <text>" when it is refused; "fin" ends the entry.
 
 #include "data/entries_in_progress.h"
 #include "data/numbering.h"
+#include "documents/doc_kinds.h"
 #include "documents/facges_header_rules.h"
 #include "documents/line_commit.h"
 #include "platform/db/db.h"
@@ -64,37 +65,43 @@ int main(int argc, char** argv) {
         say(held ? kv::data::entry_held_text(*held) : QStringLiteral("libre"));
         return 0;
     }
-    if (args.size() != 8 || args.at(1) != QLatin1String("saisir")) {
+    if ((args.size() != 8 && args.size() != 9) || args.at(1) != QLatin1String("saisir")) {
         std::fprintf(stderr, "usage: kv_entry_desk tenir|saisir ...\n");
         return 2;
     }
     const QString program = args.at(2), user = args.at(3);
     const QString data = QDir(args.at(4)).absolutePath() + QLatin1Char('/');
+    const QString kind = args.size() > 8 ? args.at(8) : QStringLiteral("FAC");
+    const d::DocKind* k = d::doc_kind(kind);
+    if (!k) {
+        std::fprintf(stderr, "unknown kind\n");
+        return 2;
+    }
     try {
-        db::Database vente = db::Database::open(data + QStringLiteral("vente.mdb"));
+        db::Database vente = db::Database::open(data + k->file);
         db::Database mondrel = db::Database::open(data + QStringLiteral("mondrel.mdb"));
         d::HeaderValues v;
-        d::init_header(v, QStringLiteral("FAC"), QStringLiteral("QX"), false);
+        d::init_header(v, kind, QStringLiteral("QX"), false);
         v.Mskfdat = args.at(7);
         v.txtcde = args.at(5);
         v.txtnom = args.at(6);
         d::HeaderWrite w;
-        w.kind = QStringLiteral("FAC");
+        w.kind = kind;
         w.companyCode = QStringLiteral("QX");
         d::NewHeader added;
         {
             kv::data::AttachedCounter counter(
-                vente, kv::data::NumberRequest{data, QStringLiteral("FAC"), d::document_year(v.Mskfdat), QString()});
+                vente, kv::data::NumberRequest{data, k->numbering, d::document_year(v.Mskfdat), QString()});
             added = d::add_numbered_document_header(vente, mondrel, v, w, QString(), counter);
         }
         if (const kv::data::EntryWrite written =
-                kv::data::record_entry_in_progress(program, user, {QStringLiteral("FAC"), added.number});
+                kv::data::record_entry_in_progress(program, user, {kind, added.number});
             !written) {
             std::fprintf(stderr, "%s\n", written.why.toUtf8().constData());
             return 1;
         }
         d::DocumentHeader h;
-        h.kind = QStringLiteral("FAC");
+        h.kind = kind;
         h.docNo = added.number;
         h.docDate = v.Mskfdat;
         h.client = v.txtcde;
