@@ -4,6 +4,7 @@
 // a line or a note gives its units back where they were. The constructor is the load.
 
 #include "platform/db/db.h"
+#include "purchasing/gesbon_store.h"
 #include "purchasing/supplier_footer.h"
 
 #include <QWidget>
@@ -133,6 +134,9 @@ private:
     QString req_pro;
     QVariantList req_pro_params;
     bool modAjout = false, modEdit = false;
+    // The header row the lines are written under: the one created, or the one opened for a
+    // change (empty until line entry starts).
+    ReturnHeaderRow header_;
     bool placeholderInList_ = false;  // a placeholder line added since the lines were read
     int nbre_max_qte = 0;
     double bl_ht = 0, bl_port = 0, bl_exo = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/db/db.h"
 #include "purchasing/order_rules.h"
+#include "purchasing/order_store.h"
 #include "purchasing/supplier_footer.h"
 
 #include <QWidget>
@@ -184,6 +185,12 @@ private:
     bool lineWritten_ = false;
     bool inserting_ = false;  // the line was started with "Insérer"
     bool orderRemoved_ = false;
+    // The header row the lines are written under: the one created, or the one opened for a
+    // change (empty until line entry starts).
+    OrderHeaderRow header_;
+    // Takes that row (the one created, or the first header row of the order shown) as it is
+    // stored: its number, year, supplier and date.
+    void pinHeader(qint64 row);
 
     // Header frame.
     QWidget* headerArea = nullptr;

@@ -452,11 +452,15 @@ void QV_gesbon::cmdvalide_Click() {
         h.vatCode = txtexp->text().isEmpty() ? QStringLiteral("N") : txtexp->text();
         h.currency = txtmon->text();
         h.rate = rate.toDouble() * 100000;
-        txtno->setText(create_return_note(Db1, h));
+        qint64 row = 0;
+        txtno->setText(create_return_note(Db1, h, &row));
+        header_ = pin_return_header(Db1, txtno->text(), h.date.right(4), row);
         openList(listOrder_);
     } else if (modEdit) {
         Db1.execute(QStringLiteral("update strcdee set fac_refc = ?, fac_cpt = 'N' where fac_no = ? and fac_aa = ?"),
                     {txtrefc->text(), txtno->text(), txtaa->text()});
+        // A change writes its lines under the header row it opened.
+        header_ = pin_return_header(Db1, txtno->text(), txtaa->text());
     }
     cherche_bon();
     showLineOptions();

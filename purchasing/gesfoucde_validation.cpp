@@ -84,6 +84,8 @@ void QV_gesfoucde::cmdvalide_Click() {
 
     Frame5->hide();
     ui::default_pointer();
+    // A change writes its lines under the header row it opened.
+    if (modEdit && !modAjout) pinHeader(0);
     rech_commande();
     // The new order may lie outside the user's band: then the lines do not open on the order
     // shown instead.
@@ -170,6 +172,7 @@ bool QV_gesfoucde::writeNewHeader() {
     txtno->setText(n.number);
     txtclm->setText(clm);
     txtaa->setText(year);
+    pinHeader(n.row);
     return true;
 }
 
