@@ -93,6 +93,12 @@ PoseFiles pose_files(const db::Database& mondrel, const QString& dataFolder, con
     return f;
 }
 
+QString confirmations_file_zone(const QString& confirmationsPath) {
+    static const QRegularExpression re(QStringLiteral("^cdekstr_(.+)\\.mdb$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(QFileInfo(confirmationsPath).fileName());
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
 bool ensure_invoice_number_field(const db::Database& confirmations) {
     if (confirmations.tableDef(QStringLiteral("strcdee")).hasField(QStringLiteral("numero_fac"))) return false;
     db::in_transaction(confirmations, [&] {

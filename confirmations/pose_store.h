@@ -38,6 +38,10 @@ struct PoseFiles {
 };
 PoseFiles pose_files(const db::Database& mondrel, const QString& dataFolder, const QString& zone);
 
+// What names a confirmations file among the others in the records of the entries in progress:
+// the zone of "cdekstr_<zone>.mdb", empty for the main files ("cdekstr.mdb").
+QString confirmations_file_zone(const QString& confirmationsPath);
+
 // Adds `numero_fac` (text 6, empty allowed, not required) to the headers of a confirmation
 // database that lacks it and writes "000000" into every existing header, in one transaction.
 // Returns true when the field was added.
