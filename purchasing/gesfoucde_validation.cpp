@@ -102,6 +102,7 @@ void QV_gesfoucde::cmdvalide_Click() {
     // The new order may lie outside the user's band: then the lines do not open on the order
     // shown instead.
     if (modAjout && txtno->text() != Rs1.text(QStringLiteral("fac_no"))) {
+        entry_.end();
         setMode(false, false);
         return;
     }
