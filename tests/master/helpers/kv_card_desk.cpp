@@ -1,0 +1,154 @@
+// Another desk of the program on one card: loads the record as its card shows it, changes one
+// field and saves the card whole through the card's own write path, as "Valider" does. Prints
+// "ok", or "refus <message>" when the save is refused.
+// Usage: kv_card_desk <card> <data folder> <key> <field> <value> [<company code> [<company name>]]
+//   card: client, article, fournisseur, reservation, materiel (key "<reservation>/<line>"),
+//         intervention (key "<reservation>/<line>").
+// A client changed this way has no units nor confirmations to move: its zone change is the
+// write of its row, as the card does for such a client.
+
+#include "data/loaded_card.h"
+#include "master/artges_store.h"
+#include "master/cltges_records.h"
+#include "master/fouges_records.h"
+#include "reservation/resa_store.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <cstdio>
+
+namespace {
+
+namespace db = kv::db;
+namespace m = kv::master;
+namespace r = kv::reservation;
+
+void say(const QString& text) {
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+int client(const QString& data, const QString& key, const QString& field, const QString& value) {
+    const db::Database mondrel = db::Database::open(data + QStringLiteral("mondrel.mdb"));
+    const db::Recordset rs =
+        mondrel.openRecordset(QStringLiteral("select * from strclient where clt_cod = ? order by rowid"), {key});
+    if (rs.eof()) return 3;
+    const kv::data::LoadedCard card = m::client_card(rs);
+    m::ClientRow row;
+    for (const QString& f : m::client_fields()) row.insert(f, rs.text(f));
+    row.insert(field, value);
+    m::update_client(mondrel, row, &card);
+    return 0;
+}
+
+int article(const QString& data, const QString& key, const QString& field, const QString& value,
+            const m::artges::Company& company) {
+    const db::Database mondrel = db::Database::open(data + QStringLiteral("mondrel.mdb"));
+    const db::Recordset rs = mondrel.openRecordset(QStringLiteral("select * from strarticle where art_ref = ?"), {key});
+    if (rs.eof()) return 3;
+    const kv::data::LoadedCard card = m::artges::article_card(rs, company);
+    QVariantMap values;
+    for (const QString& f : m::artges::card_fields(company)) values.insert(f, rs.value(f));
+    values.insert(field, value);
+    m::artges::save_article(mondrel, m::artges::SaveMode::Modify, values, company, QStringLiteral("ADM"),
+                            QDate::currentDate(), std::nullopt, &card);
+    return 0;
+}
+
+int supplier(const QString& data, const QString& key, const QString& field, const QString& value,
+             const QString& company) {
+    const db::Database mondrel = db::Database::open(data + QStringLiteral("mondrel.mdb"));
+    const db::Recordset rs = mondrel.openRecordset(QStringLiteral("select * from strfournis where fou_cod = ?"), {key});
+    if (rs.eof()) return 3;
+    const kv::data::LoadedCard card = m::suppliers::supplier_card(rs, company);
+    m::suppliers::Supplier s = m::suppliers::read_supplier(rs);
+    if (field == QLatin1String("fou_tel1")) s.tel1 = value;
+    else if (field == QLatin1String("fou_fax1")) s.fax1 = value;
+    else if (field == QLatin1String("fou_nom")) s.nom = value;
+    else return 2;
+    m::suppliers::modify_supplier(mondrel, s, company, &card);
+    return 0;
+}
+
+int reservation(const QString& card, const QString& data, const QString& key, const QString& field,
+                const QString& value) {
+    const db::Database resa = db::Database::open(data + QStringLiteral("reservation.mdb"));
+    const QString no = key.section(QLatin1Char('/'), 0, 0);
+    const QString lig = key.section(QLatin1Char('/'), 1, 1);
+    if (card == QLatin1String("reservation")) {
+        const db::Recordset rs = resa.openRecordset(QStringLiteral("select * from strresa where resa_no = ?"), {no});
+        if (rs.eof()) return 3;
+        kv::data::LoadedCard loaded = r::header_card(rs);
+        r::ResaHeader h = r::read_header(rs);
+        if (field == QLatin1String("resa_nom_emetteur")) h.nom_emetteur = value;
+        else if (field == QLatin1String("resa_liv_lieu_nom")) h.liv_lieu_nom = value;
+        else return 2;
+        r::update_reservation(resa, no, h, &loaded);
+        return 0;
+    }
+    if (card == QLatin1String("materiel")) {
+        const db::Recordset rs = resa.openRecordset(
+            QStringLiteral("select * from strmateriel where mat_resa_num = ? and mat_resa_lig = ?"), {no, lig});
+        if (rs.eof()) return 3;
+        const kv::data::LoadedCard loaded = r::material_card(rs);
+        r::MaterialEntry e{rs.text("mat_resa_ref"), rs.text("mat_resa_lib"), rs.text("mat_frs_cod"),
+                           rs.text("mat_frs_nom"),  rs.text("mat_frs_dispo") == QLatin1String("O"), rs.text("mat_memo")};
+        if (field == QLatin1String("mat_resa_ref")) e.ref = value;
+        else if (field == QLatin1String("mat_memo")) e.memo = value;
+        else return 2;
+        r::change_material(resa, no, lig, e, &loaded);
+        return 0;
+    }
+    if (card == QLatin1String("intervention")) {
+        const db::Recordset rs = resa.openRecordset(
+            QStringLiteral("select * from strintervention where int_resa_num = ? and int_resa_lig = ?"), {no, lig});
+        if (rs.eof()) return 3;
+        const kv::data::LoadedCard loaded = r::intervention_card(rs);
+        r::InterventionEntry e;
+        e.date = rs.text("int_resa_date");
+        e.surgeonCode = rs.text("int_resa_chirurgien");
+        e.surgeonName = rs.text("int_resa_chirurgien_nom");
+        for (int s = 0; s < 5; ++s) e.mats[static_cast<size_t>(s)] = rs.text(QStringLiteral("int_resa_mat%1").arg(s + 1));
+        if (field == QLatin1String("int_resa_date")) e.date = value;
+        else if (field == QLatin1String("int_resa_mat2")) e.mats[1] = value;
+        else return 2;
+        r::change_intervention(resa, no, lig, e, &loaded);
+        return 0;
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 6) {
+        std::fprintf(stderr, "usage: kv_card_desk <card> <data folder> <key> <field> <value> [<company> [<name>]]\n");
+        return 2;
+    }
+    db::set_busy_timeout(60000);  // the tests run on a busy machine
+    const QString card = args.at(1);
+    const QString data = QDir(args.at(2)).absolutePath() + QLatin1Char('/');
+    const QString company = args.size() > 6 ? args.at(6) : QStringLiteral("QX");
+    const QString name = args.size() > 7 ? args.at(7) : QStringLiteral("SOCIETE TEST");
+    int rc = 2;
+    try {
+        if (card == QLatin1String("client")) rc = client(data, args.at(3), args.at(4), args.at(5));
+        else if (card == QLatin1String("article")) rc = article(data, args.at(3), args.at(4), args.at(5), {company, name});
+        else if (card == QLatin1String("fournisseur")) rc = supplier(data, args.at(3), args.at(4), args.at(5), company);
+        else rc = reservation(card, data, args.at(3), args.at(4), args.at(5));
+    } catch (const kv::data::CardChanged& e) {
+        say(QStringLiteral("refus ") + e.text());
+        return 0;
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), e.text().toUtf8().constData());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (rc == 0) say(QStringLiteral("ok"));
+    return rc;
+}
