@@ -3,7 +3,8 @@
 // "ok", or "refus <message>" when the save is refused.
 // Usage: kv_card_desk <card> <data folder> <key> <field> <value> [<company code> [<company name>]]
 //   card: client, article, fournisseur, reservation, materiel (key "<reservation>/<line>"),
-//         intervention (key "<reservation>/<line>").
+//         intervention (key "<reservation>/<line>"), liste (a code of a coded list, key
+//         "<list>/<code>").
 // A client changed this way has no units nor confirmations to move: its zone change is the
 // write of its row, as the card does for such a client.
 
@@ -11,6 +12,7 @@
 #include "master/artges_store.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
+#include "reference/param_rules.h"
 #include "reservation/resa_store.h"
 
 #include <QCoreApplication>
@@ -68,6 +70,32 @@ int supplier(const QString& data, const QString& key, const QString& field, cons
     else if (field == QLatin1String("fou_nom")) s.nom = value;
     else return 2;
     m::suppliers::modify_supplier(mondrel, s, company, &card);
+    return 0;
+}
+
+int coded_list(const QString& data, const QString& key, const QString& field, const QString& value,
+               const QString& company) {
+    namespace p = kv::reference::param;
+    const db::Database mondrel = db::Database::open(data + QStringLiteral("mondrel.mdb"));
+    const QString letter = key.section(QLatin1Char('/'), 0, 0);
+    const QString code = key.section(QLatin1Char('/'), 1);
+    const db::Recordset rs = mondrel.openRecordset(
+        QStringLiteral("select * from strparam where cod_par = ? and num_par = ? order by rowid"), {letter, code});
+    if (rs.eof()) return 3;
+    const kv::data::LoadedCard card = p::code_card(rs, company);
+    p::CodeEntry e{letter, code, rs.text("lib_par"), {}, {}, {}};
+    const QStringList shown = p::code_card_fields(letter, company);
+    if (shown.contains(QStringLiteral("cpt_par"))) e.cpt = rs.text("cpt_par");
+    if (shown.contains(QStringLiteral("fam_dep"))) e.famDep = rs.text("fam_dep");
+    if (shown.contains(QStringLiteral("fam_anc"))) e.famAnc = rs.text("fam_anc");
+    if (field == QLatin1String("lib_par")) e.label = value;
+    else if (field == QLatin1String("fam_dep")) e.famDep = value;
+    else return 2;
+    const p::SaveResult r = p::save_code(mondrel, e, false, &card);
+    if (r.status != p::Status::Written) {
+        std::fprintf(stderr, "%s\n", r.message.toUtf8().constData());
+        return 4;
+    }
     return 0;
 }
 
@@ -138,6 +166,7 @@ int main(int argc, char** argv) {
         if (card == QLatin1String("client")) rc = client(data, args.at(3), args.at(4), args.at(5));
         else if (card == QLatin1String("article")) rc = article(data, args.at(3), args.at(4), args.at(5), {company, name});
         else if (card == QLatin1String("fournisseur")) rc = supplier(data, args.at(3), args.at(4), args.at(5), company);
+        else if (card == QLatin1String("liste")) rc = coded_list(data, args.at(3), args.at(4), args.at(5), company);
         else rc = reservation(card, data, args.at(3), args.at(4), args.at(5));
     } catch (const kv::data::CardChanged& e) {
         say(QStringLiteral("refus ") + e.text());
