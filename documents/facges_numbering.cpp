@@ -38,6 +38,12 @@ bool QV_facges::refuse_impossible_date(ui::DateEdit* box, const QString& message
     return false;
 }
 
+void QV_facges::show_stored_header() {
+    Option100_[0]->setChecked(true);
+    Option100_Click();
+    charge_document();
+}
+
 HeaderCheck QV_facges::controle_entete() {
     auto& g = gv();
     ui::busy_pointer();
@@ -157,6 +163,7 @@ HeaderCheck QV_facges::controle_entete() {
                 nouveau_en_cours = false;
                 document_cree = true;
                 header_row_ = added.row;
+                header_card_ = document_header_card(Db2, w.kind, w.headerTable, added.number, document_year(v.Mskfdat));
                 if (kind()->is("FAC") && kind()->header_table == QLatin1String("strface")) record_entry(added.number);
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
@@ -191,6 +198,13 @@ HeaderCheck QV_facges::controle_entete() {
                 relit_entete();
                 Rs3 = Data3.recordset;
             }
+        } catch (const data::CardChanged& e) {
+            // Another desk changed the header since it was shown: nothing was written, and the
+            // document is shown again as stored.
+            ui::default_pointer();
+            ui::inform(e.text());
+            show_stored_header();
+            return HeaderCheck::Abandoned;
         } catch (const DocumentGone& e) {
             // Its header row is no longer the one this entry opened: nothing was written.
             ui::default_pointer();

@@ -69,7 +69,11 @@ void QV_cltges::cmdvalide_Click() {
     // changed, and offer its zone or depot back as a change of this card: refused before any
     // check or question that reads the stored row.
     try {
-        if (g.aig_modif_clt == -1 && changed_elsewhere(card_.state(Db1))) return;
+        // A client removed meanwhile is said by the look-up below, as it always was.
+        if (g.aig_modif_clt == -1) {
+            const data::LoadedCard::State state = card_.state(Db1);
+            if (state == data::LoadedCard::State::Changed && changed_elsewhere(state)) return;
+        }
     } catch (const std::exception& e) {
         aff_erreur(e);
         return;

@@ -96,8 +96,8 @@ SaveResult modify_supplier(const db::Database& db, const Supplier& s, const QStr
                            const data::LoadedCard* loaded) {
     return kv::db::in_transaction(db, [&] {
         auto rs = db.openRecordset(kSelect + QStringLiteral(" where fou_cod = ?"), {s.cod});
+        if (rs.eof()) return SaveResult::CodeMissing;  // removed meanwhile: said as it always was
         if (loaded) loaded->check(db);
-        if (rs.eof()) return SaveResult::CodeMissing;
         rs.edit();
         write_fields(rs, s, companyCode);
         rs.update();

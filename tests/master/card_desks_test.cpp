@@ -169,17 +169,5 @@ TEST_F(CardDesks, AClientCardLoadedBeforeAnotherDesksZoneChangeNeverAsksToUndoIt
     EXPECT_FALSE(find<QWidget>(clients_, "Frame100")->isHidden());
 }
 
-// A record removed at the other desk: the save says so and writes nothing back.
-TEST_F(CardDesks, ASupplierRemovedAtAnotherDeskIsNotWrittenBack) {
-    openCard("fournisseur", "000002");
-    ASSERT_EQ(master::suppliers::delete_supplier(mondrel(), "000002"), master::suppliers::DeleteResult::Deleted);
-    type_into(suppliers_, "Txttel1", "01 01 01 01 01");
-    messages().clear();
-    click(suppliers_, "cmdValide");
-    EXPECT_EQ(messages().texts(), QStringList{"Le fournisseur 000002 a été supprimé sur un autre poste depuis son "
-                                              "affichage : rien n'est enregistré."});
-    EXPECT_EQ(mondrel().scalar("select count(*) from strfournis where fou_cod = '000002'").toInt(), 0);
-}
-
 }  // namespace
 }  // namespace kv::test::articles

@@ -4,11 +4,14 @@
 // Usage: kv_card_desk <card> <data folder> <key> <field> <value> [<company code> [<company name>]]
 //   card: client, article, fournisseur, reservation, materiel (key "<reservation>/<line>"),
 //         intervention (key "<reservation>/<line>"), liste (a code of a coded list, key
-//         "<list>/<code>").
+//         "<list>/<code>"), entete (a stored document's header, key "<kind>/<number>": its
+//         header rewritten from the boxes its card shows, as stored but for the field).
 // A client changed this way has no units nor confirmations to move: its zone change is the
 // write of its row, as the card does for such a client.
 
 #include "data/loaded_card.h"
+#include "documents/doc_kinds.h"
+#include "documents/facges_header_rules.h"
 #include "master/artges_store.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -99,6 +102,59 @@ int coded_list(const QString& data, const QString& key, const QString& field, co
     return 0;
 }
 
+int document_header(const QString& data, const QString& key, const QString& field, const QString& value,
+                    const QString& company) {
+    namespace d = kv::documents;
+    const d::DocKind* kind = d::doc_kind(key.section(QLatin1Char('/'), 0, 0));
+    if (!kind) return 2;
+    const QString number = key.section(QLatin1Char('/'), 1);
+    const db::Database kindDb = db::Database::open(data + kind->file);
+    const db::Recordset rs = kindDb.openRecordset(
+        QStringLiteral("select rowid, * from %1 where fac_no = ? and fac_lg = 'ENT' order by rowid").arg(kind->header_table),
+        {number});
+    if (rs.eof()) return 3;
+    kv::data::LoadedCard card = d::document_header_card(kindDb, kind->rules, kind->header_table, number,
+                                                        rs.text("fac_aa"));
+    d::HeaderValues v;
+    v.txtno = number;
+    v.Mskfdat = rs.text("fac_datf");
+    v.txtcde = rs.text("fac_clt");
+    v.txtnom = rs.text("fac_nom");
+    v.txtnom_fac = rs.text("fac_nom_edt");
+    v.txtl1 = rs.text("fac_l1");
+    v.txtl2 = rs.text("fac_l2");
+    v.txtl3 = rs.text("fac_l3");
+    v.txtl4 = rs.text("fac_l4");
+    v.txtl5 = rs.text("fac_l5");
+    v.Txtrep = rs.text("fac_rep");
+    v.Txtfrn = rs.text("fac_refc");
+    v.mskcdat = rs.text("fac_datc");
+    v.txtchr = rs.text("fac_chr");
+    v.txttrs = rs.text("fac_trs");
+    v.txtpat = rs.text("fac_pat");
+    v.txtbtr = rs.text("fac_btr");
+    v.txtexp = rs.text("fac_exp");
+    v.Txteur = rs.number("fac_eur");
+    v.Txtrglt = rs.text("fac_rglt");
+    v.Mskedat = rs.text("fac_ech");
+    v.franco = rs.text("fac_fco") == QLatin1String("O");
+    if (field == QLatin1String("fac_refc")) v.Txtfrn = value;
+    else if (field == QLatin1String("fac_pat")) v.txtpat = value;
+    else return 2;
+    d::HeaderWrite w;
+    w.kind = kind->rules;
+    w.companyCode = company;
+    w.ht = rs.number("fac_ht");
+    w.amounts = {rs.number("fac_rem"), rs.number("fac_esc"), rs.number("fac_acpt"), rs.number("fac_port"),
+                 rs.number("fac_exo")};
+    w.headerTable = kind->header_table;
+    w.lineTable = kind->line_table;
+    w.headerRow = rs.value(QStringLiteral("rowid")).toLongLong();
+    w.loaded = &card;
+    d::update_document_header(kindDb, v, w);
+    return 0;
+}
+
 int reservation(const QString& card, const QString& data, const QString& key, const QString& field,
                 const QString& value) {
     const db::Database resa = db::Database::open(data + QStringLiteral("reservation.mdb"));
@@ -166,6 +222,7 @@ int main(int argc, char** argv) {
         if (card == QLatin1String("client")) rc = client(data, args.at(3), args.at(4), args.at(5));
         else if (card == QLatin1String("article")) rc = article(data, args.at(3), args.at(4), args.at(5), {company, name});
         else if (card == QLatin1String("fournisseur")) rc = supplier(data, args.at(3), args.at(4), args.at(5), company);
+        else if (card == QLatin1String("entete")) rc = document_header(data, args.at(3), args.at(4), args.at(5), company);
         else if (card == QLatin1String("liste")) rc = coded_list(data, args.at(3), args.at(4), args.at(5), company);
         else rc = reservation(card, data, args.at(3), args.at(4), args.at(5));
     } catch (const kv::data::CardChanged& e) {
