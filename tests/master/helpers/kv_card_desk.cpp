@@ -5,7 +5,9 @@
 //   card: client, article, fournisseur, reservation, materiel (key "<reservation>/<line>"),
 //         intervention (key "<reservation>/<line>"), liste (a code of a coded list, key
 //         "<list>/<code>"), entete (a stored document's header, key "<kind>/<number>": its
-//         header rewritten from the boxes its card shows, as stored but for the field).
+//         header rewritten from the boxes its card shows, as stored but for the field), compte
+//         (an account of the chart), taux (a commission rate, key "<representative>/<family>"),
+//         lpp (a reimbursement code).
 // A client changed this way has no units nor confirmations to move: its zone change is the
 // write of its row, as the card does for such a client.
 
@@ -15,7 +17,10 @@
 #include "master/artges_store.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
+#include "reference/QV_parlpp.h"
 #include "reference/param_rules.h"
+#include "reference/partxrep_rules.h"
+#include "reference/plan_rules.h"
 #include "reservation/resa_store.h"
 
 #include <QCoreApplication>
@@ -155,6 +160,52 @@ int document_header(const QString& data, const QString& key, const QString& fiel
     return 0;
 }
 
+// The reference tables' cards: the stored row with one field changed, saved as "Valider" does.
+int reference_card(const QString& card, const QString& data, const QString& key, const QString& field,
+                   const QString& value) {
+    namespace ref = kv::reference;
+    const bool chart = card == QLatin1String("compte");
+    const db::Database d = db::Database::open(data + (chart ? QStringLiteral("compta.mdb") : QStringLiteral("mondrel.mdb")));
+    if (chart) {
+        const db::Recordset rs =
+            d.openRecordset(QStringLiteral("select * from strplan where cpt_aff = ? order by rowid"), {key});
+        if (rs.eof()) return 3;
+        const kv::data::LoadedCard loaded = ref::plan_card(rs);
+        ref::PlanAccount a{rs.text("cpt_aff"), rs.text("cpt_lib"), rs.text("cpt_edt")};
+        if (field == QLatin1String("cpt_lib")) a.cpt_lib = value;
+        else if (field == QLatin1String("cpt_edt")) a.cpt_edt = value;
+        else return 2;
+        ref::plan_save(d, a, false, true, &loaded);
+        return 0;
+    }
+    if (card == QLatin1String("taux")) {
+        const db::Recordset rs = d.openRecordset(
+            QStringLiteral("select * from strtauxrep where c_rep = ? and c_ref = ? order by rowid"),
+            {key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1)});
+        if (rs.eof()) return 3;
+        const kv::data::LoadedCard loaded = ref::partxrep_card(rs);
+        ref::CommissionRate r{rs.text("c_rep"), rs.text("c_nom"), rs.text("c_ref"), rs.text("c_fam"), rs.number("c_tau")};
+        if (field == QLatin1String("c_nom")) r.c_nom = value;
+        else if (field == QLatin1String("c_tau")) r.c_tau = value.toDouble();
+        else return 2;
+        ref::partxrep_save(d, r, false, true, &loaded);
+        return 0;
+    }
+    const db::Recordset rs = d.openRecordset(QStringLiteral("select * from strlpp where lpp_code = ? order by rowid"), {key});
+    if (rs.eof()) return 3;
+    const kv::data::LoadedCard loaded = ref::lpp_card(rs, true);
+    ref::LppEntry e;
+    e.code = rs.text("lpp_code");
+    e.ancien = rs.text("lpp_ancien");
+    e.label = rs.text("lpp_lib");
+    e.price = rs.number("lpp_ttc");
+    if (field == QLatin1String("lpp_lib")) e.label = value;
+    else if (field == QLatin1String("lpp_ttc")) e.price = value.toDouble();
+    else return 2;
+    ref::save_lpp_code(d, e, false, &loaded);
+    return 0;
+}
+
 int reservation(const QString& card, const QString& data, const QString& key, const QString& field,
                 const QString& value) {
     const db::Database resa = db::Database::open(data + QStringLiteral("reservation.mdb"));
@@ -223,6 +274,8 @@ int main(int argc, char** argv) {
         else if (card == QLatin1String("article")) rc = article(data, args.at(3), args.at(4), args.at(5), {company, name});
         else if (card == QLatin1String("fournisseur")) rc = supplier(data, args.at(3), args.at(4), args.at(5), company);
         else if (card == QLatin1String("entete")) rc = document_header(data, args.at(3), args.at(4), args.at(5), company);
+        else if (card == QLatin1String("compte") || card == QLatin1String("taux") || card == QLatin1String("lpp"))
+            rc = reference_card(card, data, args.at(3), args.at(4), args.at(5));
         else if (card == QLatin1String("liste")) rc = coded_list(data, args.at(3), args.at(4), args.at(5), company);
         else rc = reservation(card, data, args.at(3), args.at(4), args.at(5));
     } catch (const kv::data::CardChanged& e) {
