@@ -45,7 +45,9 @@ QString select_sql(const QString& table, const QStringList& keys, const QStringL
 
 LoadedCard& LoadedCard::add(const db::Recordset& rs, const QString& table, const QStringList& keys,
                             const QStringList& columns) {
-    Row row{table, keys, columns, {}, !rs.eof(), {}};
+    // A recordset on no row shows no record: nothing to compare.
+    if (rs.eof() || rs.bof()) return *this;
+    Row row{table, keys, columns, {}, true, {}};
     for (const QString& k : keys) row.keyValues << rs.value(k);
     for (const QString& c : columns) row.values << rs.value(c);
     rows_.push_back(std::move(row));

@@ -151,6 +151,7 @@ public:
     void ecrit_entete();               // header and footer boxes into the current row of Rs3
     void relit_entete();               // re-reads the header, shows the lines and their total
     void show_stored_header();         // the header tab again, its boxes as the header is stored
+    void take_header_card(const HeaderWrite& w) const;  // the header in hand as stored now
     void calcul_echeance();            // due date Mskedat from the payment mode Txtrglt
     void affiche_pied();               // shows the footer Frame9 and reloads the document
     HeaderCheck controle_entete();     // header checks, numbering, header write or commit

@@ -667,11 +667,9 @@ void update_document_header(const db::Database& kindDb, const HeaderValues& v,
         if (head.text(QStringLiteral("fac_cpt")) == QLatin1String("T"))
             throw DocumentGone(document_transferred_text(w.kind, v.txtno, kNothingWritten));
         if (w.loaded) w.loaded->check(kindDb);
-        const QString year = head.text(QStringLiteral("fac_aa"));
         head.edit();
         write_header_fields(head, v, w);
         head.update();
-        if (w.loaded) *w.loaded = document_header_card(kindDb, w.kind, w.headerTable, v.txtno, year);
     });
 }
 

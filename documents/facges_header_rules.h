@@ -181,8 +181,8 @@ struct HeaderWrite {
     // and is refused (DocumentGone) when the document's header is another one now; 0: any.
     qint64 headerRow = 0;
     // The header as the window showed it (document_header_card): a rewrite over a header that
-    // another desk changed since is refused (CardChanged, nothing written); once rewritten, the
-    // card is taken again as stored.
+    // another desk changed since is refused (CardChanged, nothing written). The window takes the
+    // card again once the rewrite's transaction is committed.
     data::LoadedCard* loaded = nullptr;
 };
 

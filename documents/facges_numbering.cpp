@@ -38,6 +38,14 @@ bool QV_facges::refuse_impossible_date(ui::DateEdit* box, const QString& message
     return false;
 }
 
+void QV_facges::take_header_card(const HeaderWrite& w) const {
+    const QVariant year =
+        Db2.scalar(QStringLiteral("select fac_aa from %1 where rowid = ?").arg(w.headerTable), {header_row_});
+    header_card_ = year.isValid()
+                       ? document_header_card(Db2, w.kind, w.headerTable, txtno->text(), year.toString())
+                       : data::LoadedCard();
+}
+
 void QV_facges::show_stored_header() {
     Option100_[0]->setChecked(true);
     Option100_Click();
@@ -163,12 +171,14 @@ HeaderCheck QV_facges::controle_entete() {
                 nouveau_en_cours = false;
                 document_cree = true;
                 header_row_ = added.row;
-                header_card_ = document_header_card(Db2, w.kind, w.headerTable, added.number, document_year(v.Mskfdat));
+                take_header_card(w);
                 if (kind()->is("FAC") && kind()->header_table == QLatin1String("strface")) record_entry(added.number);
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
                 // a final commit: one transaction.
                 rewrite_from_window(*this, v, w);
+                // Committed: the header as this desk wrote it is the card from now on.
+                take_header_card(w);
             }
             if (kind()->is("BTR")) {
                 btr_depot_depart = w.exitDepot;

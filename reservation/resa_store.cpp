@@ -208,7 +208,8 @@ data::LoadedCard material_card(const db::Recordset& row) {
 
 UpdateResult update_reservation(const db::Database& resa, const QString& no, const ResaHeader& h,
                                 data::LoadedCard* loaded) {
-    return db::in_transaction(resa, [&] {
+    data::LoadedCard written;
+    const UpdateResult result = db::in_transaction(resa, [&] {
         const QVariant name = resa.scalar(QStringLiteral("select resa_nom_clt from strresa where resa_no = ?"),
                                           {resa_number(no)});
         if (!name.isValid()) return UpdateResult::Missing;
@@ -219,9 +220,12 @@ UpdateResult update_reservation(const db::Database& resa, const QString& no, con
         QVariantList v = header_values(h);
         v << resa_number(no);
         resa.execute(QStringLiteral("update strresa set %1 where resa_no = ?").arg(sets.join(',')), v);
-        if (loaded) *loaded = header_card(resa, no);
+        if (loaded) written = header_card(resa, no);
         return UpdateResult::Saved;
     });
+    // Committed: the header as this desk wrote it is the card from now on.
+    if (loaded && result == UpdateResult::Saved) *loaded = written;
+    return result;
 }
 
 bool delete_reservation(const db::Database& resa, const QString& no) {
