@@ -15,6 +15,7 @@
 //                           numbering, depot transfer, notes from reserved units
 // Plain functions beside the window (no screen): facges_rules.h.
 
+#include "data/loaded_card.h"
 #include "documents/doc_kinds.h"
 #include "platform/db/db.h"
 #include "shell/window_registry.h"
@@ -141,11 +142,16 @@ public:
     // The header row of the document in hand (its rowid), created or opened by this window:
     // its lines, footer and totals go under that very row; 0 when none is in hand.
     qint64 header_row_ = 0;
+    // The header of the document in hand as it was shown: a rewrite over another desk's change
+    // of it is refused.
+    mutable data::LoadedCard header_card_;
     void nouveau_document();           // starts a new document of the kind (cmdajout1/2)
     void nouveau_document_Click();     // the operator's "Nouveau document": never a hand-off
     void init_entete();                // header defaults (also in modify mode: charge_document)
     void ecrit_entete();               // header and footer boxes into the current row of Rs3
     void relit_entete();               // re-reads the header, shows the lines and their total
+    void show_stored_header();         // the header tab again, its boxes as the header is stored
+    void take_header_card(const HeaderWrite& w) const;  // the header in hand as stored now
     void calcul_echeance();            // due date Mskedat from the payment mode Txtrglt
     void affiche_pied();               // shows the footer Frame9 and reloads the document
     HeaderCheck controle_entete();     // header checks, numbering, header write or commit

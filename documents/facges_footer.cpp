@@ -35,6 +35,7 @@ HeaderWrite QV_facges::header_write() const {
         w.lineTable = kind()->line_table;
     }
     w.headerRow = header_row_;
+    w.loaded = &header_card_;
     QString error;
     const auto amounts = footer_amounts(header_values(), &error);
     if (!amounts) throw std::runtime_error(error.toStdString());

@@ -2,6 +2,7 @@
 #include "documents/line_footer.h"
 #include "documents/line_commit.h"
 
+#include "documents/doc_kinds.h"
 #include "documents/facges_rules.h"
 #include "master/cltges_records.h"
 #include "platform/ui/dates.h"
@@ -665,10 +666,40 @@ void update_document_header(const db::Database& kindDb, const HeaderValues& v,
         // next transfer would send it to the accounts a second time.
         if (head.text(QStringLiteral("fac_cpt")) == QLatin1String("T"))
             throw DocumentGone(document_transferred_text(w.kind, v.txtno, kNothingWritten));
+        if (w.loaded) w.loaded->check(kindDb);
         head.edit();
         write_header_fields(head, v, w);
         head.update();
     });
+}
+
+namespace {
+QStringList header_card_fields(bool orderDelivery) {
+    QStringList f = {"fac_clt", "fac_nom", "fac_nom_edt", "fac_rep", "fac_refc", "fac_datc", "fac_datf",
+                     "fac_ech", "fac_pat", "fac_btr", "fac_chr",     "fac_trs", "fac_l1",   "fac_l2",
+                     "fac_l3",  "fac_l4",  "fac_l5",  "fac_exp", "fac_rglt", "fac_fco"};
+    if (orderDelivery) f << QStringLiteral("fac_datl");
+    return f;
+}
+data::CardName header_card_name(const QString& kind, const QString& number) {
+    const DocumentNoun noun = document_noun(kind);
+    return {noun.named(number), noun.feminine ? data::CardName::Gender::Feminine : data::CardName::Gender::Masculine,
+            false};
+}
+const QStringList kHeaderKeys = {QStringLiteral("fac_no"), QStringLiteral("fac_aa"), QStringLiteral("fac_lg")};
+}  // namespace
+
+data::LoadedCard document_header_card(const db::Recordset& row, const QString& kind) {
+    data::LoadedCard card(header_card_name(kind, row.text("fac_no")));
+    return card.add(row, row.tableName(), kHeaderKeys,
+                    header_card_fields(kind == QLatin1String("CDE") && row.hasField(QStringLiteral("fac_datl"))));
+}
+
+data::LoadedCard document_header_card(const db::Database& kindDb, const QString& kind, const QString& headerTable,
+                                      const QString& number, const QString& year) {
+    const bool datl = kind == QLatin1String("CDE") && kindDb.tableDef(headerTable).hasField(QStringLiteral("fac_datl"));
+    data::LoadedCard card(header_card_name(kind, number));
+    return card.read(kindDb, headerTable, kHeaderKeys, {number, year, QStringLiteral("ENT")}, header_card_fields(datl));
 }
 
 }  // namespace kv::documents

@@ -5,6 +5,7 @@
 // mapping from the boxes to the header row. The documents window calls these; the demo
 // company writes its documents through the same functions.
 
+#include "data/loaded_card.h"
 #include "data/numbering.h"
 #include "platform/db/db.h"
 
@@ -179,7 +180,19 @@ struct HeaderWrite {
     // The header row the window opened or created (its rowid): a rewrite goes to that very row
     // and is refused (DocumentGone) when the document's header is another one now; 0: any.
     qint64 headerRow = 0;
+    // The header as the window showed it (document_header_card): a rewrite over a header that
+    // another desk changed since is refused (CardChanged, nothing written). The window takes the
+    // card again once the rewrite's transaction is committed.
+    data::LoadedCard* loaded = nullptr;
 };
+
+// The header card of a document as a desk shows it: the boxes of the header that the rewrite
+// writes back (client, names, addresses, dates, references, terms), not the amounts of its
+// lines and footer, which the entry itself writes as it goes. From the recordset on the header
+// row, or read as stored now.
+data::LoadedCard document_header_card(const db::Recordset& row, const QString& kind);
+data::LoadedCard document_header_card(const db::Database& kindDb, const QString& kind, const QString& headerTable,
+                                      const QString& number, const QString& year);
 
 // Copies the boxes into the header row being added or changed (ecrit_entete): the caller has
 // called addNew()/edit() and calls update() afterwards.

@@ -39,6 +39,20 @@ bool QV_facges::refuse_impossible_date(ui::DateEdit* box, const QString& message
     return false;
 }
 
+void QV_facges::take_header_card(const HeaderWrite& w) const {
+    const QVariant year =
+        Db2.scalar(QStringLiteral("select fac_aa from %1 where rowid = ?").arg(w.headerTable), {header_row_});
+    header_card_ = year.isValid()
+                       ? document_header_card(Db2, w.kind, w.headerTable, txtno->text(), year.toString())
+                       : data::LoadedCard();
+}
+
+void QV_facges::show_stored_header() {
+    Option100_[0]->setChecked(true);
+    Option100_Click();
+    charge_document();
+}
+
 HeaderCheck QV_facges::controle_entete() {
     auto& g = gv();
     ui::busy_pointer();
@@ -180,10 +194,13 @@ HeaderCheck QV_facges::controle_entete() {
                     abandon_header();
                     return HeaderCheck::Abandoned;
                 }
+                take_header_card(w);
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
                 // a final commit: one transaction.
                 rewrite_from_window(*this, v, w);
+                // Committed: the header as this desk wrote it is the card from now on.
+                take_header_card(w);
             }
             if (kind()->is("BTR")) {
                 btr_depot_depart = w.exitDepot;
@@ -213,6 +230,13 @@ HeaderCheck QV_facges::controle_entete() {
                 relit_entete();
                 Rs3 = Data3.recordset;
             }
+        } catch (const data::CardChanged& e) {
+            // Another desk changed the header since it was shown: nothing was written, and the
+            // document is shown again as stored.
+            ui::default_pointer();
+            ui::inform(e.text());
+            show_stored_header();
+            return HeaderCheck::Abandoned;
         } catch (const DocumentGone& e) {
             // Its header row is no longer the one this entry opened: nothing was written.
             ui::default_pointer();

@@ -125,6 +125,7 @@ bool QV_facges::charge_document() {
         return false;
     }
     Rs3.moveFirst();
+    header_card_ = document_header_card(Rs3, k->rules);
     DBGrid3->setCurrentRecord(0);
     const auto present = [this](const char* field) { return !Rs3.value(QString::fromLatin1(field)).isNull(); };
     const auto text = [this](const char* field) { return Rs3.text(QString::fromLatin1(field)); };

@@ -190,6 +190,7 @@ private:
     QString fam_sfam = QStringLiteral("A"), xcpt;
     // Multi-LPP codes shown for the reference; written by the validation of the article.
     bool lpp_loaded = false;
+    data::LoadedCard card_;  // the article's card as it was shown
     qint64 quote_row = -1;  // row of strfouach opened in the quote frame
     bool busy_rule = false;  // a rule is running (its messages must not start another)
 

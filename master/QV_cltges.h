@@ -79,6 +79,10 @@ private:
     // cltges_save.cpp
     void cmdvalide_Click();
     QString profileRefusal(const db::Recordset* stored) const;
+    // The card as it was loaded, and its refusal when another desk changed or removed the
+    // client since: said, and the card shown again as stored (true: the save stops).
+    data::LoadedCard card_;
+    bool changed_elsewhere(data::LoadedCard::State state);
 
     // cltges_zone.cpp: the two steps a modification runs around the write of the row.
     struct Change {

@@ -73,6 +73,7 @@ private:
     kv::db::Recordset Rsrgt;    // payment modes of the picker
     suppliers::Selection req_sql1;
     QString modifCode_;         // code of the supplier opened for modification (locked)
+    kv::data::LoadedCard card_;  // the supplier's card as it was shown
     QString deleteCode_;        // code of the supplier being deleted, kept apart from the card
 
     // Hidden values of the card.

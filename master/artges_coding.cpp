@@ -208,6 +208,7 @@ void QV_artges::affiche_multi_lpp() {
         }
     }
     lpp_loaded = true;
+    if (card_.isSet()) artges::add_lpp_codes(card_, Db1, txtref->text());
     if (aig_dupli == 1) return;
     DBGrid9->bind(Db1.openRecordset(QStringLiteral("select * from strlpp order by rowid")));
     Frame8->show();

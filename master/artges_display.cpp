@@ -133,6 +133,7 @@ void QV_artges::affiche_article() {
 
 void QV_artges::fill_from_row() {
     const artges::Company c = company();
+    card_ = artges::article_card(Rs1, c);
     auto put = [this](const char* field, QLineEdit* box) {
         const QVariant v = Rs1.value(QString::fromLatin1(field));
         if (!v.isNull()) box->setText(v.toString());

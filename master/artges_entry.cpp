@@ -253,9 +253,22 @@ void QV_artges::cmdvalide_Click() {
             for (size_t i = 0; i < 5; ++i) codes[i] = txtlpp_slots[i]->text();
             lpp = codes;
         }
-        const auto outcome = artges::save_article(Db1, add_mode() ? artges::SaveMode::Add : artges::SaveMode::Modify,
-                                                  card_values(), company(), gv().user_abr,
-                                                  QDate::currentDate(), lpp);
+        artges::SaveOutcome outcome = artges::SaveOutcome::Saved;
+        try {
+            outcome = artges::save_article(Db1, add_mode() ? artges::SaveMode::Add : artges::SaveMode::Modify,
+                                           card_values(), company(), gv().user_abr, QDate::currentDate(), lpp, &card_);
+        } catch (const data::CardChanged& changed) {
+            // Another desk saved it since it was shown: shown again as it is stored.
+            ui::default_pointer();
+            ui::inform(changed.text());
+            run_articles(QStringLiteral("select * from strarticle where art_ref = ?"), {ref});
+            if (changed.state() == data::LoadedCard::State::Removed || Rs1.eof()) {
+                cmdannule_Click();
+                return;
+            }
+            modif_fiche();
+            return;
+        }
         if (outcome == artges::SaveOutcome::AlreadyExists) return refuse(QStringLiteral("Ce code existe déjà"));
         if (outcome == artges::SaveOutcome::NotFound) return refuse(QStringLiteral("Ce code n'existe pas"));
         run_articles(QStringLiteral("select * from strarticle where art_ref = ?"), {ref});

@@ -60,9 +60,10 @@ bool stored_upper(const QString& field) {
 
 SaveOutcome save_article(const db::Database& mondrel, SaveMode mode, const QVariantMap& values,
                          const Company& company, const QString& userAbr, const QDate& today,
-                         const std::optional<LppCodes>& lpp) {
+                         const std::optional<LppCodes>& lpp, const data::LoadedCard* loaded) {
     const QString ref = values.value(QStringLiteral("art_ref")).toString();
     return db::in_transaction(mondrel, [&] {
+        if (mode == SaveMode::Modify && loaded) loaded->check(mondrel);
         auto rs = mondrel.openRecordset(QStringLiteral("select * from strarticle where art_ref = ?"),
                                         {ref});
         const bool exists = !rs.eof();
@@ -102,6 +103,17 @@ SaveOutcome save_article(const db::Database& mondrel, SaveMode mode, const QVari
         rs.update();
         return SaveOutcome::Saved;
     });
+}
+
+data::LoadedCard article_card(const db::Recordset& row, const Company& company) {
+    data::LoadedCard card(data::CardName::masculine(QStringLiteral("L'article ") + row.text("art_ref")));
+    return card.add(row, QStringLiteral("strarticle"), {QStringLiteral("art_ref")}, card_fields(company));
+}
+
+void add_lpp_codes(data::LoadedCard& card, const db::Database& mondrel, const QString& ref) {
+    card.read(mondrel, QStringLiteral("strartlpp"), {QStringLiteral("lpp_ref")}, {ref},
+              {QStringLiteral("lpp_1"), QStringLiteral("lpp_2"), QStringLiteral("lpp_3"), QStringLiteral("lpp_4"),
+               QStringLiteral("lpp_5")});
 }
 
 int delete_article(const db::Database& mondrel, const QString& ref) {

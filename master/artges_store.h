@@ -4,6 +4,7 @@
 // codes, in one transaction), deleting it, the supplier purchase quotes, the regulatory data
 // of a manufactured reference and its materials; and the search of the article list.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -39,9 +40,17 @@ using LppCodes = std::array<QString, 5>;
 // Modify: refused when the reference does not exist; sets the update stamps. When `lpp` is
 // given, the article's row of strartlpp (first one, else a new one) takes the five codes in
 // the same transaction. Nothing is written on a refusal or an error.
+// Modify with the card as it was loaded (article_card): an article changed or removed
+// meanwhile by another desk is refused in the same transaction (CardChanged, nothing written).
 SaveOutcome save_article(const db::Database& mondrel, SaveMode mode, const QVariantMap& values,
                          const Company& company, const QString& userAbr, const QDate& today,
-                         const std::optional<LppCodes>& lpp = std::nullopt);
+                         const std::optional<LppCodes>& lpp = std::nullopt,
+                         const data::LoadedCard* loaded = nullptr);
+
+// The article card as a desk shows it: the fields the card stores, on the recordset's row; its
+// LPP codes are added with add_lpp_codes when the card shows them.
+data::LoadedCard article_card(const db::Recordset& row, const Company& company);
+void add_lpp_codes(data::LoadedCard& card, const db::Database& mondrel, const QString& ref);
 
 // Deletes the article's row of strarticle only (its quotes, units, codes stay). Returns the
 // number of rows deleted.

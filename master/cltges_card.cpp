@@ -140,6 +140,7 @@ void QV_cltges::CmdModifier_Click() {
         }
         gv().aig_ajout_clt = 0;
         gv().aig_modif_clt = -1;
+        card_ = client_card(rs);
         lit_client(rs);
         entryState();
         Txtcod->setEnabled(false);

@@ -91,15 +91,22 @@ void add_client(const db::Database& mondrel, const ClientRow& row) {
     });
 }
 
-void update_client(const db::Database& mondrel, const ClientRow& row) {
+void update_client(const db::Database& mondrel, const ClientRow& row, const data::LoadedCard* loaded) {
     QStringList sets;
     for (const QString& f : client_fields()) sets << f + QStringLiteral(" = ?");
     QVariantList params = values_of(row);
     params << mask_code(row.value(QStringLiteral("clt_cod")));
-    const int n = mondrel.execute(
-        QStringLiteral("update strclient set %1 where clt_cod = ?").arg(sets.join(QStringLiteral(", "))),
-        params);
-    if (n == 0) throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+    db::in_transaction(mondrel, [&] {
+        if (loaded) loaded->check(mondrel);
+        const int n = mondrel.execute(
+            QStringLiteral("update strclient set %1 where clt_cod = ?").arg(sets.join(QStringLiteral(", "))), params);
+        if (n == 0) throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+    });
+}
+
+data::LoadedCard client_card(const db::Recordset& row) {
+    data::LoadedCard card(data::CardName::masculine(QStringLiteral("Le client ") + row.text("clt_cod")));
+    return card.add(row, QStringLiteral("strclient"), {QStringLiteral("clt_cod")}, client_fields());
 }
 
 int soft_delete_client(const db::Database& mondrel, const QString& code) {

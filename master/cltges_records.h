@@ -3,6 +3,7 @@
 // write paths (add, modify, soft and hard deletion) and the selection query. The client
 // window calls these; the demo company is filled through the same functions.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QMap>
@@ -43,8 +44,14 @@ bool client_exists(const db::Database& mondrel, const QString& code);
 // Writes every field of the row (a missing one as ""), clt_cod and clt_cpt through the mask.
 // add_client refuses an existing code with DbError DuplicateKey; update_client changes the
 // row of that code and raises NoCurrentRecord when there is none.
+// With the card as it was loaded (client_card), update_client first checks in its transaction
+// that the stored row is still that one: CardChanged when another desk changed or removed it
+// meanwhile, and nothing is written.
 void add_client(const db::Database& mondrel, const ClientRow& row);
-void update_client(const db::Database& mondrel, const ClientRow& row);
+void update_client(const db::Database& mondrel, const ClientRow& row, const data::LoadedCard* loaded = nullptr);
+
+// The client card as a desk shows it: every field of the row the recordset is on.
+data::LoadedCard client_card(const db::Recordset& row);
 
 // Deletion kept for the accounts: clt_resp "FICHE SUPPRIMEE", clt_fac "N", nothing else.
 // Returns the number of rows marked.

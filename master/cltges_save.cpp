@@ -27,6 +27,21 @@ QString QV_cltges::profileRefusal(const db::Recordset* stored) const {
     return {};
 }
 
+bool QV_cltges::changed_elsewhere(data::LoadedCard::State state) {
+    if (state == data::LoadedCard::State::Unchanged) return false;
+    ui::default_pointer();
+    ui::inform(card_.text(state));
+    db::Recordset rs = Db1.openRecordset(QStringLiteral("select * from strclient where clt_cod = ? order by rowid"),
+                                         {Txtcod->text()});
+    if (state == data::LoadedCard::State::Removed || rs.eof() || rs.text("clt_resp") == kDeletedMark) {
+        cmdannule_Click();
+        return true;
+    }
+    card_ = client_card(rs);
+    lit_client(rs);
+    return true;
+}
+
 void QV_cltges::cmdvalide_Click() {
     const GlobalContext& g = gv();
     // Zone codes are upper case: a zone typed in lower case is that zone, for every check.
@@ -48,6 +63,19 @@ void QV_cltges::cmdvalide_Click() {
     }
     if (g.droit_zone == QLatin1String("O") && txtzone->text() == QLatin1String("000")) {
         ui::inform(QStringLiteral("la zone commerciale est obligatoire"));
+        return;
+    }
+    // A card loaded before another desk saved this client would put back every field that desk
+    // changed, and offer its zone or depot back as a change of this card: refused before any
+    // check or question that reads the stored row.
+    try {
+        // A client removed meanwhile is said by the look-up below, as it always was.
+        if (g.aig_modif_clt == -1) {
+            const data::LoadedCard::State state = card_.state(Db1);
+            if (state == data::LoadedCard::State::Changed && changed_elsewhere(state)) return;
+        }
+    } catch (const std::exception& e) {
+        aff_erreur(e);
         return;
     }
     // The depot is a depot of the list, never the main or the returned stock (the company's: a
@@ -123,9 +151,27 @@ void QV_cltges::cmdvalide_Click() {
                 cmdannule_Click();
                 return;
             }
-        } else if (!carry_over_and_write(change, row)) {
-            ui::default_pointer();
-            return;
+        } else if (!change.zone && !change.depot) {
+            // The row alone: written in the transaction that checks it is still the one loaded.
+            try {
+                update_client(Db1, row, &card_);
+            } catch (const data::CardChanged& refused) {
+                changed_elsewhere(refused.state());
+                return;
+            } catch (const std::exception& e) {
+                ui::default_pointer();
+                aff_erreur(e);
+                ui::inform(QStringLiteral("Modification incomplète : La fiche du client n'a pas été modifiée. Validez à "
+                                          "nouveau la fiche pour terminer."));
+                return;
+            }
+        } else {
+            // The questions took their time: the card is checked again before anything moves.
+            if (changed_elsewhere(card_.state(Db1))) return;
+            if (!carry_over_and_write(change, row)) {
+                ui::default_pointer();
+                return;
+            }
         }
         cmdannule_Click();
     } catch (const std::exception& e) {

@@ -45,6 +45,7 @@ void QV_fouges::init_fournisseur() {
 void QV_fouges::aff_fournisseur() {
     init_fournisseur();
     const suppliers::Supplier s = suppliers::read_supplier(Rs1);
+    card_ = suppliers::supplier_card(Rs1, kv::gv().cod_ste);
     const std::pair<QLineEdit*, const QString*> boxes[] = {
         {Txtcod, &s.cod},   {Txtnom, &s.nom},   {Txtresp, &s.resp}, {Txtl1, &s.l1},
         {Txtl2, &s.l2},     {Txtl3, &s.l3},     {Txtl4, &s.l4},     {Txtl5, &s.l5},
@@ -121,6 +122,7 @@ void QV_fouges::DBGrid1_DblClick(int row) {
             modifCode_ = Rs1.text(QStringLiteral("fou_cod"));
         } else {
             init_fournisseur();
+            card_.clear();
             Txtcod->setText(code);
             modif_fournisseur();
             modifCode_ = code;
@@ -209,8 +211,26 @@ void QV_fouges::cmdValide_Click() {
                 kv::ui::inform(QStringLiteral("Ce code existe déjà"));
         } else if (kv::gv().aig_modif_fou == -1) {
             s.cod = modifCode_;
-            if (suppliers::modify_supplier(Db1, s, company) == suppliers::SaveResult::CodeMissing)
-                kv::ui::inform(QStringLiteral("Ce code n'existe pas"));
+            try {
+                if (suppliers::modify_supplier(Db1, s, company, &card_) == suppliers::SaveResult::CodeMissing)
+                    kv::ui::inform(QStringLiteral("Ce code n'existe pas"));
+            } catch (const kv::data::CardChanged& refused) {
+                // Another desk saved it since it was shown: shown again as it is stored.
+                kv::ui::default_pointer();
+                kv::ui::inform(refused.text());
+                if (refused.state() == kv::data::LoadedCard::State::Changed) {
+                    const QString code = modifCode_;
+                    bindList(suppliers::selection_sql({QStringLiteral(" where fou_cod = ?"), {code}},
+                                                      QStringLiteral("fou_cod")),
+                             {code});
+                    if (!Rs1.eof()) {
+                        aff_fournisseur();
+                        modif_fournisseur();
+                        modifCode_ = code;
+                        return;
+                    }
+                }
+            }
         }
         cmdannule_Click();
     } catch (const std::exception& e) {

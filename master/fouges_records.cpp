@@ -92,13 +92,26 @@ SaveResult add_supplier(const db::Database& db, const Supplier& s, const QString
     });
 }
 
-SaveResult modify_supplier(const db::Database& db, const Supplier& s, const QString& companyCode) {
-    auto rs = db.openRecordset(kSelect + QStringLiteral(" where fou_cod = ?"), {s.cod});
-    if (rs.eof()) return SaveResult::CodeMissing;
-    rs.edit();
-    write_fields(rs, s, companyCode);
-    rs.update();
-    return SaveResult::Saved;
+SaveResult modify_supplier(const db::Database& db, const Supplier& s, const QString& companyCode,
+                           const data::LoadedCard* loaded) {
+    return kv::db::in_transaction(db, [&] {
+        auto rs = db.openRecordset(kSelect + QStringLiteral(" where fou_cod = ?"), {s.cod});
+        if (rs.eof()) return SaveResult::CodeMissing;  // removed meanwhile: said as it always was
+        if (loaded) loaded->check(db);
+        rs.edit();
+        write_fields(rs, s, companyCode);
+        rs.update();
+        return SaveResult::Saved;
+    });
+}
+
+data::LoadedCard supplier_card(const db::Recordset& row, const QString& companyCode) {
+    QStringList fields = {"fou_cod",  "fou_nom",  "fou_resp", "fou_l1",   "fou_l2",   "fou_l3",
+                          "fou_l4",   "fou_l5",   "fou_fax1", "fou_tel1", "fou_fax2", "fou_tel2",
+                          "fou_mail", "fou_clt",  "fou_fam",  "fou_rglt", "fou_exp",  "fou_cpt"};
+    if (company_writes_abbreviation(companyCode)) fields << QStringLiteral("fou_abr");
+    data::LoadedCard card(data::CardName::masculine(QStringLiteral("Le fournisseur ") + row.text("fou_cod")));
+    return card.add(row, QStringLiteral("strfournis"), {QStringLiteral("fou_cod")}, fields);
 }
 
 int article_count(const db::Database& db, const QString& code) {

@@ -2,6 +2,7 @@
 // The supplier record and its write paths, apart from the window: the supplier window and the
 // demo company both go through them.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -53,7 +54,12 @@ enum class SaveResult { Saved, CodeExists, CodeMissing };
 SaveResult add_supplier(const db::Database& db, const Supplier& s, const QString& companyCode);
 // Rewrites the supplier whose code is s.cod (CodeMissing when there is none); fou_abr is kept
 // for the companies that do not write it.
-SaveResult modify_supplier(const db::Database& db, const Supplier& s, const QString& companyCode);
+// With the card as it was loaded (supplier_card), a supplier changed or removed meanwhile by
+// another desk is refused in the same transaction (CardChanged, nothing written).
+SaveResult modify_supplier(const db::Database& db, const Supplier& s, const QString& companyCode,
+                           const data::LoadedCard* loaded = nullptr);
+// The supplier card as a desk shows it: the fields the card writes back, on the recordset's row.
+data::LoadedCard supplier_card(const db::Recordset& row, const QString& companyCode);
 
 // Number of articles whose usual supplier is this code.
 int article_count(const db::Database& db, const QString& code);

@@ -295,14 +295,17 @@ void QV_param::CmdAjout_Click() {
 }
 
 void QV_param::startChange(int row) {
+    kv::trapped([&] { showCode(listGrid()->valueAt(row, QStringLiteral("num_par")).toString()); });
+}
+
+void QV_param::showCode(const QString& code) {
     kv::trapped([&] {
-        DataGrid* g = listGrid();
-        const QString code = g->valueAt(row, QStringLiteral("num_par")).toString();
         for (QLineEdit* e : {Txtnum, Txtlib, txtcpt, txtfamd, txtregf, txtfamanc}) e->clear();
         Txtnum->setText(code);
         db::Recordset r = Db1.openRecordset(
             QStringLiteral("select * from strparam where cod_par = ? and num_par = ? order by rowid"), {xpar_, code});
         if (r.eof()) throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours."));
+        card_ = p::code_card(r, company_);
         Txtlib->setText(r.text(QStringLiteral("lib_par")));
         const bool links = p::company_links_families(company_);
         if (xpar_ == QLatin1String("A")) {
@@ -351,7 +354,17 @@ void QV_param::writeEntry(const std::optional<QString>& representative) {
             if (p::company_has_ancillary(company_)) e.famAnc = txtfamanc->text();
         }
         if (xpar_ == QLatin1String("H")) e.famDep = representative ? *representative : txtfamanc->text();
-        const p::SaveResult r = p::save_code(Db1, e, adding);
+        p::SaveResult r;
+        try {
+            r = p::save_code(Db1, e, adding, &card_);
+        } catch (const data::CardChanged& changed) {
+            // Another desk saved it since it was shown: shown again as it is stored.
+            ui::default_pointer();
+            ui::inform(changed.text());
+            if (changed.state() == data::LoadedCard::State::Removed) return cmdAnnule_Click();
+            DBGrid8->hide();
+            return showCode(Txtnum->text());
+        }
         ui::default_pointer();
         if (r.status == p::Status::KeepOpen) {
             ui::inform(r.message);

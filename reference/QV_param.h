@@ -3,6 +3,7 @@
 // with its additions, changes and deletions, its pickers, its sorted view and print, and its
 // CSV export; opened with "PAN1" or "PAN2" it serves the normal purchase prices (strpan).
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QWidget>
@@ -58,6 +59,7 @@ private:
     void cmdimp_Click();
     void cmdexcel_Click();
     void startChange(int row);
+    void showCode(const QString& code);  // the card of a code, as stored, open for a change
     void headerSort(const QString& field);
     // Writes the entry (with the representative when one was picked) and cancels.
     void writeEntry(const std::optional<QString>& representative = std::nullopt);
@@ -70,6 +72,7 @@ private:
     bool ancPicker_ = false;  // DBGrid1 is showing the ancillary families
 
     db::Database Db1;
+    data::LoadedCard card_;  // the code's card as it was shown
     db::Recordset Rs1, RsPick, Rs3;
 
     QGroupBox *Frame1 = nullptr, *Frmmaj = nullptr, *Frmopt = nullptr, *Frame5 = nullptr;

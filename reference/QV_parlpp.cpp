@@ -43,10 +43,13 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-ValidateOutcome save_lpp_code(const db::Database& master, const LppEntry& entry, bool adding) {
+ValidateOutcome save_lpp_code(const db::Database& master, const LppEntry& entry, bool adding,
+                              const data::LoadedCard* loaded) {
+    return db::in_transaction(master, [&] {
     db::Recordset rs = master.openRecordset(kOneCode, {entry.code});
     const ValidateOutcome outcome = list_validate(!rs.eof(), adding, !adding);
     if (outcome != ValidateOutcome::Write) return outcome;
+    if (!adding && loaded) loaded->check(master);
     if (adding) {
         rs.addNew();
     } else {
@@ -58,6 +61,14 @@ ValidateOutcome save_lpp_code(const db::Database& master, const LppEntry& entry,
     if (entry.price) rs.setValue(QStringLiteral("lpp_ttc"), *entry.price);
     rs.update();
     return outcome;
+    });
+}
+
+data::LoadedCard lpp_card(const db::Recordset& row, bool withPrice) {
+    QStringList fields{QStringLiteral("lpp_ancien"), QStringLiteral("lpp_lib")};
+    if (withPrice) fields << QStringLiteral("lpp_ttc");
+    data::LoadedCard card(data::CardName::masculine(QStringLiteral("Le code LPP ") + row.text("lpp_code")));
+    return card.add(row, QStringLiteral("strlpp"), {QStringLiteral("lpp_code")}, fields);
 }
 
 QString lpp_refusal(const db::Database& master, const LppEntry& entry, bool* label) {
@@ -325,6 +336,7 @@ void QV_parlpp::CmdModifier_Click() {
         const QString code = Rs1.text(QStringLiteral("lpp_code"));
         openList(kOneCode, {code});
         affiche_lpp();
+        if (hasCurrent()) card_ = lpp_card(Rs1, tariffs_);
         gv().aig_ajout_par = 0;
         gv().aig_modif_par = -1;
         bars_.showEntryView(list(), Frame1);
@@ -398,7 +410,20 @@ void QV_parlpp::cmdValide_Click() {
             return;
         }
         const bool adding = gv().aig_ajout_par != 0;
-        switch (save_lpp_code(Db1, entry, adding)) {
+        ValidateOutcome outcome = ValidateOutcome::Write;
+        try {
+            outcome = save_lpp_code(Db1, entry, adding, &card_);
+        } catch (const data::CardChanged& changed) {
+            // Another desk saved it since it was shown: shown again as it is stored.
+            ui::inform(changed.text());
+            openList(kOneCode, {entry.code});
+            if (!hasCurrent()) return cmdAnnule_Click();
+            affiche_lpp();
+            card_ = lpp_card(Rs1, tariffs_);
+            Txtlib->setFocus();
+            return;
+        }
+        switch (outcome) {
         case ValidateOutcome::Exists:
             ui::inform(kCodeExists);
             break;

@@ -6,6 +6,7 @@
 // for it the tariff is never shown, stored or printed.
 
 #include "data/installation.h"
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 #include "reference/list_window.h"
 
@@ -35,7 +36,12 @@ struct LppEntry {
 // stored) is looked up; adding refuses a code that exists, modifying refuses one that does not;
 // otherwise a row is added, or the row found is rewritten (which, when the code was changed while
 // modifying, is the row of the new code). No article is read or changed.
-ValidateOutcome save_lpp_code(const db::Database& master, const LppEntry& entry, bool adding);
+// A change with the card as it was loaded (lpp_card) is refused in the same transaction when
+// another desk changed the code meanwhile (CardChanged, nothing written).
+ValidateOutcome save_lpp_code(const db::Database& master, const LppEntry& entry, bool adding,
+                              const data::LoadedCard* loaded = nullptr);
+// The code's card as a desk shows it, on the recordset's row (its price where the card has it).
+data::LoadedCard lpp_card(const db::Recordset& row, bool withPrice);
 // A reimbursement code is 7 digits.
 inline const CodeForm kLppCodeForm{7, 7, true, false};
 // Why the card cannot be written, "" when it can: a code that has no row yet must take the
@@ -102,6 +108,7 @@ private:
 
     db::Database Db1;   // "mondrel.mdb"
     db::Recordset Rs1;  // the current list
+    data::LoadedCard card_;  // the code's card as it was shown for a change
     db::Recordset Data1;  // the same query, shown by the grid
     QString req_sql;
     QVariantList req_params;

@@ -207,6 +207,7 @@ void QV_partxrep::modifier() {
         return;
     }
     showRow();
+    card_ = partxrep_card(Rs1);
     kv::gv().aig_modif = -1;
     kv::gv().aig_ajout = 0;
     bars_.showEntryView(DBGrid1, Frmcarte);
@@ -242,8 +243,19 @@ void QV_partxrep::valider() {
         return;
     }
     const CommissionRate card{txtrep->text(), txtnom->text(), txtfam->text(), txtlibfam->text(), *rate};
-    const ValidateOutcome outcome =
-        partxrep_save(Db1, card, kv::gv().aig_ajout != 0, kv::gv().aig_modif != 0);
+    ValidateOutcome outcome = ValidateOutcome::Write;
+    try {
+        outcome = partxrep_save(Db1, card, kv::gv().aig_ajout != 0, kv::gv().aig_modif != 0, &card_);
+    } catch (const data::CardChanged& changed) {
+        // Another desk saved it since it was shown: shown again as it is stored.
+        ui::inform(changed.text());
+        openPair(txtrep->text(), txtfam->text());
+        if (Rs1.eof()) return annuler();
+        showRow();
+        card_ = partxrep_card(Rs1);
+        txtnom->setFocus();
+        return;
+    }
     if (outcome == ValidateOutcome::Exists) ui::inform(kCodeExists);
     if (outcome == ValidateOutcome::Missing) ui::inform(kCodeMissing);
     annuler();

@@ -186,6 +186,7 @@ void QV_plan::modifier() {
         return;
     }
     showRow();
+    card_ = plan_card(Rs1);
     kv::gv().aig_modif = -1;
     kv::gv().aig_ajout = 0;
     cardView_ = false;
@@ -220,8 +221,19 @@ void QV_plan::valider() {
         (why.label ? txtlib : txtcode)->setFocus();
         return;
     }
-    const ValidateOutcome outcome =
-        plan_save(Db1, account, kv::gv().aig_ajout != 0, kv::gv().aig_modif != 0);
+    ValidateOutcome outcome = ValidateOutcome::Write;
+    try {
+        outcome = plan_save(Db1, account, kv::gv().aig_ajout != 0, kv::gv().aig_modif != 0, &card_);
+    } catch (const data::CardChanged& changed) {
+        // Another desk saved it since it was shown: shown again as it is stored.
+        ui::inform(changed.text());
+        openOne(shown_);
+        if (Rs1.eof()) return annuler();
+        showRow();
+        card_ = plan_card(Rs1);
+        txtlib->setFocus();
+        return;
+    }
     if (outcome == ValidateOutcome::Exists) ui::inform(kCodeExists);
     if (outcome == ValidateOutcome::Missing) ui::inform(kCodeMissing);
     annuler();

@@ -45,6 +45,7 @@ private:
 
     db::Database Db1;
     db::Recordset Rs1;         // browse cursor
+    data::LoadedCard card_;    // the account's card as it was shown for a change
     ListBars bars_;
     ui::DataGrid* DBGrid1 = nullptr;
     QGroupBox* Frmcarte = nullptr;

@@ -71,7 +71,8 @@ bool code_exists(const db::Database& db, const QString& letter, const QString& c
 }
 
 namespace {
-SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool adding);
+SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool adding,
+                             const data::LoadedCard* loaded);
 
 bool is_company_stock(const QString& code) {
     return code == QLatin1String("000") || code == QLatin1String("001") || code == QLatin1String("002");
@@ -98,12 +99,33 @@ CodeForm code_form(const QString& letter) {
 
 // The existence check and the write are one write transaction: two workstations adding the
 // same code at once cannot both find it free.
-SaveResult save_code(const db::Database& db, const CodeEntry& e, bool adding) {
-    return kv::db::in_transaction(db, [&] { return save_code_checked(db, e, adding); });
+SaveResult save_code(const db::Database& db, const CodeEntry& e, bool adding, const data::LoadedCard* loaded) {
+    return kv::db::in_transaction(db, [&] { return save_code_checked(db, e, adding, loaded); });
+}
+
+QStringList code_card_fields(const QString& letter, const QString& companyCode) {
+    QStringList fields{QStringLiteral("lib_par")};
+    const bool links = company_links_families(companyCode);
+    if (letter == QLatin1String("A")) {
+        if (companyCode == QLatin1String("KJ")) fields << QStringLiteral("cpt_par");
+        if (links) fields << QStringLiteral("fam_dep");
+        if (company_has_ancillary(companyCode)) fields << QStringLiteral("fam_anc");
+    }
+    if ((letter == QLatin1String("D") && links) || letter == QLatin1String("H")) fields << QStringLiteral("fam_dep");
+    return fields;
+}
+
+data::LoadedCard code_card(const db::Recordset& row, const QString& companyCode) {
+    const QString letter = row.text("cod_par");
+    data::LoadedCard card(data::CardName::masculine(
+        QStringLiteral("Le code %1 de la liste %2").arg(row.text("num_par"), letter)));
+    return card.add(row, QStringLiteral("strparam"), {QStringLiteral("cod_par"), QStringLiteral("num_par")},
+                    code_card_fields(letter, companyCode));
 }
 
 namespace {
-SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool adding) {
+SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool adding,
+                             const data::LoadedCard* loaded) {
     SaveResult r;
     r.code = e.code;
     auto refuse = [&](Status s, const QString& m) {
@@ -143,6 +165,7 @@ SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool ad
     case ValidateOutcome::Missing: return refuse(Status::Refused, kCodeMissing);
     case ValidateOutcome::Write: break;
     }
+    if (!adding && loaded) loaded->check(db);
     if (e.letter == QLatin1String("D") && code_exists(db, QStringLiteral("K"), r.code))
         return refuse(Status::Refused, kDepotIsLotDepot);
     if (e.letter == QLatin1String("K") && code_exists(db, QStringLiteral("D"), r.code))

@@ -3,6 +3,7 @@
 // their codes, and the one path that adds, changes and deletes a code, used by the coded-list
 // window and by the demo company alike.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 #include "reference/list_window.h"
 
@@ -76,7 +77,16 @@ struct SaveResult {
 // character in the code or the label, a new zone code usable in file names, the existing
 // or missing row, the shared codes of client and lot-tracking depots. The write is one
 // statement with bound values.
-SaveResult save_code(const db::Database& db, const CodeEntry& entry, bool adding);
+// A change with the card as it was loaded (code_card) is refused in the same transaction when
+// another desk changed or removed the code meanwhile (CardChanged, nothing written).
+SaveResult save_code(const db::Database& db, const CodeEntry& entry, bool adding,
+                     const data::LoadedCard* loaded = nullptr);
+
+// The fields of strparam a code's card shows and writes for a list and a company: the label,
+// and the account, linked family or ancillary family where the card has them.
+QStringList code_card_fields(const QString& letter, const QString& companyCode);
+// The card of a code as a desk shows it, on the recordset's row.
+data::LoadedCard code_card(const db::Recordset& row, const QString& companyCode);
 
 // Whether a row of that list and code exists.
 bool code_exists(const db::Database& db, const QString& letter, const QString& code);

@@ -11,10 +11,12 @@ const QString kByPair =
 }  // namespace
 
 ValidateOutcome partxrep_save(const db::Database& db, const CommissionRate& rate, bool adding,
-                              bool modifying) {
+                              bool modifying, const data::LoadedCard* loaded) {
+    return db::in_transaction(db, [&] {
     db::Recordset rs = db.openRecordset(kByPair, {rate.c_rep, rate.c_ref});
     const ValidateOutcome outcome = list_validate(!rs.eof(), adding, modifying);
     if (outcome != ValidateOutcome::Write) return outcome;
+    if (!adding && !rs.eof() && loaded) loaded->check(db);
     if (adding || rs.eof())
         rs.addNew();
     else
@@ -26,6 +28,14 @@ ValidateOutcome partxrep_save(const db::Database& db, const CommissionRate& rate
     rs.setValue(QStringLiteral("c_tau"), rate.c_tau);
     rs.update();
     return outcome;
+    });
+}
+
+data::LoadedCard partxrep_card(const db::Recordset& row) {
+    data::LoadedCard card(data::CardName::masculine(
+        QStringLiteral("Le taux du représentant %1 pour la famille %2").arg(row.text("c_rep"), row.text("c_ref"))));
+    return card.add(row, QStringLiteral("strtauxrep"), {QStringLiteral("c_rep"), QStringLiteral("c_ref")},
+                    {QStringLiteral("c_nom"), QStringLiteral("c_fam"), QStringLiteral("c_tau")});
 }
 
 bool partxrep_delete(const db::Database& db, const QString& rep, const QString& family) {

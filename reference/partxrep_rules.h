@@ -2,6 +2,7 @@
 // The commission rates of the representatives (strtauxrep of "mondrel.mdb") apart from their
 // window: the write paths of the card, the code lookups in the coded lists and the rate box.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 #include "reference/list_window.h"
 
@@ -26,8 +27,12 @@ inline const QString kRateUnreadable =
 // "&Valider" once the representative code is known not to be empty: looks the pair up and adds
 // or updates that row by the common rule (list_validate). Nothing is written unless the outcome
 // is Write; a value the table refuses raises the engine's error and writes nothing.
+// A change with the card as it was loaded (partxrep_card): a rate changed meanwhile by another
+// desk is refused in the same transaction (CardChanged, nothing written).
 ValidateOutcome partxrep_save(const db::Database& db, const CommissionRate& rate, bool adding,
-                              bool modifying);
+                              bool modifying, const data::LoadedCard* loaded = nullptr);
+// The rate's card as a desk shows it, on the recordset's row.
+data::LoadedCard partxrep_card(const db::Recordset& row);
 
 // Deletes the first row of the pair; false when there is none.
 bool partxrep_delete(const db::Database& db, const QString& rep, const QString& family);

@@ -45,10 +45,12 @@ PlanRefusal plan_refusal(const db::Database& db, const PlanAccount& account) {
 }
 
 ValidateOutcome plan_save(const db::Database& db, const PlanAccount& account, bool adding,
-                          bool modifying) {
+                          bool modifying, const data::LoadedCard* loaded) {
+    return db::in_transaction(db, [&] {
     db::Recordset rs = db.openRecordset(kByNumber, {account.cpt_aff});
     const ValidateOutcome outcome = list_validate(!rs.eof(), adding, modifying);
     if (outcome != ValidateOutcome::Write) return outcome;
+    if (!adding && !rs.eof() && loaded) loaded->check(db);
     if (adding || rs.eof())
         rs.addNew();
     else
@@ -58,6 +60,13 @@ ValidateOutcome plan_save(const db::Database& db, const PlanAccount& account, bo
     rs.setValue(QStringLiteral("cpt_edt"), account.cpt_edt);
     rs.update();
     return outcome;
+    });
+}
+
+data::LoadedCard plan_card(const db::Recordset& row) {
+    data::LoadedCard card(data::CardName::masculine(QStringLiteral("Le compte ") + row.text("cpt_aff")));
+    return card.add(row, QStringLiteral("strplan"), {QStringLiteral("cpt_aff")},
+                    {QStringLiteral("cpt_lib"), QStringLiteral("cpt_edt")});
 }
 
 bool plan_delete(const db::Database& db, const QString& number) {

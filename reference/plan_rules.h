@@ -2,6 +2,7 @@
 // The chart of accounts (strplan of "compta.mdb") apart from its window: the write paths of
 // the card and the printed chart.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 #include "reference/list_window.h"
 
@@ -41,8 +42,12 @@ PlanRefusal plan_refusal(const db::Database& db, const PlanAccount& account);
 // "&Valider" once the code and the label are known not to be empty: looks the typed number up
 // and adds or updates that row by the common rule (list_validate). Nothing is written unless
 // the outcome is Write; a refused value raises the engine's error and writes nothing.
+// A change with the card as it was loaded (plan_card): an account changed meanwhile by another
+// desk is refused in the same transaction (CardChanged, nothing written).
 ValidateOutcome plan_save(const db::Database& db, const PlanAccount& account, bool adding,
-                          bool modifying);
+                          bool modifying, const data::LoadedCard* loaded = nullptr);
+// The account's card as a desk shows it, on the recordset's row.
+data::LoadedCard plan_card(const db::Recordset& row);
 
 // Deletes the first row of that number; false when there is none.
 bool plan_delete(const db::Database& db, const QString& number);

@@ -11,6 +11,7 @@
 // QV_resa_interventions.cpp, QV_resa_materials.cpp, QV_resa_availability.cpp,
 // QV_resa_planning.cpp and QV_resa_loans.cpp.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QWidget>
@@ -53,6 +54,9 @@ public:
     void retour_liste();        // the list view again
     // Header (QV_resa_header.cpp).
     void DBGrid2_DblClick();    // shows the reservation of the list's current row
+    void show_reservation();    // shows the reservation xresa_no_ as it is stored
+    void show_intervention(const QString& lig);  // the intervention card as stored
+    void show_material(const QString& lig);      // the equipment line card as stored
     void cmdajout_Click();
     void charge_clients();
     void txtcde_LostFocus();
@@ -117,6 +121,8 @@ private:
     QString req_resa_, req_sql_, req_clt_;
     QVariantList req_params_;
     QString xresa_no_, xresa_lig_, xresa_lig_mat_;
+    // The header, intervention and equipment line cards as they were shown.
+    data::LoadedCard card_, intervention_card_, material_card_;
     QString duplication_ = QStringLiteral("N");
     int nbre_combo1_ = 0;
     double nbre_combo4_ = 0;

@@ -66,6 +66,10 @@ void QV_resa::DBGrid2_DblClick() {
         xresa_no_ = DBGrid2->currentText(QStringLiteral("resa_no"));
     }
     duplication_ = QStringLiteral("N");
+    show_reservation();
+}
+
+void QV_resa::show_reservation() {
     req_resa_ = QStringLiteral("Select * from strresa where resa_no = ?");
     req_params_ = {resa_number(xresa_no_)};
     rs2_ = db2_.openRecordset(req_resa_ + QStringLiteral(" order by resa_no"), req_params_);
@@ -75,6 +79,7 @@ void QV_resa::DBGrid2_DblClick() {
         return;
     }
     const ResaHeader h = read_header(rs2_);
+    card_ = header_card(rs2_);
     show_card(false);
     txtcde->setText(six_digits(h.num_clt));
     follow_code(Combo1, txtcde->text());

@@ -65,12 +65,16 @@ void QV_resa::Cmdajout_int_Click() {
 
 void QV_resa::DBGrid3_DblClick() {
     if (DBGrid3->currentRecord() < 0) return;
+    show_intervention(DBGrid3->currentText(QStringLiteral("int_resa_lig")));
+}
+
+void QV_resa::show_intervention(const QString& lig) {
     liste_chirurgiens();
     liste_materiels_int();
     txtchr_num->clear();
     txtchr_nom->clear();
     Mskdate_int->setText(QString());
-    xresa_lig_ = DBGrid3->currentText(QStringLiteral("int_resa_lig"));
+    xresa_lig_ = lig;
     db::Recordset i = db2_.openRecordset(
         QStringLiteral("select * from strintervention where int_resa_num = ? and int_resa_lig = ?"),
         {resa_number(xresa_no_), xresa_lig_});
@@ -80,6 +84,7 @@ void QV_resa::DBGrid3_DblClick() {
         Frame4->show();
         return;
     }
+    intervention_card_ = intervention_card(i);
     txtchr_num->setText(i.text("int_resa_chirurgien"));
     txtchr_nom->setText(i.text("int_resa_chirurgien_nom"));
     Mskdate_int->setText(i.text("int_resa_date"));
@@ -133,10 +138,22 @@ void QV_resa::cmdvalide_int_Click() {
     }
     if (gv().aig_ajout_clt == -1) {
         add_intervention(db2_, xresa_no_, e);
-    } else if (!change_intervention(db2_, xresa_no_, xresa_lig_, e)) {
-        ui::inform(QStringLiteral("un problème est survenu .. Refaire votre opération"));
-        maj_dispo();
-        return;
+    } else {
+        bool changed = false;
+        try {
+            changed = change_intervention(db2_, xresa_no_, xresa_lig_, e, &intervention_card_);
+        } catch (const data::CardChanged& refused) {
+            // Another desk saved it since it was shown: shown again as it is stored.
+            ui::inform(refused.text());
+            load_lines();
+            show_intervention(xresa_lig_);
+            return;
+        }
+        if (!changed) {
+            ui::inform(QStringLiteral("un problème est survenu .. Refaire votre opération"));
+            maj_dispo();
+            return;
+        }
     }
     // The pick-up comes after the intervention; it is stored by the next save of the card.
     const qlonglong pickup = mskretour_date->isEmpty() ? 0 : date_key(mskretour_date->text()).toLongLong();

@@ -59,8 +59,12 @@ void QV_resa::Cmdajout_mat_Click() {
 
 void QV_resa::DBGrid4_DblClick() {
     if (DBGrid4->currentRecord() < 0) return;
+    show_material(DBGrid4->currentText(QStringLiteral("mat_resa_lig")));
+}
+
+void QV_resa::show_material(const QString& lig) {
     liste_fournisseurs();
-    xresa_lig_mat_ = line_number(DBGrid4->currentText(QStringLiteral("mat_resa_lig")));
+    xresa_lig_mat_ = line_number(lig);
     txtmat_ref->clear();
     txtmat_lib->clear();
     txt_memo->clear();
@@ -72,6 +76,7 @@ void QV_resa::DBGrid4_DblClick() {
         ui::inform(QStringLiteral("un problème est survenu, veuillez recommencer "));
         return;
     }
+    material_card_ = material_card(m);
     const QString code = m.text("mat_frs_cod");
     for (int i = 0; i < Combo4->count(); ++i)
         if (Combo4->itemText(i).left(6) == code) {
@@ -135,8 +140,19 @@ void QV_resa::cmdvalide_mat_Click() {
     e.memo = stored_lines(txt_memo->toPlainText());
     if (gv().aig_ajout_art == -1) {
         add_material(db2_, xresa_no_, e);
-    } else if (!change_material(db2_, xresa_no_, xresa_lig_mat_, e)) {
-        ui::inform(QStringLiteral("un problème est survenu, veuillez recommencer "));
+    } else {
+        bool changed = false;
+        try {
+            changed = change_material(db2_, xresa_no_, xresa_lig_mat_, e, &material_card_);
+        } catch (const data::CardChanged& refused) {
+            // Another desk saved it since it was shown: shown again as it is stored.
+            ui::inform(refused.text());
+            rs7_ = open_materials(db2_, resa_number(xresa_no_));
+            DBGrid4->bind(rs7_);
+            show_material(xresa_lig_mat_);
+            return;
+        }
+        if (!changed) ui::inform(QStringLiteral("un problème est survenu, veuillez recommencer "));
     }
     maj_dispo();
 }

@@ -78,12 +78,22 @@ void QV_resa::cmdvalide_Click() {
             numbered([&](const data::NumberRequest& counter) { return create_reservation(db2_, counter, h); });
         if (!no) return;
         xresa_no_ = *no;
+        card_ = header_card(db2_, xresa_no_);
         Frame1->setTitle(QStringLiteral("Fiche de la réservation -- N° ") + xresa_no_);
         show_card(true);
         cmdannule->hide();
         return;
     }
-    switch (update_reservation(db2_, xresa_no_, h)) {
+    UpdateResult saved = UpdateResult::Saved;
+    try {
+        saved = update_reservation(db2_, xresa_no_, h, &card_);
+    } catch (const data::CardChanged& e) {
+        // Another desk saved it since it was shown: shown again as it is stored.
+        ui::inform(e.text());
+        show_reservation();
+        return;
+    }
+    switch (saved) {
     case UpdateResult::Missing:
         ui::inform(QStringLiteral("Un problème est intervenu.. veuillez supprimer cette réseravation et la récréer "));
         return;

@@ -167,19 +167,65 @@ QString create_reservation(const db::Database& resa, const data::NumberRequest& 
     return no;
 }
 
-UpdateResult update_reservation(const db::Database& resa, const QString& no, const ResaHeader& h) {
-    return db::in_transaction(resa, [&] {
+namespace {
+const QStringList& intervention_fields() {
+    static const QStringList f = {"int_resa_date", "int_resa_chirurgien", "int_resa_chirurgien_nom", "int_resa_mat1",
+                                  "int_resa_mat2", "int_resa_mat3",       "int_resa_mat4",           "int_resa_mat5"};
+    return f;
+}
+const QStringList& material_fields() {
+    static const QStringList f = {"mat_resa_ref", "mat_resa_lib", "mat_frs_cod", "mat_frs_nom", "mat_frs_dispo", "mat_memo"};
+    return f;
+}
+data::CardName header_name(const QString& no) {
+    return data::CardName::feminine(QStringLiteral("La réservation ") + resa_number(no));
+}
+}  // namespace
+
+data::LoadedCard header_card(const db::Recordset& row) {
+    data::LoadedCard card(header_name(row.text("resa_no")));
+    return card.add(row, QStringLiteral("strresa"), {QStringLiteral("resa_no")}, header_fields());
+}
+
+data::LoadedCard header_card(const db::Database& resa, const QString& no) {
+    data::LoadedCard card(header_name(no));
+    return card.read(resa, QStringLiteral("strresa"), {QStringLiteral("resa_no")}, {resa_number(no)}, header_fields());
+}
+
+data::LoadedCard intervention_card(const db::Recordset& row) {
+    data::LoadedCard card(data::CardName::feminine(QStringLiteral("L'intervention %1 de la réservation %2")
+                                                       .arg(row.text("int_resa_lig"), resa_number(row.text("int_resa_num")))));
+    return card.add(row, QStringLiteral("strintervention"), {QStringLiteral("int_resa_num"), QStringLiteral("int_resa_lig")},
+                    intervention_fields());
+}
+
+data::LoadedCard material_card(const db::Recordset& row) {
+    data::LoadedCard card(data::CardName::masculine(QStringLiteral("Le matériel %1 de la réservation %2")
+                                                        .arg(row.text("mat_resa_lig"), resa_number(row.text("mat_resa_num")))));
+    return card.add(row, QStringLiteral("strmateriel"), {QStringLiteral("mat_resa_num"), QStringLiteral("mat_resa_lig")},
+                    material_fields());
+}
+
+UpdateResult update_reservation(const db::Database& resa, const QString& no, const ResaHeader& h,
+                                data::LoadedCard* loaded) {
+    data::LoadedCard written;
+    const UpdateResult result = db::in_transaction(resa, [&] {
         const QVariant name = resa.scalar(QStringLiteral("select resa_nom_clt from strresa where resa_no = ?"),
                                           {resa_number(no)});
         if (!name.isValid()) return UpdateResult::Missing;
         if (name.toString() == QLatin1String(kDeleted)) return UpdateResult::Deleted;
+        if (loaded) loaded->check(resa);
         QStringList sets;
         for (const QString& f : header_fields()) sets << f + QStringLiteral(" = ?");
         QVariantList v = header_values(h);
         v << resa_number(no);
         resa.execute(QStringLiteral("update strresa set %1 where resa_no = ?").arg(sets.join(',')), v);
+        if (loaded) written = header_card(resa, no);
         return UpdateResult::Saved;
     });
+    // Committed: the header as this desk wrote it is the card from now on.
+    if (loaded && result == UpdateResult::Saved) *loaded = written;
+    return result;
 }
 
 bool delete_reservation(const db::Database& resa, const QString& no) {
@@ -271,12 +317,13 @@ QString add_intervention(const db::Database& resa, const QString& no, const Inte
 }
 
 bool change_intervention(const db::Database& resa, const QString& no, const QString& lig,
-                         const InterventionEntry& e) {
+                         const InterventionEntry& e, const data::LoadedCard* loaded) {
     return db::in_transaction(resa, [&] {
         db::Recordset stored =
             resa.openRecordset(QStringLiteral("select * from strintervention where int_resa_num = ? and int_resa_lig = ?"),
                                {resa_number(no), line_number(lig)});
         if (stored.eof()) return false;
+        if (loaded) loaded->check(resa);
         // A slot given another material loses the loan confirmation and the dates of the one it
         // held: they belong to that material.
         QStringList cleared;
@@ -345,13 +392,18 @@ QString add_material(const db::Database& resa, const QString& no, const Material
     });
 }
 
-bool change_material(const db::Database& resa, const QString& no, const QString& lig, const MaterialEntry& e) {
+bool change_material(const db::Database& resa, const QString& no, const QString& lig, const MaterialEntry& e,
+                     const data::LoadedCard* loaded) {
     QVariantList v = material_values(e);
     v << resa_number(no) << line_number(lig);
-    return resa.execute(QStringLiteral("update strmateriel set mat_resa_ref = ?, mat_resa_lib = ?, mat_frs_cod = ?, "
-                                       "mat_frs_nom = ?, mat_frs_dispo = ?, mat_memo = ? "
-                                       "where mat_resa_num = ? and mat_resa_lig = ?"),
-                        v) > 0;
+    return db::in_transaction(resa, [&] {
+        // A line removed meanwhile is no change of this card: the save says it is gone.
+        if (loaded && loaded->state(resa) == data::LoadedCard::State::Changed) loaded->check(resa);
+        return resa.execute(QStringLiteral("update strmateriel set mat_resa_ref = ?, mat_resa_lib = ?, mat_frs_cod = ?, "
+                                           "mat_frs_nom = ?, mat_frs_dispo = ?, mat_memo = ? "
+                                           "where mat_resa_num = ? and mat_resa_lig = ?"),
+                            v) > 0;
+    });
 }
 
 bool delete_material(const db::Database& resa, const QString& no, const QString& lig) {

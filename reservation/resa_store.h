@@ -5,6 +5,7 @@
 // equipment lines and the availability roll-up. Every function that writes several rows does
 // so in one transaction; every value reaches SQL as a bound parameter.
 
+#include "data/loaded_card.h"
 #include "data/numbering.h"
 #include "data/zone_bands.h"
 #include "platform/db/db.h"
@@ -81,8 +82,19 @@ QString create_reservation(const db::Database& resa, const data::NumberRequest& 
 
 enum class UpdateResult { Saved, Missing, Deleted };
 // Writes the header of a stored reservation. A reservation marked deleted meanwhile (on another
-// workstation) is not brought back: Deleted, nothing written.
-UpdateResult update_reservation(const db::Database& resa, const QString& no, const ResaHeader& h);
+// workstation) is not brought back: Deleted, nothing written. With the card as it was loaded
+// (header_card), a header changed meanwhile refuses the save (CardChanged, nothing written);
+// once saved, the card is taken again as it is now stored.
+UpdateResult update_reservation(const db::Database& resa, const QString& no, const ResaHeader& h,
+                                data::LoadedCard* loaded = nullptr);
+
+// The reservation's card as a desk shows it: its header row as the recordset on it holds it
+// (the current row), or as it is stored now. The intervention and the equipment line cards
+// likewise, on their rows.
+data::LoadedCard header_card(const db::Recordset& row);
+data::LoadedCard header_card(const db::Database& resa, const QString& no);
+data::LoadedCard intervention_card(const db::Recordset& row);
+data::LoadedCard material_card(const db::Recordset& row);
 
 // Marks the reservation deleted, removes its equipment lines and marks its interventions
 // deleted, in one transaction. False when the reservation is not found.
@@ -113,9 +125,10 @@ struct InterventionEntry {
 QString planning_mark(const db::Database& resa, const QString& no, const std::array<QString, 5>& mats);
 // Adds an intervention with the next line number (deleted ones count); returns the line.
 QString add_intervention(const db::Database& resa, const QString& no, const InterventionEntry& e);
-// Changes a stored intervention; false when it is gone.
+// Changes a stored intervention; false when it is gone. With its card as loaded
+// (intervention_card), one changed meanwhile is refused (CardChanged, nothing written).
 bool change_intervention(const db::Database& resa, const QString& no, const QString& lig,
-                         const InterventionEntry& e);
+                         const InterventionEntry& e, const data::LoadedCard* loaded = nullptr);
 // Marks an intervention deleted (surgeon "999" "SUPPRIME", no material); false when gone.
 bool delete_intervention(const db::Database& resa, const QString& no, const QString& lig);
 // The pick-up date after the interventions not deleted: the day after the latest one, or the
@@ -136,7 +149,10 @@ struct MaterialEntry {
 int designation_lines(const QString& text);
 constexpr int kMaxDesignationLines = 9;
 QString add_material(const db::Database& resa, const QString& no, const MaterialEntry& e);
-bool change_material(const db::Database& resa, const QString& no, const QString& lig, const MaterialEntry& e);
+// Changes a stored line; false when it is gone. With its card as loaded (material_card), a line
+// changed meanwhile is refused (CardChanged, nothing written).
+bool change_material(const db::Database& resa, const QString& no, const QString& lig, const MaterialEntry& e,
+                     const data::LoadedCard* loaded = nullptr);
 bool delete_material(const db::Database& resa, const QString& no, const QString& lig);
 
 // The availability roll-up of a reservation, in one transaction: slots naming a line that no

@@ -1,5 +1,6 @@
 // A stored document reopened and its header changed; the footer and its payment terms.
 #include "tests/documents/header_fixture.h"
+#include "tests/support/card_desk.h"
 
 #include "documents/line_commit.h"
 #include "platform/ui/datagrid.h"
@@ -246,6 +247,45 @@ TEST_F(HeaderReopen, TheCumulatedHtOfTheLinesIsShownAndWritten) {
     w->close();
     settle();
     EXPECT_DOUBLE_EQ(headerField("DEV", number, "fac_ht").toDouble(), 1234.5);
+}
+
+}  // namespace
+}  // namespace kv::test::header
+
+namespace kv::test::header {
+namespace {
+
+// Two desks on one document: desk B reopens a stored proforma and types the patient, desk A
+// (another process of the program) rewrites the header with another client reference; desk B's
+// header is refused, naming the document, desk A's reference stays, and the header tab shows
+// the document as stored; typed again from there, both changes stand.
+TEST_F(HeaderReopen, AHeaderLoadedBeforeAnotherDesksRewriteIsRefusedAndShownAsStored) {
+    const QString number = create(QStringLiteral("DEV"), QStringLiteral("1"));
+    ScriptedMessages msgs;
+    reopen(QStringLiteral("DEV"), number, msgs);
+    ASSERT_EQ(text("txtno"), number);
+    const QString before = headerField("DEV", number, "fac_refc").toString();
+    type_into(w, QStringLiteral("txtpat"), QStringLiteral("PATIENT B"));
+    ASSERT_EQ(save_at_another_desk("entete", inst.data(), "DEV/" + number, "fac_refc", "REF A-DESK", {gv().cod_ste}), "ok");
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList{"La proforma " + number +
+                                        " a été modifiée sur un autre poste depuis son affichage : rien n'est "
+                                        "enregistré ; elle est affichée telle qu'elle est maintenant."});
+    EXPECT_NE(before, "REF A-DESK");
+    EXPECT_EQ(headerField("DEV", number, "fac_refc").toString(), "REF A-DESK");
+    EXPECT_EQ(headerField("DEV", number, "fac_pat").toString(), "");
+    EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame1"))->isVisible());
+    EXPECT_EQ(text("Txtfrn"), "REF A-DESK");
+    EXPECT_EQ(text("txtpat"), "");
+
+    type_into(w, QStringLiteral("txtpat"), QStringLiteral("PATIENT B"));
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts().filter("autre poste"), QStringList());
+    EXPECT_EQ(headerField("DEV", number, "fac_refc").toString(), "REF A-DESK");
+    EXPECT_EQ(headerField("DEV", number, "fac_pat").toString(), "PATIENT B");
+    EXPECT_EQ(headers("DEV"), 1);
 }
 
 }  // namespace

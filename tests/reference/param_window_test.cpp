@@ -9,6 +9,7 @@
 #include "reference/param_print.h"
 #include "reference/param_zone.h"
 #include "shell/QV_variable.h"
+#include "tests/support/card_desk.h"
 #include "tests/support/support.h"
 
 #include <QApplication>
@@ -649,6 +650,45 @@ TEST_F(ParamWindow, ADepotCodeIsDigitsAndTheRefusalNamesTheBox) {
     addCode("005", "Dépôt Sud");
     EXPECT_TRUE(msgs_.texts().isEmpty()) << msgs_.texts().join('|').toStdString();
     EXPECT_EQ(codes("D"), (QStringList{"108", "005"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Two desks on one code: desk B shows the code's card, desk A (another process of the program)
+// links the depot to a family and saves; desk B changes the label and saves: refused, naming the
+// code, desk A's link kept, and the card shows the code as stored; saved again from there, both
+// changes stand.
+TEST_F(ParamWindow, ACodeLoadedBeforeAnotherDesksSaveIsRefusedAndShownAsStored) {
+    company(QStringLiteral("QX"));
+    row("D", "101", "DEPOT PARC");
+    row("D", "102", "DEPOT CHU");
+    row("A", "HAN", "HANCHE");
+    open("DEP");
+    grid("DBGrid3")->activateRow(rowOf(grid("DBGrid3"), "101"));
+    ASSERT_TRUE(visible("Frmmaj"));
+    ASSERT_EQ(t::find<QLineEdit>(w_, "txtfamd")->text(), "");
+
+    ASSERT_EQ(t::save_at_another_desk("liste", inst_->data(), "D/101", "fam_dep", "HAN", {"QX"}), "ok");
+    t::type_into(w_, "Txtlib", "DEPOT DU PARC");
+    msgs_.clear();
+    t::click(w_, "cmdValide");
+    EXPECT_EQ(msgs_.texts(), QStringList{"Le code 101 de la liste D a été modifié sur un autre poste depuis son "
+                                         "affichage : rien n'est enregistré ; il est affiché tel qu'il est maintenant."});
+    EXPECT_EQ(field("D", "101", "lib_par").toString(), "DEPOT PARC");
+    EXPECT_EQ(field("D", "101", "fam_dep").toString(), "HAN");
+    EXPECT_TRUE(visible("Frmmaj"));
+    EXPECT_EQ(t::find<QLineEdit>(w_, "Txtlib")->text(), "DEPOT PARC");
+    EXPECT_EQ(t::find<QLineEdit>(w_, "txtfamd")->text(), "HAN");
+
+    t::type_into(w_, "Txtlib", "DEPOT DU PARC");
+    msgs_.clear();
+    t::click(w_, "cmdValide");
+    EXPECT_EQ(msgs_.texts(), QStringList());
+    EXPECT_EQ(field("D", "101", "lib_par").toString(), "DEPOT DU PARC");
+    EXPECT_EQ(field("D", "101", "fam_dep").toString(), "HAN");
+    EXPECT_EQ(field("D", "102", "lib_par").toString(), "DEPOT CHU");
 }
 
 }  // namespace
