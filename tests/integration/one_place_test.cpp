@@ -6,6 +6,7 @@
 #include "integration/migration_phases.h"
 #include "integration/zone_product_move.h"
 #include "tests/integration/migration_fixture.h"
+#include "tests/support/commit_watch.h"
 #include "tests/support/unit_census.h"
 
 namespace kv::test::migration {
@@ -372,8 +373,17 @@ TEST_F(OnePlaceConfirmations, TheZoneMoveAndTheZoneCodesTakeTheConfirmationsAwai
     expect_only_these_changed(before, data(), {});
 
     db::Database::open(confirmationsPath(QStringLiteral("KOD"))).execute(QStringLiteral("delete from strcdee"));
-    const integration::RunResult r = integration::run_integration(QStringLiteral("2"), c);
+    // The codes, the units and the confirmations in one commit over the five files.
+    const CommitWatch watch;
+    integration::RunContext watched = zoneCodeRun(mondrel());
+    watched.filePath = c.filePath;
+    const integration::RunResult r = integration::run_integration(QStringLiteral("2"), watched);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const CommitWatch::Seen seen = watch.seen();
+    ASSERT_EQ(seen.commits.size(), 1) << seen.journalsCreated.join(' ').toStdString();
+    EXPECT_EQ(seen.commits.front().files, (QStringList{"cdekstr_KOD.mdb", "cdekstr_LAZ.mdb", "mondrel.mdb",
+                                                       "produit_KOD.mdb", "produit_LAZ.mdb"}));
+    EXPECT_EQ(seen.commits.front().masterJournals, 1);
     EXPECT_EQ(sqlite_lines(data(), "select clt_zone from strclient where clt_cod = '000013'").value(0), "KOD");
     EXPECT_EQ(headers(QStringLiteral("LAZ")), QStringList());
     EXPECT_EQ(lines(QStringLiteral("LAZ")), 0);
