@@ -1306,4 +1306,38 @@ TEST_F(DemoZoneClients, ADeletionAtAWindowWhoseConfirmationMovedAwayIsRefused) {
     }
 }
 
+// CLINIQUE DE NANTES has no depot (000): a confirmation entered for it is refused at its header,
+// before any line could offer an automatic stock entry, and nothing is written.
+TEST_F(DemoZoneClients, AConfirmationOfAClientWithoutDepotIsRefusedAtItsHeader) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString nantes = QStringLiteral("000010");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    ASSERT_EQ(client(nantes, "clt_dep"), QStringLiteral("000"));
+    const UnitCensus before = unit_census(donnees);
+    const QStringList moveBefore = move_census(donnees);
+    trigger(&menu, QStringLiteral("mnu_clt_con"));
+    settle();
+    QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gespose"));
+    ASSERT_NE(w, nullptr);
+    const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    click(w, QStringLiteral("cmdajout"));
+    type_into(w, QStringLiteral("Txtclt"), nantes);
+    type_into(w, QStringLiteral("txtpat"), QStringLiteral("DURAND MARIE"));
+    type_into(w, QStringLiteral("Mskint"), day);
+    type_into(w, QStringLiteral("mskliv"), day);
+    messages_.clear();
+    click(w, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Le client 000010 n'a pas de dépôt (dépôt 000) : ce client n'a "
+                                                            "pas de dépôt, aucune confirmation de pose ne peut être saisie "
+                                                            "pour lui. Donnez-lui d'abord son dépôt sur sa fiche.")});
+    EXPECT_FALSE(find<QWidget>(w, QStringLiteral("frmlig"))->isVisible());
+    click(w, QStringLiteral("cmdannule"));
+    w->close();
+    settle();
+    expectOnly(before, donnees, {});
+    EXPECT_EQ(move_census(donnees), moveBefore);
+    closeCard(card);
+}
+
 }  // namespace
