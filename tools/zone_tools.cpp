@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace kv::tools {
@@ -257,62 +258,75 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     QList<QPair<QString, int>> confirmationsWritten;
     for (size_t b = 0; b < batches.size(); ++b) {
         const bool last = b + 1 == batches.size();
-        data::MoveFiles files(m);
-        files.add(destinationPath);
-        if (confirmationsToMove > 0) files.add(confirmationsTo);
-        for (const Source* s : batches[b]) {
-            if (s->units > 0) files.add(s->path);
-            if (s->confirmations > 0) files.add(data::zone_confirmations_path(m, dataFolder, s->zone));
-        }
-        files.attach();
-        const QString destination = files.schema(destinationPath);
-        // Per file one copy and one removal over the zone's depots: a unit another file holds, or
-        // whose copy at the destination disagrees, stays where it is and is named at the end.
-        QStringList refused;
-        int moved = 0;
-        QList<QPair<QString, int>> written, confirmationsDone;
-        db::in_transaction(m, [&] {
-            refused.clear();
-            written.clear();
-            confirmationsDone.clear();
-            moved = 0;
-            const auto move = [&](const QString& from, const QString& to, const data::UnitFilter& filter) {
-                const data::UnitSetMoveResult n = data::move_unit_set_in(m, from, to, filter, data::moved_unit_fields());
-                refused += n.refused;
-                moved += n.removed;
-                return n.removed;
-            };
+        try {
+            data::MoveFiles files(m);
+            files.add(destinationPath);
+            if (confirmationsToMove > 0) files.add(confirmationsTo);
             for (const Source* s : batches[b]) {
-                const ui::Progress::Step counted(progress);
-                if (s->units > 0) {
-                    const int n = move(files.schema(s->path), destination, ofZone);
-                    written.append({units_table(toMain ? kMain : zone_file(zone)) + QStringLiteral(", produits entrés"), n});
-                    if (n > 0) written.append({units_table(s->name) + QStringLiteral(", produits sortis"), n});
-                }
-                if (s->confirmations > 0) {
-                    const QString from = data::zone_confirmations_path(m, dataFolder, s->zone);
-                    const data::ConfirmationMoveResult c = data::move_client_confirmations_in(
-                        m, files.schema(from), files.schema(confirmationsTo), codes, QFileInfo(confirmationsTo).fileName());
-                    if (c.moved == 0) continue;
-                    confirmationsDone.append({QStringLiteral("strcdee (%1), confirmations entrées").arg(QFileInfo(confirmationsTo).fileName()), c.moved});
-                    confirmationsDone.append({QStringLiteral("strcdee (%1), confirmations sorties").arg(QFileInfo(from).fileName()), c.moved});
-                }
+                if (s->units > 0) files.add(s->path);
+                if (s->confirmations > 0) files.add(data::zone_confirmations_path(m, dataFolder, s->zone));
             }
-            // The units of depot 001 of the zone's file go back to the main stock, once every
-            // source is done.
-            if (last && !toMain) {
-                const ui::Progress::Step counted(progress);
-                const int n = move(destination, QStringLiteral("main"), {QStringLiteral("num_dep = '001'"), {}});
-                if (n > 0) {
-                    written.append({units_table(kMain) + QStringLiteral(", produits entrés"), n});
-                    written.append({units_table(zone_file(zone)) + QStringLiteral(", produits sortis"), n});
+            files.attach();
+            const QString destination = files.schema(destinationPath);
+            // Per file one copy and one removal over the zone's depots: a unit another file holds, or
+            // whose copy at the destination disagrees, stays where it is and is named at the end.
+            QStringList refused;
+            int moved = 0;
+            QList<QPair<QString, int>> written, confirmationsDone;
+            db::in_transaction(m, [&] {
+                refused.clear();
+                written.clear();
+                confirmationsDone.clear();
+                moved = 0;
+                const auto move = [&](const QString& from, const QString& to, const data::UnitFilter& filter) {
+                    const data::UnitSetMoveResult n = data::move_unit_set_in(m, from, to, filter, data::moved_unit_fields());
+                    refused += n.refused;
+                    moved += n.removed;
+                    return n.removed;
+                };
+                for (const Source* s : batches[b]) {
+                    const ui::Progress::Step counted(progress);
+                    if (s->units > 0) {
+                        const int n = move(files.schema(s->path), destination, ofZone);
+                        written.append({units_table(toMain ? kMain : zone_file(zone)) + QStringLiteral(", produits entrés"), n});
+                        if (n > 0) written.append({units_table(s->name) + QStringLiteral(", produits sortis"), n});
+                    }
+                    if (s->confirmations > 0) {
+                        const QString from = data::zone_confirmations_path(m, dataFolder, s->zone);
+                        const data::ConfirmationMoveResult c = data::move_client_confirmations_in(
+                            m, files.schema(from), files.schema(confirmationsTo), codes, QFileInfo(confirmationsTo).fileName());
+                        if (c.moved == 0) continue;
+                        confirmationsDone.append({QStringLiteral("strcdee (%1), confirmations entrées").arg(QFileInfo(confirmationsTo).fileName()), c.moved});
+                        confirmationsDone.append({QStringLiteral("strcdee (%1), confirmations sorties").arg(QFileInfo(from).fileName()), c.moved});
+                    }
                 }
-            }
-        });
-        result.refusedUnits += refused;
-        result.moved += moved;
-        result.written += written;
-        confirmationsWritten += confirmationsDone;
+                // The units of depot 001 of the zone's file go back to the main stock, once every
+                // source is done.
+                if (last && !toMain) {
+                    const ui::Progress::Step counted(progress);
+                    const int n = move(destination, QStringLiteral("main"), {QStringLiteral("num_dep = '001'"), {}});
+                    if (n > 0) {
+                        written.append({units_table(kMain) + QStringLiteral(", produits entrés"), n});
+                        written.append({units_table(zone_file(zone)) + QStringLiteral(", produits sortis"), n});
+                    }
+                }
+            });
+            result.refusedUnits += refused;
+            result.moved += moved;
+            result.written += written;
+            confirmationsWritten += confirmationsDone;
+        } catch (const db::DbError& e) {
+            // A file locked or refused: the transaction under way wrote nothing.
+            result.refusal = b == 0 ? QStringLiteral("%1\nAucun produit ni aucune confirmation n'a été déplacé.").arg(e.text())
+                                    : QStringLiteral("%1\nLes produits et les confirmations de %2 source(s) sont déplacés, "
+                                                     "pas ceux des suivantes : relancez le traitement pour terminer.")
+                                          .arg(e.text())
+                                          .arg(std::accumulate(batches.begin(), batches.begin() + static_cast<long>(b), 0,
+                                                               [](int n, const auto& batch) {
+                                                                   return n + static_cast<int>(batch.size());
+                                                               }));
+            return result;
+        }
     }
     for (const Source& s : sources) {
         if (s.units == 0 && s.confirmations == 0) {
