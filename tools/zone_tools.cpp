@@ -316,15 +316,16 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
             result.written += written;
             confirmationsWritten += confirmationsDone;
         } catch (const db::DbError& e) {
-            // A file locked or refused: the transaction under way wrote nothing.
-            result.refusal = b == 0 ? QStringLiteral("%1\nAucun produit ni aucune confirmation n'a été déplacé.").arg(e.text())
-                                    : QStringLiteral("%1\nLes produits et les confirmations de %2 source(s) sont déplacés, "
-                                                     "pas ceux des suivantes : relancez le traitement pour terminer.")
-                                          .arg(e.text())
-                                          .arg(std::accumulate(batches.begin(), batches.begin() + static_cast<long>(b), 0,
-                                                               [](int n, const auto& batch) {
-                                                                   return n + static_cast<int>(batch.size());
-                                                               }));
+            // A file locked or refused: the transaction under way wrote nothing; the first one
+            // leaves the whole run undone, told as any error. After an earlier transaction of
+            // the run, what it moved is said.
+            if (b == 0) throw;
+            const int done = std::accumulate(batches.begin(), batches.begin() + static_cast<long>(b), 0,
+                                             [](int n, const auto& batch) { return n + static_cast<int>(batch.size()); });
+            result.refusal = QStringLiteral("%1\nLes produits et les confirmations de %2 base(s) d'origine sont déplacés, "
+                                            "pas ceux des suivantes : relancez le traitement pour terminer.")
+                                 .arg(e.text())
+                                 .arg(done);
             return result;
         }
     }
