@@ -3,6 +3,7 @@
 // inventory of every zone.
 #include "app/demo.h"
 #include "app/windows.h"
+#include "data/upgrade.h"
 #include "documents/line_commit.h"
 #include "documents/line_units.h"
 #include "master/QV_artges.h"
@@ -24,6 +25,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QRandomGenerator>
+#include <QProcess>
+#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
@@ -1338,6 +1343,85 @@ TEST_F(DemoZoneClients, AConfirmationOfAClientWithoutDepotIsRefusedAtItsHeader) 
     expectOnly(before, donnees, {});
     EXPECT_EQ(move_census(donnees), moveBefore);
     closeCard(card);
+}
+
+// CHU DE LILLE, with three hundred kits in stock in 102 and a placed one under its confirmation
+// awaiting invoicing, changes depot and zone together (102 and the main files, 003 and TIR) in a
+// second process while this desk keeps the main database open; the process is stopped at random
+// moments, back and forth. After each stop the files (every unit's file, depot, owner and state,
+// every confirmation with its depot, every client row) are those of one side of the change, never
+// a mix.
+TEST_F(DemoZoneClients, ADepotAndZoneChangeStoppedAtAnyMomentIsWholeOrAbsent) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002");
+    const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_client_mover");
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    {
+        kv::shell::QV_menu menu(folder_);
+        QPointer<kv::master::QV_cltges> card = openCard(menu);
+        enter(QStringLiteral("102"), 300);
+        ASSERT_FALSE(place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1")).isEmpty());
+        closeCard(card);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+    // The other desk.
+    const db::Database desk = open(QStringLiteral("mondrel.mdb"));
+    struct Side {
+        QString depot, zone;
+    };
+    const Side sides[2] = {{QStringLiteral("102"), QStringLiteral("000")}, {QStringLiteral("003"), QStringLiteral("TIR")}};
+    struct State {
+        UnitCensus units;
+        QStringList rest;
+        bool operator==(const State& o) const {
+            return units.places == o.units.places && units.owners == o.units.owners && units.states == o.units.states &&
+                   rest == o.rest;
+        }
+    };
+    const auto state = [&] { return State{unit_census(donnees), move_census(donnees)}; };
+    // From side `from` to the other; stopped after `stopAfter` ms when it has not ended (0: never).
+    const auto change = [&](int from, int stopAfter) {
+        QProcess p;
+        p.start(helper, {donnees, chu, sides[from].depot, sides[1 - from].depot, sides[from].zone, sides[1 - from].zone});
+        EXPECT_TRUE(p.waitForStarted());
+        const bool ended = p.waitForFinished(stopAfter > 0 ? stopAfter : 120000);
+        if (!ended && stopAfter > 0) {
+            p.kill();
+            p.waitForFinished();
+            return true;
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return false;
+    };
+    // Once there and back: the units the first depot change names stay named, so both sides are
+    // then fixed states.
+    change(0, 0);
+    const State there = state();
+    QElapsedTimer clock;
+    clock.start();
+    change(1, 0);
+    const int whole = static_cast<int>(clock.elapsed());
+    const State back = state();
+    ASSERT_FALSE(there == back);
+    EXPECT_EQ(there.units.doubled(), QStringList());
+    const State sideState[2] = {back, there};
+    int at = 0, stopped = 0;
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        const int delay = 1 + static_cast<int>(QRandomGenerator::global()->bounded(qMax(2, whole)));
+        if (change(at, delay)) ++stopped;
+        kv::data::roll_back_interrupted_writes(donnees);
+        const State now = state();
+        const bool whole0 = now == sideState[0], whole1 = now == sideState[1];
+        ASSERT_TRUE(whole0 || whole1) << "a mix of both sides: "
+                                      << now.units.changedSince(sideState[at].units).join(' ').toStdString();
+        at = whole1 ? 1 : 0;
+        EXPECT_EQ(desk.scalar(QStringLiteral("select clt_zone from strclient where clt_cod = ?"), {chu}).toString(),
+                  sides[at].zone);
+    }
+    EXPECT_GT(stopped, 0);
 }
 
 }  // namespace
