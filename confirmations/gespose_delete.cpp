@@ -62,9 +62,11 @@ void QV_gespose::Cmdsuplig_Click() {
         if (!Rs2.eof()) {
             txtqte->setText(Rs2.text("fac_qte"));
             txtref->setText(Rs2.text("fac_ref"));
-            const LineRelease r = release_line(deletion(), txtaa->text(), txtno->text(), txtlg->text());
-            if (r.status != LineRelease::Status::Released) ui::inform(release_refusal(r));
         }
+        // A line no longer in the file is looked up all the same: its confirmation may have
+        // left the file with its clinic's zone change, which is said.
+        const LineRelease r = release_line(deletion(), txtaa->text(), txtno->text(), txtlg->text());
+        if (r.status != LineRelease::Status::Released) ui::inform(release_refusal(r));
     }
     affiche_confirmation();
     Frmopt->hide();

@@ -63,6 +63,19 @@ void QV_gespose::cmdvalide_Click() {
         focusTo(findChild<QWidget*>(check.focus));
         return;
     }
+    // A clinic without a depot has no consigned unit for a line to take: a unit entered for it
+    // would stand in no depot of its own.
+    if (modAjout) {
+        const QString depot = lineDepot().trimmed();
+        if (depot.isEmpty() || depot == QLatin1String("000")) {
+            ui::inform(QStringLiteral("Le client %1 n'a pas de dépôt (dépôt 000) : ce client n'a pas de dépôt, aucune "
+                                      "confirmation de pose ne peut être saisie pour lui. Donnez-lui d'abord son dépôt sur "
+                                      "sa fiche.")
+                           .arg(lineClient()));
+            focusTo(Txtclt);
+            return;
+        }
+    }
     if (asks_distributor(gv().cod_ste, txtfam->text(), modAjout) &&
         ui::ask_yes_no(QStringLiteral("Voulez-vous émettre la facture à un distributeur ? "))) {
         liste_distributeurs();

@@ -507,14 +507,28 @@ LineRelease release_line(const PoseDeletion& where, const QString& aa, const QSt
         QStringLiteral("select fac_ref, fac_qte from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
                        "order by rowid"),
         {no, aa, lg});
-    if (lines.eof()) return result;  // deleted meanwhile: nothing left to give back
+    // A zone change of the clinic may have taken the confirmation to another zone's file since
+    // the window opened it: nothing is deleted under a header that is not here.
+    const auto moved = [&] {
+        result.status = LineRelease::Status::Moved;
+        result.no = no;
+    };
+    if (lines.eof()) {
+        // Deleted meanwhile: nothing left to give back, unless the whole confirmation left.
+        lines.close();
+        if (!header_in_file(c, QStringLiteral("main"), aa, no)) moved();
+        return result;
+    }
     const QString ref = lines.text("fac_ref");
     const int qte = static_cast<int>(lines.number("fac_qte"));
     lines.close();
     const QString deleteLine = QStringLiteral("delete from %1strcdel where fac_no = ? and fac_aa = ? and fac_lg = ?");
     if (ref == kPoseText) {
         // A text line places no unit.
-        c.execute(deleteLine.arg(QString()), {no, aa, lg});
+        db::in_transaction(c, [&] {
+            if (!header_in_file(c, QStringLiteral("main"), aa, no)) return moved();
+            c.execute(deleteLine.arg(QString()), {no, aa, lg});
+        });
         return result;
     }
     c.close();
@@ -541,6 +555,7 @@ LineRelease release_line(const PoseDeletion& where, const QString& aa, const QSt
     const QString createdCondition =
         condition + QStringLiteral(" and num_liv = ? and substr(dat_liv, 7, 4) in (%1)").arg(marks.join(QStringLiteral(", ")));
     db::in_transaction(p, [&] {
+        if (!header_in_file(p, cdp.name(), aa, no)) return moved();
         result.found = p.scalar(QStringLiteral("select count(*) from strproduit where ") + condition, placed).toInt();
         if (result.found == 0) {
             result.status = LineRelease::Status::NoUnit;
@@ -557,10 +572,17 @@ LineRelease release_line(const PoseDeletion& where, const QString& aa, const QSt
                               .arg(articles),
                           {result.removed, ref});
         }
+        // A unit given back goes to the depot its clinic holds now: the confirmation's depot,
+        // which a depot change of the clinic sets; a confirmation without a depot of a client
+        // leaves the unit where it stands.
+        const QVariant depot = p.scalar(
+            QStringLiteral("select trim(fac_dep) from kv_pose.strcdee where fac_aa = ? and fac_no = ? and fac_lg = 'ENT' "
+                           "and coalesce(trim(fac_dep), '') not in ('', '000', '001', '002') order by rowid limit 1"),
+            {aa, no});
         p.execute(QStringLiteral("update strproduit set nbl_dep = '', dat_vte = '', tes_vte = 'N', imm_sam = '', "
-                                 "ann_sam = '' where ") +
+                                 "ann_sam = '', num_dep = coalesce(?, num_dep) where ") +
                       condition,
-                  placed);
+                  QVariantList{depot.isValid() ? depot : QVariant()} + placed);
         p.execute(deleteLine.arg(QStringLiteral("kv_pose.")), {no, aa, lg});
     });
     return result;
@@ -600,6 +622,8 @@ QString release_refusal(const LineRelease& r) {
         return QStringLiteral("vous n'avez plus que ") + QString::number(r.found) +
                QStringLiteral(" produits identiques (ref+lot+stérilisation) sur cette ligne- suppression de cette "
                               "ligne abandonnée");
+    case LineRelease::Status::Moved:
+        return moved_confirmation_text(r.no, QStringLiteral("La ligne n'est pas supprimée."));
     case LineRelease::Status::Released:
         break;
     }
@@ -611,6 +635,9 @@ QStringList delete_confirmation(const PoseDeletion& where, const QString& aa, co
     QStringList lines;
     {
         db::Database c = db::Database::open(where.confirmations);
+        // Taken to another zone's file since the window opened it: nothing is deleted here.
+        if (!header_in_file(c, QStringLiteral("main"), aa, no))
+            return {moved_confirmation_text(no, QStringLiteral("La confirmation n'est pas supprimée."))};
         for (db::Recordset rs = c.openRecordset(QStringLiteral("select fac_lg from strcdel where fac_no = ? and "
                                                                "fac_aa = ? and fac_lg <> '000' order by fac_lg, rowid"),
                                                 {no, aa});
@@ -619,11 +646,17 @@ QStringList delete_confirmation(const PoseDeletion& where, const QString& aa, co
     }
     for (const QString& lg : lines) {
         const LineRelease r = release_line(where, aa, no, lg);
+        if (r.status == LineRelease::Status::Moved)
+            return {moved_confirmation_text(no, QStringLiteral("La confirmation n'est pas supprimée."))};
         if (r.status != LineRelease::Status::Released) refusals << release_refusal(r);
     }
     if (refusals.isEmpty()) {
         db::Database c = db::Database::open(where.confirmations);
         db::in_transaction(c, [&] {
+            if (!header_in_file(c, QStringLiteral("main"), aa, no)) {
+                refusals << moved_confirmation_text(no, QStringLiteral("La confirmation n'est pas supprimée."));
+                return;
+            }
             c.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {no, aa});
             // Every placeholder row goes with the confirmation.
             c.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ? and fac_lg = '000'"), {no, aa});

@@ -324,4 +324,192 @@ void ConfirmationsTransfer::commit() {
     connection_.commitTrans();
 }
 
+// ---- a client's move across files ----------------------------------------------------------
+
+MoveFiles::MoveFiles(const db::Database& mondrel) : mondrel_(mondrel) {}
+
+MoveFiles::~MoveFiles() {
+    // Detached in the reverse order of their attachment.
+    while (!attached_.empty()) attached_.pop_back();
+}
+
+void MoveFiles::add(const QString& path) {
+    if (path.isEmpty() || same_file(path, mondrel_.path())) return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const QString& p : paths_)
+        if (same_file(p, absolute)) return;
+    paths_ << absolute;
+}
+
+QStringList MoveFiles::missing() const {
+    QStringList names;
+    for (const QString& p : paths_)
+        if (!QFileInfo(p).isFile()) names << QFileInfo(p).fileName();
+    return names;
+}
+
+int MoveFiles::toAttach() const { return static_cast<int>(paths_.size()); }
+
+int MoveFiles::room() const { return mondrel_.attachLimit() - static_cast<int>(mondrel_.attachedNames().size()); }
+
+void MoveFiles::attach() {
+    if (const QStringList absent = missing(); !absent.isEmpty())
+        throw db::DbError(db::err::FileNotFound,
+                          QStringLiteral("Base(s) introuvable(s) dans le dossier des données : %1 : rien n'a été déplacé.")
+                              .arg(absent.join(QStringLiteral(", "))));
+    const int pending = toAttach() - static_cast<int>(schemas_.size());
+    if (pending > room())
+        throw db::DbError(db::err::InvalidArgument,
+                          QStringLiteral("Le déplacement écrirait dans %1 bases à la fois, une seule transaction n'en "
+                                         "tient que %2 : rien n'a été déplacé.")
+                              .arg(toAttach() + 1)
+                              .arg(room() + 1 + static_cast<int>(schemas_.size())));
+    for (const QString& p : paths_) {
+        if (schemas_.contains(p)) continue;
+        const QString name = QStringLiteral("kv_mv%1").arg(attached_.size());
+        attached_.push_back(std::make_unique<db::Attached>(mondrel_, p, name));
+        schemas_.insert(p, name);
+    }
+}
+
+QString MoveFiles::schema(const QString& path) const {
+    if (path.isEmpty()) return {};
+    if (same_file(path, mondrel_.path())) return QStringLiteral("main");
+    return schemas_.value(QFileInfo(path).absoluteFilePath());
+}
+
+bool ClientMove::zoneChanges() const {
+    const QString from = oldZone.isEmpty() ? kNoZone : oldZone, to = newZone.isEmpty() ? kNoZone : newZone;
+    return from != to;
+}
+
+namespace {
+
+// A client's confirmations awaiting invoicing, over a header's bare columns, the client bound.
+const QString kAwaitingOfClient = QStringLiteral(
+    "coalesce(fac_cpt, '') = 'N' and coalesce(nullif(trim(fac_nclt), ''), trim(fac_clt)) = ?");
+
+// A count in a file of the data folder read apart (the master database through its connection);
+// 0 when the file or its table is absent.
+int count_in(const db::Database& mondrel, const QString& path, const QString& table, const QString& condition,
+             const QVariantList& values) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return 0;
+    const db::Database d = same_file(path, mondrel.path()) ? mondrel : db::Database::open(path, db::OpenMode::ReadOnly);
+    if (table_columns(d, QStringLiteral("main"), table).isEmpty()) return 0;
+    return d.scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), values).toInt();
+}
+
+QString relabel_condition(const UnitFilter& stock) {
+    return QStringLiteral("(%1) and num_dep is not ?").arg(stock.condition);
+}
+
+QString left_condition(const UnitFilter& owned) {
+    return QStringLiteral("(%1) and coalesce(trim(clt_dep), '') = '' and not (%2)").arg(owned.condition, in_stock_sql());
+}
+
+}  // namespace
+
+ClientMovePlan plan_client_move(MoveFiles& files, const db::Database& mondrel, const QString& dataFolder,
+                                const ClientMove& move) {
+    ClientMovePlan plan;
+    const QString code = move.client.trimmed();
+    if (move.depotChanges()) {
+        // The client's units in stock wherever they stand take the new depot; those it leaves in
+        // the old one (placed, delivered, sold) take its code. Only the files holding any are written.
+        const UnitFilter stock = client_stock_filter(mondrel, code, {move.oldDepot});
+        const UnitFilter owned = client_units_filter(mondrel, code, {move.oldDepot});
+        QStringList products{zone_database_path(mondrel, dataFolder, kNoZone)};
+        for (const ZoneFile& f : zone_walk(mondrel, dataFolder).files)
+            if (!products.contains(f.path)) products << f.path;
+        for (const QString& path : products) {
+            const int n = count_in(mondrel, path, QStringLiteral("strproduit"),
+                                   QStringLiteral("(%1) or (%2)").arg(relabel_condition(stock), left_condition(owned)),
+                                   stock.values + QVariantList{move.newDepot} + owned.values);
+            if (n == 0) continue;
+            plan.relabelled << path;
+            files.add(path);
+        }
+        for (const QString& path : confirmations_files(mondrel, dataFolder)) {
+            if (count_in(mondrel, path, QStringLiteral("strcdee"), kAwaitingOfClient + QStringLiteral(" and fac_dep is not ?"),
+                         {code, move.newDepot}) == 0)
+                continue;
+            plan.depotSet << path;
+            files.add(path);
+        }
+    }
+    if (!move.zoneChanges()) return plan;
+    const QString from = move.oldZone.isEmpty() ? kNoZone : move.oldZone;
+    const QString to = move.newZone.isEmpty() ? kNoZone : move.newZone;
+    plan.unitsFrom = zone_database_path(mondrel, dataFolder, from);
+    plan.unitsTo = zone_database_path(mondrel, dataFolder, to);
+    plan.confirmationsFrom = zone_confirmations_path(mondrel, dataFolder, from);
+    plan.confirmationsTo = zone_confirmations_path(mondrel, dataFolder, to);
+    if (plan.unitsFrom.isEmpty() || plan.unitsTo.isEmpty() || same_file(plan.unitsFrom, plan.unitsTo)) return plan;
+    // After a relabel the client's units in stock carry the new depot, its sold ones the depot
+    // they were sold from; those naming it go wherever they stand.
+    plan.depots = QStringList{move.oldDepot};
+    if (move.depotChanges()) plan.depots << move.newDepot;
+    const UnitFilter units = client_units_filter(mondrel, code, plan.depots);
+    plan.units = count_in(mondrel, plan.unitsFrom, QStringLiteral("strproduit"), units.condition, units.values);
+    plan.confirmations = count_in(mondrel, plan.confirmationsFrom, QStringLiteral("strcdee"), kAwaitingOfClient, {code});
+    if (plan.units > 0) {
+        if (!QFileInfo(plan.unitsTo).isFile()) {
+            plan.refusal = QStringLiteral("La base %1 est introuvable : les produits du client ne peuvent pas la rejoindre, "
+                                          "aucun produit ni aucune confirmation n'a été déplacé.")
+                               .arg(QFileInfo(plan.unitsTo).fileName());
+            return plan;
+        }
+        files.add(plan.unitsFrom);
+        files.add(plan.unitsTo);
+    }
+    if (plan.confirmations > 0) {
+        if (plan.confirmationsTo.isEmpty() || !QFileInfo(plan.confirmationsTo).isFile()) {
+            plan.refusal = QStringLiteral("La base %1 est introuvable : les confirmations du client ne peuvent pas la "
+                                          "rejoindre, aucun produit ni aucune confirmation n'a été déplacé.")
+                               .arg(QFileInfo(plan.confirmationsTo).fileName());
+            return plan;
+        }
+        files.add(plan.confirmationsFrom);
+        files.add(plan.confirmationsTo);
+    }
+    return plan;
+}
+
+ClientMoveResult client_move_in(const MoveFiles& files, const db::Database& mondrel, const ClientMovePlan& plan,
+                                const ClientMove& move) {
+    ClientMoveResult result;
+    const QString code = move.client.trimmed();
+    const auto schema = [&](const QString& path) {
+        const QString s = files.schema(path);
+        if (s.isEmpty())
+            throw db::DbError(db::err::InvalidArgument,
+                              QStringLiteral("La base %1 n'est pas attachée : rien n'a été déplacé.").arg(QFileInfo(path).fileName()));
+        return s;
+    };
+    if (move.depotChanges()) {
+        const UnitFilter stock = client_stock_filter(mondrel, code, {move.oldDepot});
+        const UnitFilter owned = client_units_filter(mondrel, code, {move.oldDepot});
+        for (const QString& path : plan.relabelled) {
+            const QString s = schema(path);
+            result.relabelled += mondrel.execute(
+                QStringLiteral("update %1.strproduit set num_dep = ? where %2").arg(s, relabel_condition(stock)),
+                QVariantList{move.newDepot} + stock.values + QVariantList{move.newDepot});
+            name_client_on_left_units(mondrel, s, code, owned);
+        }
+        for (const QString& path : plan.depotSet) set_client_confirmations_depot_in(mondrel, schema(path), code, move.newDepot);
+    }
+    if (plan.units > 0)
+        result.units = move_units_in(mondrel, schema(plan.unitsFrom), schema(plan.unitsTo),
+                                     client_units_filter(mondrel, code, plan.depots), QFileInfo(plan.unitsTo).fileName())
+                           .moved;
+    if (plan.confirmations > 0) {
+        const ConfirmationMoveResult c = move_client_confirmations_in(mondrel, schema(plan.confirmationsFrom),
+                                                                      schema(plan.confirmationsTo), {code},
+                                                                      QFileInfo(plan.confirmationsTo).fileName());
+        result.confirmations = c.moved;
+        result.numbers = c.numbers;
+    }
+    return result;
+}
+
 }  // namespace kv::data

@@ -136,4 +136,79 @@ private:
     bool open_ = false;
 };
 
+// A client's move across files -----------------------------------------------------------------
+// A client's depot or zone change (on its card, and every run that moves a client to another
+// zone) writes its units, its confirmations awaiting invoicing and its row in one transaction:
+// every file it writes is attached to the master database's connection before the transaction
+// begins, so that the engine commits them together and a stop at any moment leaves the move
+// whole or absent. A file the move needs that is absent refuses it before anything is written.
+
+// The files one transaction writes, attached to the master database's connection (which is
+// "main"). Files are added while the work is planned, then attached at once; they are detached
+// when the set ends.
+class MoveFiles {
+public:
+    explicit MoveFiles(const db::Database& mondrel);
+    ~MoveFiles();
+    MoveFiles(const MoveFiles&) = delete;
+    MoveFiles& operator=(const MoveFiles&) = delete;
+    // A file the transaction writes (once, whatever the number of times it is added). An empty
+    // path adds nothing; the master database is already the connection's own.
+    void add(const QString& path);
+    // The files added that do not exist, by name ("cdekstr_TIR.mdb"), in the order added.
+    QStringList missing() const;
+    // How many files the set would attach, and how many one connection takes.
+    int toAttach() const;
+    int room() const;
+    // Attaches every file added, before the transaction: DbError when one is absent (FileNotFound)
+    // or when they are more than the connection takes; nothing is written either way.
+    void attach();
+    // The schema of a file added, once attached ("main" for the master database); empty for
+    // any other file.
+    QString schema(const QString& path) const;
+
+private:
+    db::Database mondrel_;
+    QStringList paths_;
+    QHash<QString, QString> schemas_;  // absolute path -> schema
+    std::vector<std::unique_ptr<db::Attached>> attached_;
+};
+
+// A client's depot and zone change, as its card saves it (the old and new values of its row).
+struct ClientMove {
+    QString client;
+    QString oldDepot, newDepot;  // a depot change when they differ
+    QString oldZone, newZone;    // a zone change when they differ (empty: "000")
+    bool depotChanges() const { return oldDepot != newDepot; }
+    bool zoneChanges() const;
+};
+
+// What the move will write, found before anything is written: the files it touches (added to
+// the set), the units and confirmations it takes, and a refusal when it cannot be made whole.
+struct ClientMovePlan {
+    QString refusal;                          // a file the move needs is absent: nothing is written
+    QStringList relabelled, depotSet;         // product files relabelled, confirmations files given the depot
+    QString unitsFrom, unitsTo, confirmationsFrom, confirmationsTo;  // the zone change's files (paths)
+    int units = 0, confirmations = 0;         // what the zone change takes
+    QStringList depots;                       // the client's own depots the zone change takes units of
+};
+
+// Plans the move over the files of the data folder and adds the files it writes to `files`.
+ClientMovePlan plan_client_move(MoveFiles& files, const db::Database& mondrel, const QString& dataFolder,
+                                const ClientMove& move);
+
+struct ClientMoveResult {
+    int relabelled = 0, units = 0, confirmations = 0;
+    QStringList numbers;  // the confirmations moved, in number order
+};
+
+// Makes the planned move inside the caller's transaction on the master database's connection,
+// the set's files attached: the depot change relabels the client's units in stock, names it on
+// the units it leaves in the former depot and gives its confirmations awaiting invoicing the new
+// depot; the zone change then takes its units and those confirmations to the new zone's files.
+// A refusal (a number the new file holds, a unit held elsewhere) throws DbError: the caller's
+// transaction is rolled back, nothing is written.
+ClientMoveResult client_move_in(const MoveFiles& files, const db::Database& mondrel, const ClientMovePlan& plan,
+                                const ClientMove& move);
+
 }  // namespace kv::data

@@ -319,7 +319,11 @@ void rewrite_from_window(QV_facges& w, const HeaderValues& v, const HeaderWrite&
     in.scope = vwin_scope(w);
     in.dataFolder = g.chemin_data;
     in.final = vwin_completing(w);
-    in.zones = {w.xtypdoc, g.droit_zone, w.x_clt_zone_depart, w.x_clt_zone_arrivee, w.txtdep->text()};
+    // The automatic transfer note of a confirmation refills a clinic's consigned depot: a
+    // clinic of a zone has its units in its zone's file, whoever types the note.
+    const bool confirmationNote = w.xtypdoc == QLatin1String("BTR") && !g.num_orig.isEmpty();
+    in.zones = {w.xtypdoc, confirmationNote ? QStringLiteral("O") : g.droit_zone, w.x_clt_zone_depart,
+                w.x_clt_zone_arrivee, w.txtdep->text()};
     rewrite_document(w.Db2, w.Db1, in);
 }
 

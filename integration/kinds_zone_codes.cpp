@@ -3,7 +3,9 @@
 #include "data/unit_moves.h"
 #include "data/zone_files.h"
 #include "master/cltges_units.h"
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QHash>
 #include <algorithm>
 #include <memory>
@@ -14,25 +16,139 @@ namespace kv::integration {
 
 // "2": client zone codes --------------------------------------------------------------------------
 
+namespace {
+
+// The clients a file of zone codes names, each with the zones its lines give it in their order,
+// read from the file's bytes before the run (the run reads the file itself): to find the files
+// its moves write. A line this reading takes otherwise than the run is refused by the run when
+// it needs a file not found here.
+QHash<QString, QStringList> zones_named(const QString& path) {
+    QHash<QString, QStringList> named;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return named;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (const QByteArray& raw : lines) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.isEmpty() || piece_count(line) < 2) continue;
+        const QStringList f = split_fields(line, 6);
+        const QString code = db::nocase_key(pad_code(field(f, 1), 6));
+        QString zone = field(f, 6).trimmed().toUpper();
+        if (zone.isEmpty() || zone == QLatin1String("COMMUN")) zone = data::kNoZone;
+        named[code] << zone;
+    }
+    return named;
+}
+
+}  // namespace
+
 RunResult integ_codes_zone(const RunContext& c) {
-    // A client whose zone changes takes its units along, as on its card: the zone files are
-    // attached before the run's transaction, so that the codes and the units commit together.
+    // A client whose zone changes takes its units and its confirmations awaiting invoicing along,
+    // as on its card, in the run's transaction: the files its moves write are found first and
+    // attached before the transaction, so that the codes, the units and the confirmations commit
+    // together.
     std::vector<std::unique_ptr<db::Attached>> zoneFiles;
+    std::optional<data::MoveFiles> moveFiles;
     QHash<QString, QString> schemaOf{{data::kNoZone, QStringLiteral("main")}};
     QHash<QString, QString> fileOf{{data::kNoZone, QStringLiteral("mondrel.mdb")}};
-    if (c.mondrel.isOpen() && c.mondrel.hasTable(QStringLiteral("strparam"))) {
-        for (const data::ZoneFile& f : data::zone_walk(c.mondrel, c.dataFolder).files) {
-            const QString name = QStringLiteral("kv_zone%1").arg(zoneFiles.size());
-            zoneFiles.push_back(std::make_unique<db::Attached>(c.mondrel, f.path, name));
-            schemaOf.insert(f.zone, name);
-            fileOf.insert(f.zone, QFileInfo(f.path).fileName());
+    QHash<QString, QString> confirmationsSchemaOf, confirmationsFileOf;
+    QSet<QString> awaitingClients;  // the clients with confirmations awaiting invoicing, by the plan
+    // Only when the files to write are more than one connection takes: the confirmations on a
+    // connection of their own, committed right after the run.
+    std::optional<data::ConfirmationsTransfer> confirmations;
+    const bool company = c.mondrel.isOpen() && c.mondrel.hasTable(QStringLiteral("strparam"));
+    if (company) {
+        const QHash<QString, QStringList> named = zones_named(c.filePath);
+        const QSet<QString> sharedDepots = data::shared_depots(c.mondrel);
+        moveFiles.emplace(c.mondrel);
+        // Each zone's two files, found once.
+        QHash<QString, QPair<QString, QString>> filesOf;
+        const auto zoneFilesOf = [&](const QString& z) {
+            auto it = filesOf.find(z);
+            if (it == filesOf.end())
+                it = filesOf.insert(z, {data::zone_database_path(c.mondrel, c.dataFolder, z),
+                                        data::zone_confirmations_path(c.mondrel, c.dataFolder, z)});
+            return it.value();
+        };
+        c.mondrel.forEachRow(
+            QStringLiteral("select clt_cod, clt_zone, coalesce(clt_dep, '') from strclient order by rowid"), {},
+            [&](const QStringList&, const QVariantList& v) {
+                const auto it = named.find(db::nocase_key(v.at(0).toString()));
+                if (it == named.end()) return;
+                const QString code = v.at(0).toString();
+                const QString from = v.at(1).toString().isEmpty() ? data::kNoZone : v.at(1).toString();
+                QStringList path{from};
+                for (const QString& z : it.value())
+                    if (path.back() != z) path << z;
+                if (path.size() < 2) return;
+                const QString products = zoneFilesOf(from).first;
+                const data::UnitFilter units = data::client_units_filter(sharedDepots, code, {v.at(2).toString()});
+                const bool hasUnits = data::count_units(c.mondrel, products, units) > 0;
+                const QString confirmationsFrom = zoneFilesOf(from).second;
+                int awaiting = 0;
+                if (!confirmationsFrom.isEmpty() && QFileInfo(confirmationsFrom).isFile()) {
+                    const db::Database cf = db::Database::open(confirmationsFrom, db::OpenMode::ReadOnly);
+                    awaiting = data::count_client_confirmations_in(cf, QStringLiteral("main"), code);
+                }
+                if (awaiting > 0) awaitingClients.insert(db::nocase_key(code));
+                for (const QString& z : path) {
+                    const QString p = zoneFilesOf(z).first;
+                    if (hasUnits && !p.isEmpty() && QFileInfo(p).isFile()) moveFiles->add(p);
+                    const QString cp = zoneFilesOf(z).second;
+                    if (awaiting > 0 && !cp.isEmpty() && QFileInfo(cp).isFile()) moveFiles->add(cp);
+                }
+            });
+        if (moveFiles->toAttach() <= moveFiles->room()) {
+            moveFiles->attach();
+            for (auto it = filesOf.begin(); it != filesOf.end(); ++it) {
+                const QString& z = it.key();
+                const QString p = it.value().first;
+                if (!p.isEmpty() && !moveFiles->schema(p).isEmpty()) {
+                    schemaOf.insert(z, moveFiles->schema(p));
+                    fileOf.insert(z, QFileInfo(p).fileName());
+                }
+                const QString cp = it.value().second;
+                if (!cp.isEmpty() && !moveFiles->schema(cp).isEmpty()) {
+                    confirmationsSchemaOf.insert(z, moveFiles->schema(cp));
+                    confirmationsFileOf.insert(z, QFileInfo(cp).fileName());
+                }
+            }
+        } else {
+            moveFiles.reset();
+            for (const data::ZoneFile& f : data::zone_walk(c.mondrel, c.dataFolder).files) {
+                const QString name = QStringLiteral("kv_zone%1").arg(zoneFiles.size());
+                zoneFiles.push_back(std::make_unique<db::Attached>(c.mondrel, f.path, name));
+                schemaOf.insert(f.zone, name);
+                fileOf.insert(f.zone, QFileInfo(f.path).fileName());
+            }
+            confirmations.emplace(c.mondrel, c.dataFolder);
         }
     }
-    // The clients' confirmations awaiting invoicing follow them: their files are held in a
-    // transaction of their own (one connection cannot attach them beside every zone's product
-    // file), committed right after the run's.
-    std::optional<data::ConfirmationsTransfer> confirmations;
-    if (c.mondrel.isOpen() && c.mondrel.hasTable(QStringLiteral("strparam"))) confirmations.emplace(c.mondrel, c.dataFolder);
+    // A file the plan did not attach holds none of the client's units or confirmations, or the
+    // run is refused: nothing is ever left behind in silence.
+    const auto notAttached = [&](const QString& path, const QString& table, const QString& condition,
+                                 const QVariantList& values) {
+        if (path.isEmpty() || !QFileInfo(path).isFile()) return 0;
+        const db::Database d = db::Database::open(path, db::OpenMode::ReadOnly);
+        if (!d.hasTable(table)) return 0;
+        return d.scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, condition), values).toInt();
+    };
+    // A client's confirmations follow it from file to file: the plan attached the files of every
+    // zone its lines give it; a zone whose file is absent holds none of them.
+    const auto moveConfirmations = [&](const QString& from, const QString& to, const QString& code) {
+        if (confirmations) return confirmations->move(from, to, {code});
+        if (!company || !awaitingClients.contains(db::nocase_key(code))) return data::ConfirmationMoveResult{};
+        const QString src = confirmationsSchemaOf.value(from), dst = confirmationsSchemaOf.value(to);
+        if (src.isEmpty()) return data::ConfirmationMoveResult{};
+        const QString toName = QFileInfo(data::zone_confirmations_path(c.mondrel, c.dataFolder, to)).fileName();
+        if (dst.isEmpty()) {
+            if (data::count_client_confirmations_in(c.mondrel, src, code) > 0)
+                throw db::DbError(db::err::ItemNotFound, QStringLiteral("La base %1 est introuvable : les confirmations de "
+                                                                        "pose non facturées ne peuvent pas la rejoindre.")
+                                                             .arg(toName));
+            return data::ConfirmationMoveResult{};
+        }
+        return data::move_client_confirmations_in(c.mondrel, src, dst, {code}, toName);
+    };
     // The units moved, per file they entered and per file they left, for the end report; the
     // same for the confirmations.
     QList<QPair<QString, int>> entered, left, confirmationsEntered, confirmationsLeft;
@@ -123,6 +239,11 @@ RunResult integ_codes_zone(const RunContext& c) {
                 const QString source = schemaOf.value(oldZone);
                 const QString destination = data::zone_database_path(c.mondrel, c.dataFolder, zone);
                 if (source.isEmpty()) {
+                    if (moveFiles && notAttached(data::zone_database_path(c.mondrel, c.dataFolder, oldZone),
+                                                 QStringLiteral("strproduit"), units.condition, units.values) > 0)
+                        run.refuse(QStringLiteral("la base des produits de la zone %1 n'a pas pu être jointe : les produits "
+                                                  "du client %2 ne peuvent pas le suivre")
+                                       .arg(oldZone, code));
                 } else if (!schemaOf.contains(zone)) {
                     // A client without units changes zone even where the zone has no file yet.
                     const int held = c.mondrel
@@ -150,12 +271,15 @@ RunResult integ_codes_zone(const RunContext& c) {
                                                   "d'eux et n'a pas suivi le client %3")
                                        .arg(u.section(QLatin1Char(' '), 0, 0), fileOf.value(oldZone), code);
             }
-            if (oldZone != zone && confirmations) {
+            if (oldZone != zone && company) {
                 try {
-                    const data::ConfirmationMoveResult m = confirmations->move(oldZone, zone, {code});
+                    const data::ConfirmationMoveResult m = moveConfirmations(oldZone, zone, code);
                     if (m.moved > 0) {
-                        tally(confirmationsEntered, confirmations->fileName(zone), m.moved);
-                        tally(confirmationsLeft, confirmations->fileName(oldZone), m.moved);
+                        const auto nameOf = [&](const QString& z) {
+                            return QFileInfo(data::zone_confirmations_path(c.mondrel, c.dataFolder, z)).fileName();
+                        };
+                        tally(confirmationsEntered, nameOf(zone), m.moved);
+                        tally(confirmationsLeft, nameOf(oldZone), m.moved);
                     }
                 } catch (const db::DbError& e) {
                     run.refuse(QStringLiteral("les confirmations de pose du client %1 ne peuvent pas suivre sa zone : %2")

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <exception>
 #include <optional>
@@ -191,6 +192,33 @@ bool client_code_taken(const db::Database& d, const QString& code) {
         .isValid();
 }
 
+// A migrated client's confirmations awaiting invoicing stay in cdekstr.mdb under the code it
+// had, which the main database keeps: invoiceable where they stand, and named in the phase's
+// report so that none is forgotten under the new code. `newCodes` gives a client's new code
+// where the phase knows it.
+void name_awaiting_confirmations(const db::Database& d, const QString& phase, const std::vector<Client>& clients,
+                                 const QHash<QString, QString>& newCodes, MigrationOutcome& out) {
+    if (data::table_columns(d, kConfirmations, QStringLiteral("strcdee")).isEmpty()) return;
+    QStringList named;
+    for (const Client& c : clients) {
+        QStringList numbers;
+        d.forEachRow(QStringLiteral("select fac_no from %1.strcdee where coalesce(fac_cpt, '') = 'N' and coalesce(nullif("
+                                    "trim(fac_nclt), ''), trim(fac_clt)) = ? order by fac_no, rowid")
+                         .arg(kConfirmations),
+                     {c.code.trimmed()}, [&](const QStringList&, const QVariantList& v) { numbers << v.value(0).toString(); });
+        numbers.removeDuplicates();
+        if (numbers.isEmpty()) continue;
+        const QString now = newCodes.value(c.code);
+        named << (now.isEmpty() ? QStringLiteral("client %1 : %2").arg(c.code, numbers.join(QStringLiteral(", ")))
+                                : QStringLiteral("client %1 (nouveau code %2) : %3")
+                                      .arg(c.code, now, numbers.join(QStringLiteral(", "))));
+    }
+    if (named.isEmpty()) return;
+    out.messages << QStringLiteral("Phase %1 : les confirmations de pose non facturées des clients migrés restent dans "
+                                   "cdekstr.mdb sous leur ancien code, à facturer là où elles sont : %2")
+                        .arg(phase, named.join(QStringLiteral(" ; ")));
+}
+
 void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progress) {
     // Every unit gets its article's VAT class, "1" when the reference has no article.
     const QString tva = QStringLiteral(
@@ -203,6 +231,7 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     // code and depot it was given, and a new one takes the next code no client holds.
     int counter = 269;
     const std::vector<Client> clients = selected_clients(d);
+    QHash<QString, QString> newCodes;
     progress.setTotal(static_cast<int>(clients.size()));
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
@@ -219,6 +248,7 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
             copy_client_in(d, kMain, c.rowid, kExchange, {newCode, newCode, depot, QStringLiteral("PEV")});
             ++out.clientsAdded;
         }
+        newCodes.insert(c.code, newCode);
         const data::UnitFilter units =
             units_of(d, c, QStringLiteral("tva_art = '1' and tes_vte = 'N'"), &out.noClientUnits);
         const data::UnitCopyResult copy = data::copy_units_in(
@@ -244,6 +274,7 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     }
     out.otherClientsUnits.removeDuplicates();
     out.noClientUnits.removeDuplicates();
+    name_awaiting_confirmations(d, QStringLiteral("1"), clients, newCodes, out);
     out.messages << QStringLiteral("fin");
 }
 
@@ -278,6 +309,7 @@ void phase_2(const db::Database& d, MigrationOutcome& out, QStringList& refused,
         copy_client_in(d, kExchange, r.rowid, kMain, {code, code, format_digits(r.depot, 3), QStringLiteral("PEV")});
         ++out.clientsAdded;
     }
+    name_awaiting_confirmations(d, QStringLiteral("2"), selected_clients(d), {}, out);
 }
 
 const QString kOutsideOwnDepots =
@@ -525,11 +557,12 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
         // Phase 7 completes the move of the clients' placed units into zone KOD: their
         // confirmations awaiting invoicing go into that zone's confirmations file with them.
         std::optional<db::Attached> confirmationsFile, kodConfirmations;
-        if (phase == QLatin1String("7")) {
+        // Phases 1 and 2 read it to name the migrated clients' confirmations awaiting invoicing.
+        if (phase == QLatin1String("7") || phase == QLatin1String("1") || phase == QLatin1String("2")) {
             const QString main = data::zone_confirmations_path(request.mondrel, request.context.dataFolder, data::kNoZone);
             const QString ofKod = data::zone_confirmations_path(request.mondrel, request.context.dataFolder, QStringLiteral("KOD"));
             if (!main.isEmpty() && QFileInfo::exists(main)) confirmationsFile.emplace(d, main, kConfirmations);
-            if (confirmationsFile && !ofKod.isEmpty() && QFileInfo::exists(ofKod))
+            if (phase == QLatin1String("7") && confirmationsFile && !ofKod.isEmpty() && QFileInfo::exists(ofKod))
                 kodConfirmations.emplace(d, ofKod, kKodConfirmations);
         }
         ui::busy_pointer();

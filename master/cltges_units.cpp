@@ -141,31 +141,14 @@ QString depot_emptying_refusal(const db::Database& mondrel, const QString& dataF
 
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot) {
-    // The client's units in stock, wherever they stand (its old depot's, and those it left in
-    // a former depot): a unit given back on a credit note stands in the main stock and stays
-    // there, a unit sold, placed under a confirmation or on a delivery note keeps the depot it
-    // left from, and another client's unit standing in the old depot is not the client's.
-    const data::UnitFilter units = data::client_stock_filter(mondrel, clientCode, QStringList{oldDepot});
-    // Those it leaves in the old depot take its code, so that the depot's next client never
-    // takes them.
-    const data::UnitFilter left = data::client_units_filter(mondrel, clientCode, QStringList{oldDepot});
-    int changed = 0;
-    for (const QString& path : relabel_databases(mondrel, dataFolder)) {
-        db::Database d = open_product_db(mondrel, path);
-        changed += db::in_transaction(d, [&] {
-            const int n = d.execute(QStringLiteral("update strproduit set num_dep = ? where (") + units.condition +
-                                        QStringLiteral(") and num_dep is not ?"),
-                                    QVariantList{depot} + units.values + QVariantList{depot});
-            data::name_client_on_left_units(d, QStringLiteral("main"), clientCode, left);
-            return n;
-        });
-    }
-    // Its confirmations awaiting invoicing take their units from the new depot.
-    for (const QString& path : data::confirmations_files(mondrel, dataFolder)) {
-        db::Database c = db::Database::open(path, db::OpenMode::Shared);
-        db::in_transaction(c, [&] { data::set_client_confirmations_depot_in(c, QStringLiteral("main"), clientCode, depot); });
-    }
-    return changed;
+    data::ClientMove move;
+    move.client = clientCode;
+    move.oldDepot = oldDepot;
+    move.newDepot = depot;
+    data::MoveFiles files(mondrel);
+    const data::ClientMovePlan plan = data::plan_client_move(files, mondrel, dataFolder, move);
+    files.attach();
+    return db::in_transaction(mondrel, [&] { return data::client_move_in(files, mondrel, plan, move).relabelled; });
 }
 
 QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, const QString& dataFolder,
@@ -209,46 +192,32 @@ QStringList units_no_client_owns(const db::Database& mondrel, const QString& pat
 
 ClientZoneMove move_client_zone(const db::Database& mondrel, const QString& dataFolder, const QString& oldZone,
                                 const QString& newZone, const QString& clientCode, const QStringList& depots) {
-    const QString from = oldZone.isEmpty() ? data::kNoZone : oldZone;
-    const QString sourcePath = data::zone_database_path(mondrel, dataFolder, from);
-    const QString destinationPath = data::zone_database_path(mondrel, dataFolder, newZone);
-    const QString sourceConfirmations = data::zone_confirmations_path(mondrel, dataFolder, from);
-    const QString destinationConfirmations = data::zone_confirmations_path(mondrel, dataFolder, newZone);
-    ClientZoneMove move;
-    if (data::same_file(sourcePath, destinationPath)) return move;
-    // The product files and the confirmations files attached to the master database's
-    // connection: the units and the confirmations that consume them commit together.
-    std::vector<std::unique_ptr<db::Attached>> attached;
-    const auto schema = [&](const QString& path, const QString& name) {
-        if (data::same_file(path, mondrel.path())) return QStringLiteral("main");
-        attached.push_back(std::make_unique<db::Attached>(mondrel, path, name));
-        return attached.back()->name();
-    };
-    const QString src = QFileInfo::exists(sourcePath) ? schema(sourcePath, QStringLiteral("kv_zone_src")) : QString();
-    const QString dst = schema(destinationPath, QStringLiteral("kv_zone_dst"));
-    const bool confirmationsFrom = !sourceConfirmations.isEmpty() && QFileInfo::exists(sourceConfirmations);
-    const QString csrc = confirmationsFrom ? schema(sourceConfirmations, QStringLiteral("kv_conf_src")) : QString();
-    const data::UnitFilter units = data::client_units_filter(mondrel, clientCode, depots);
-    const int confirmations =
-        csrc.isEmpty() ? 0 : data::count_client_confirmations_in(mondrel, csrc, clientCode);
-    if (confirmations > 0 && !QFileInfo::exists(destinationConfirmations))
-        throw db::DbError(db::err::ItemNotFound,
-                          QStringLiteral("La base %1 est introuvable : les confirmations du client ne peuvent pas la "
-                                         "rejoindre, aucun produit ni aucune confirmation n'a été déplacé.")
-                              .arg(QFileInfo(destinationConfirmations).fileName()));
-    const QString cdst =
-        confirmations > 0 ? schema(destinationConfirmations, QStringLiteral("kv_conf_dst")) : QString();
-    db::in_transaction(mondrel, [&] {
-        if (!src.isEmpty())
-            move.units = data::move_units_in(mondrel, src, dst, units, QFileInfo(destinationPath).fileName()).moved;
-        if (confirmations > 0) {
-            const data::ConfirmationMoveResult c = data::move_client_confirmations_in(
-                mondrel, csrc, cdst, {clientCode}, QFileInfo(destinationConfirmations).fileName());
-            move.confirmations = c.moved;
-            move.numbers = c.numbers;
+    // The depots given are the client's own (after a relabel: the old and the new one).
+    data::ClientMove move;
+    move.client = clientCode;
+    move.oldDepot = move.newDepot = depots.value(0);
+    move.oldZone = oldZone;
+    move.newZone = newZone;
+    data::MoveFiles files(mondrel);
+    data::ClientMovePlan plan = data::plan_client_move(files, mondrel, dataFolder, move);
+    if (!plan.refusal.isEmpty()) throw db::DbError(db::err::ItemNotFound, plan.refusal);
+    if (depots.size() > 1) {
+        plan.depots = depots;
+        plan.units = count_client_units(mondrel, plan.unitsFrom, clientCode, depots);
+        if (plan.units > 0) {
+            files.add(plan.unitsFrom);
+            files.add(plan.unitsTo);
         }
+    }
+    files.attach();
+    ClientZoneMove result;
+    db::in_transaction(mondrel, [&] {
+        const data::ClientMoveResult r = data::client_move_in(files, mondrel, plan, move);
+        result.units = r.units;
+        result.confirmations = r.confirmations;
+        result.numbers = r.numbers;
     });
-    return move;
+    return result;
 }
 
 int move_client_units(const db::Database& mondrel, const QString& sourcePath,

@@ -59,11 +59,11 @@ QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, cons
                                                const QString& clientCode, const QString& depot);
 
 // Gives the client's units in stock (data::client_stock_filter, its old depot's and those it
-// left in a former depot) the new depot code, in every database of relabel_databases, one
-// transaction per database; the client's units it leaves in the old depot (placed, delivered,
-// sold) that name no client take its code there, and its confirmations awaiting invoicing, in
-// every confirmations file, take the new depot. Returns the units relabelled. Running it again
-// changes nothing more, so a retry completes it.
+// left in a former depot) the new depot code, in every database of relabel_databases; the
+// client's units it leaves in the old depot (placed, delivered, sold) that name no client take
+// its code there, and its confirmations awaiting invoicing, in every confirmations file, take
+// the new depot: one transaction over every file written (data::client_move_in). Returns the
+// units relabelled.
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot);
 

@@ -1,8 +1,6 @@
 // A modification that changes the client's depot or zone: the confirmation before anything is
-// written, then the relabel and the move of the client's units, and last the client row. The
-// units go first so that a failure leaves the row as it was: validating the card again then
-// finds the same change and completes it (the relabel can be run again; the move is one
-// transaction over both databases, done entirely or not at all).
+// written, then the relabel and the move of the client's units and confirmations with the
+// client row, in one transaction over every file they touch.
 #include "master/QV_cltges.h"
 
 #include "data/client_units.h"
@@ -85,26 +83,24 @@ bool QV_cltges::confirm_change(const db::Recordset& stored, Change& change) {
 bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row) {
     const QString data = gv().chemin_data;
     const QString code = row.value(QStringLiteral("clt_cod"));
-    enum class Stage { Relabel, Move, Row } stage = Stage::Relabel;
-    QString source, destination;
+    data::ClientMove move;
+    move.client = code;
+    move.oldDepot = change.oldDepot;
+    move.newDepot = change.depot ? change.newDepot : change.oldDepot;
+    move.oldZone = change.zone ? change.oldZone : change.newZone;
+    move.newZone = change.newZone;
     try {
-        if (change.depot) relabel_client_units(Db1, data, code, change.oldDepot, change.newDepot);
-        stage = Stage::Move;
+        // Every file the change writes is found first: one that is absent refuses it before
+        // anything is written.
+        data::MoveFiles files(Db1);
+        const data::ClientMovePlan plan = data::plan_client_move(files, Db1, data, move);
+        if (!plan.refusal.isEmpty()) {
+            ui::default_pointer();
+            ui::inform(plan.refusal + QStringLiteral(" La fiche du client n'a pas été modifiée."));
+            return false;
+        }
         if (change.zone) {
-            // After a relabel the client's units in stock carry the new depot code, its sold ones
-            // the depot they were sold from; those naming it go wherever they stand.
-            QStringList depot{change.oldDepot};
-            if (change.depot) depot << change.newDepot;
-            source = data::zone_database_path(Db1, data, change.oldZone.isEmpty() ? data::kNoZone : change.oldZone);
-            destination = data::zone_database_path(Db1, data, change.newZone);
-            const int count = count_client_units(Db1, source, code, depot);
-            const QString sourceConfirmations =
-                data::zone_confirmations_path(Db1, data, change.oldZone.isEmpty() ? data::kNoZone : change.oldZone);
-            int awaiting = 0;
-            if (QFileInfo::exists(sourceConfirmations)) {
-                const db::Database c = db::Database::open(sourceConfirmations, db::OpenMode::Shared);
-                awaiting = data::count_client_confirmations_in(c, QStringLiteral("main"), code);
-            }
+            const int count = plan.units, awaiting = plan.confirmations;
             // One notice counts the units and the confirmations awaiting invoicing that go with them.
             const QString confirmations =
                 awaiting == 0 ? QString()
@@ -121,38 +117,26 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
             }
             // Units of a depot that another client holds too and that name no client are
             // neither's: they stay where they are, named.
-            const QStringList nobodys = units_no_client_owns(Db1, source, code, depot);
+            const QStringList nobodys = units_no_client_owns(Db1, plan.unitsFrom, code, plan.depots);
             if (!nobodys.isEmpty())
                 ui::inform(QStringLiteral("Produits laissés où ils sont : ils sont dans un dépôt de plusieurs clients et "
                                           "ne sont à aucun d'eux : ") +
                            nobodys.join(QStringLiteral(", ")));
-            if (count > 0 || awaiting > 0) move_client_zone(Db1, data, change.oldZone, change.newZone, code, depot);
         }
-        stage = Stage::Row;
-        update_client(Db1, row);
+        // The relabel, the move of the units and confirmations and the client's row: one
+        // transaction over every file they write, whole or not at all.
+        files.attach();
+        db::in_transaction(Db1, [&] {
+            data::client_move_in(files, Db1, plan, move);
+            update_client(Db1, row);
+        });
         return true;
     } catch (const std::exception& e) {
         aff_erreur(e);
-        QString left;
-        switch (stage) {
-        case Stage::Relabel:
-            left = QStringLiteral("Le dépôt des produits du client n'a pas été changé partout et la fiche du "
-                                  "client n'a pas été modifiée.");
-            break;
-        case Stage::Move:
-            left = QStringLiteral("Les produits du client n'ont pas tous été déplacés de %1 vers %2 et la fiche "
-                                  "du client n'a pas été modifiée.")
-                       .arg(QFileInfo(source).fileName(), QFileInfo(destination).fileName());
-            break;
-        case Stage::Row:
-            left = change.zone || change.depot
-                       ? QStringLiteral("Les produits du client ont été traités mais la fiche du client n'a pas été "
-                                        "modifiée.")
-                       : QStringLiteral("La fiche du client n'a pas été modifiée.");
-            break;
-        }
-        ui::inform(QStringLiteral("Modification incomplète : ") + left +
-                   QStringLiteral(" Validez à nouveau la fiche pour terminer."));
+        ui::inform(change.zone || change.depot
+                       ? QStringLiteral("Modification impossible : la fiche du client n'a pas été modifiée, aucun produit ni "
+                                        "aucune confirmation n'a été déplacé ni n'a changé de dépôt.")
+                       : QStringLiteral("Modification impossible : la fiche du client n'a pas été modifiée."));
         return false;
     }
 }

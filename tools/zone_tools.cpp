@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QHash>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace kv::tools {
@@ -136,28 +139,18 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     result.refusal = zone_move_refusal_in(m, dataFolder, zone);
     if (!result.refusal.isEmpty()) return result;
     const bool toMain = zone == kv::data::kNoZone;
-    Attachments files(m);
-    const QString destination = toMain ? QStringLiteral("main") : files.add(in_data(dataFolder, zone_file(zone)));
-    // The file each attached schema is, for the counts.
-    QHash<QString, QString> fileOf{{QStringLiteral("main"), kMain}};
-    if (!toMain) fileOf.insert(destination, zone_file(zone));
-    QStringList sources;
-    if (!toMain) sources << QStringLiteral("main");
+    const QString destinationPath = in_data(dataFolder, toMain ? kMain : zone_file(zone));
     const SearchedZones searched = searched_zones_in(m, dataFolder);
     result.missingNote = searched.missingNote;
+    // The product files the zone's units may come from: each with its zone's confirmations file.
+    struct Source {
+        QString zone, path, name;
+        int units = 0, confirmations = 0;
+    };
+    std::vector<Source> sources;
+    if (!toMain) sources.push_back({kv::data::kNoZone, in_data(dataFolder, kMain), kMain});
     for (const QString& z : searched.zones)
-        if (z != zone) {
-            sources << files.add(in_data(dataFolder, zone_file(z)));
-            fileOf.insert(sources.back(), zone_file(z));
-        }
-    // The destination is named even when nothing reaches it.
-    count_move(result, QString(), fileOf.value(destination), 0);
-    // The archive is read only, to refuse a unit it also holds: attached once, it is looked up
-    // by one statement per source rather than opened again for each.
-    const QString archive = data::archive_database_path(dataFolder);
-    if (QFileInfo(archive).isFile() &&
-        db::Database::open(archive, db::OpenMode::ReadOnly).hasTable(QStringLiteral("strproduit")))
-        files.add(archive);
+        if (z != zone) sources.push_back({z, in_data(dataFolder, zone_file(z)), zone_file(z)});
 
     // The units of the zone's clients, by the rule of owned_units_sql: each client's units
     // that carry its code wherever they stand (its depot, a former depot it left, also for a
@@ -188,54 +181,159 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     for (const QString& d : mainDepots) clients << data::DepotUnits{d, QString(), data::DepotUnits::WholeDepot};
     // Looked up by depot and client in a table of the connection, whatever the zone's size.
     const data::UnitFilter ofZone = data::depot_units_filter(m, clients, QStringLiteral("kv_depot_units"));
-
-    // One count per source file, and one for the return of depot 001.
-    ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(sources.size()) + (toMain ? 0 : 1));
-    // Per file one copy and one removal over the zone's depots: a unit another file holds, or
-    // whose copy at the destination disagrees, stays where it is and is named at the end.
-    const auto move = [&](const QString& from, const QString& to, const data::UnitFilter& filter) {
-        const data::UnitSetMoveResult n = data::move_unit_set_in(m, from, to, filter, data::moved_unit_fields());
-        result.refusedUnits += n.refused;
-        result.moved += n.removed;
-        return n.removed;
-    };
-    // The zone's clients' confirmations awaiting invoicing join the zone's confirmations file
-    // from every other one; their files are held in a transaction of their own (the product
-    // files take the attachments one connection allows), committed right after the units'.
-    data::ConfirmationsTransfer confirmations(m, dataFolder);
-    QList<QPair<QString, int>> confirmationsWritten;
-    // A depot that several clients hold: its units naming no client stay, named.
+    QStringList shared;
     {
-        QStringList shared;
         const QSet<QString> held = data::shared_depots(m);
         for (const data::DepotUnits& c : clients)
             if (c.kind == data::DepotUnits::ClientOrNone && held.contains(c.depot) && !shared.contains(c.depot))
                 shared << c.depot;
-        for (const QString& s : sources) result.noClientUnits += data::units_of_no_client_in(m, s, shared);
     }
-    db::in_transaction(m, [&] {
-        for (const QString& s : sources) {
+
+    // What each file holds of the zone, read before anything is written: only the files that
+    // give or take something are written, all of them in one transaction.
+    const QString clinicIn = QStringLiteral("coalesce(fac_cpt, '') = 'N' and coalesce(nullif(trim(fac_nclt), ''), "
+                                            "trim(fac_clt)) in (select value from json_each(?))");
+    QJsonArray codeList;
+    for (const QString& c : codes) codeList.append(c.trimmed());
+    const QString boundCodes = QString::fromUtf8(QJsonDocument(codeList).toJson(QJsonDocument::Compact));
+    const auto awaiting = [&](const QString& zoneCode) {
+        const QString path = data::zone_confirmations_path(m, dataFolder, zoneCode);
+        if (codes.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile()) return 0;
+        const db::Database c = db::Database::open(path, db::OpenMode::ReadOnly);
+        if (!c.hasTable(QStringLiteral("strcdee"))) return 0;
+        return c.scalar(QStringLiteral("select count(*) from strcdee where ") + clinicIn, {boundCodes}).toInt();
+    };
+    int confirmationsToMove = 0;
+    for (Source& s : sources) {
+        if (!clients.isEmpty()) {
+            const auto count = [&](const QString& schema) {
+                s.units = m.scalar(QStringLiteral("select count(*) from %1.strproduit where %2").arg(schema, ofZone.condition),
+                                   ofZone.values)
+                              .toInt();
+                result.noClientUnits += data::units_of_no_client_in(m, schema, shared);
+            };
+            if (s.zone == kv::data::kNoZone) {
+                count(QStringLiteral("main"));
+            } else {
+                const db::Attached probe(m, s.path, QStringLiteral("kv_probe"));
+                count(probe.name());
+            }
+        }
+        s.confirmations = awaiting(s.zone);
+        confirmationsToMove += s.confirmations;
+    }
+    const QString confirmationsTo = data::zone_confirmations_path(m, dataFolder, zone);
+    if (confirmationsToMove > 0 && !QFileInfo(confirmationsTo).isFile()) {
+        result.refusal = QStringLiteral("La base %1 est introuvable : les confirmations de pose non facturées des clients "
+                                        "de la zone ne peuvent pas la rejoindre, aucun produit ni aucune confirmation n'a "
+                                        "été déplacé.")
+                             .arg(QFileInfo(confirmationsTo).fileName());
+        return result;
+    }
+
+    // The destination is named even when nothing reaches it.
+    count_move(result, QString(), toMain ? kMain : zone_file(zone), 0);
+    // The files of one transaction: the destination's two and those of the sources that give
+    // something. A company whose zone's units and confirmations lie in more files than one
+    // connection takes moves them a few sources at a time, each source's units with its
+    // confirmations; run again, the tool completes what a stop between them left.
+    std::vector<std::vector<const Source*>> batches(1);
+    {
+        data::MoveFiles probe(m);
+        int fixed = toMain ? 0 : 1;
+        if (confirmationsToMove > 0) ++fixed;
+        int used = fixed;
+        for (const Source& s : sources) {
+            if (s.units == 0 && s.confirmations == 0) continue;
+            const int needs = (s.units > 0 && s.zone != kv::data::kNoZone ? 1 : 0) + (s.confirmations > 0 ? 1 : 0);
+            if (used + needs > probe.room() && !batches.back().empty()) {
+                batches.emplace_back();
+                used = fixed;
+            }
+            batches.back().push_back(&s);
+            used += needs;
+        }
+    }
+    ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(sources.size()) + (toMain ? 0 : 1));
+    QList<QPair<QString, int>> confirmationsWritten;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const bool last = b + 1 == batches.size();
+        try {
+            data::MoveFiles files(m);
+            files.add(destinationPath);
+            if (confirmationsToMove > 0) files.add(confirmationsTo);
+            for (const Source* s : batches[b]) {
+                if (s->units > 0) files.add(s->path);
+                if (s->confirmations > 0) files.add(data::zone_confirmations_path(m, dataFolder, s->zone));
+            }
+            files.attach();
+            const QString destination = files.schema(destinationPath);
+            // Per file one copy and one removal over the zone's depots: a unit another file holds, or
+            // whose copy at the destination disagrees, stays where it is and is named at the end.
+            QStringList refused;
+            int moved = 0;
+            QList<QPair<QString, int>> written, confirmationsDone;
+            db::in_transaction(m, [&] {
+                refused.clear();
+                written.clear();
+                confirmationsDone.clear();
+                moved = 0;
+                const auto move = [&](const QString& from, const QString& to, const data::UnitFilter& filter) {
+                    const data::UnitSetMoveResult n = data::move_unit_set_in(m, from, to, filter, data::moved_unit_fields());
+                    refused += n.refused;
+                    moved += n.removed;
+                    return n.removed;
+                };
+                for (const Source* s : batches[b]) {
+                    const ui::Progress::Step counted(progress);
+                    if (s->units > 0) {
+                        const int n = move(files.schema(s->path), destination, ofZone);
+                        written.append({units_table(toMain ? kMain : zone_file(zone)) + QStringLiteral(", produits entrés"), n});
+                        if (n > 0) written.append({units_table(s->name) + QStringLiteral(", produits sortis"), n});
+                    }
+                    if (s->confirmations > 0) {
+                        const QString from = data::zone_confirmations_path(m, dataFolder, s->zone);
+                        const data::ConfirmationMoveResult c = data::move_client_confirmations_in(
+                            m, files.schema(from), files.schema(confirmationsTo), codes, QFileInfo(confirmationsTo).fileName());
+                        if (c.moved == 0) continue;
+                        confirmationsDone.append({QStringLiteral("strcdee (%1), confirmations entrées").arg(QFileInfo(confirmationsTo).fileName()), c.moved});
+                        confirmationsDone.append({QStringLiteral("strcdee (%1), confirmations sorties").arg(QFileInfo(from).fileName()), c.moved});
+                    }
+                }
+                // The units of depot 001 of the zone's file go back to the main stock, once every
+                // source is done.
+                if (last && !toMain) {
+                    const ui::Progress::Step counted(progress);
+                    const int n = move(destination, QStringLiteral("main"), {QStringLiteral("num_dep = '001'"), {}});
+                    if (n > 0) {
+                        written.append({units_table(kMain) + QStringLiteral(", produits entrés"), n});
+                        written.append({units_table(zone_file(zone)) + QStringLiteral(", produits sortis"), n});
+                    }
+                }
+            });
+            result.refusedUnits += refused;
+            result.moved += moved;
+            result.written += written;
+            confirmationsWritten += confirmationsDone;
+        } catch (const db::DbError& e) {
+            // A file locked or refused: the transaction under way wrote nothing; the first one
+            // leaves the whole run undone, told as any error. After an earlier transaction of
+            // the run, what it moved is said.
+            if (b == 0) throw;
+            const int done = std::accumulate(batches.begin(), batches.begin() + static_cast<long>(b), 0,
+                                             [](int n, const auto& batch) { return n + static_cast<int>(batch.size()); });
+            result.refusal = QStringLiteral("%1\nLes produits et les confirmations de %2 base(s) d'origine sont déplacés, "
+                                            "pas ceux des suivantes : relancez le traitement pour terminer.")
+                                 .arg(e.text())
+                                 .arg(done);
+            return result;
+        }
+    }
+    for (const Source& s : sources) {
+        if (s.units == 0 && s.confirmations == 0) {
             const ui::Progress::Step counted(progress);
-            if (clients.isEmpty()) continue;
-            count_move(result, fileOf.value(s), fileOf.value(destination), move(s, destination, ofZone));
         }
-        confirmationsWritten.clear();
-        QStringList others{data::kNoZone};
-        others += data::zone_codes(m);
-        for (const QString& z : others) {
-            if (z == zone || codes.isEmpty()) continue;
-            const data::ConfirmationMoveResult c = confirmations.move(z, zone, codes);
-            if (c.moved == 0) continue;
-            confirmationsWritten.append({QStringLiteral("strcdee (%1), confirmations entrées").arg(confirmations.fileName(zone)), c.moved});
-            confirmationsWritten.append({QStringLiteral("strcdee (%1), confirmations sorties").arg(confirmations.fileName(z)), c.moved});
-        }
-        if (!toMain) {
-            const ui::Progress::Step counted(progress);
-            const int n = move(destination, QStringLiteral("main"), {QStringLiteral("num_dep = '001'"), {}});
-            if (n > 0) count_move(result, fileOf.value(destination), kMain, n);
-        }
-    });
-    confirmations.commit();
+    }
     result.written += confirmationsWritten;
     // A unit refused from two files (it stands in both) is named once, with every reason.
     QStringList once, numbers;

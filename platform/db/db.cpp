@@ -503,6 +503,12 @@ void Database::detach(const QString& schemaName) const {
     d.attached.erase(it);
 }
 
+int Database::attachLimit() const {
+    DatabaseImpl& d = checked(d_);
+    sqlite3* h = sqlite_handle(d.connection());
+    return h ? sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, -1) : 0;
+}
+
 QStringList Database::attachedNames() const {
     if (!d_ || !d_->isOpen()) return {};
     QStringList names = d_->attached.keys();

@@ -188,6 +188,8 @@ public:
     void attach(const QString& path, const QString& schemaName) const;
     void detach(const QString& schemaName) const;
     QStringList attachedNames() const;
+    // How many files this connection may have attached at once (the engine's limit).
+    int attachLimit() const;
 
     // A scalar SQL function of this connection written on SQLite's own argument and result
     // calls, for a rule evaluated on every row of a long statement; `fn` gives the same value

@@ -3,10 +3,12 @@
 // inventory of every zone.
 #include "app/demo.h"
 #include "app/windows.h"
+#include "data/upgrade.h"
 #include "documents/line_commit.h"
 #include "documents/line_units.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
+#include "master/cltges_units.h"
 #include "platform/db/db.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
@@ -16,12 +18,18 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
+#include "tests/support/commit_watch.h"
 #include "tests/support/support.h"
 #include "tests/support/unit_census.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QRandomGenerator>
+#include <QProcess>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -266,6 +274,13 @@ protected:
     static void closeCard(QPointer<kv::master::QV_cltges>& card) {
         delete card.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Another demo company in the test's folder, for a second case of a table.
+    void freshDemo(const QString& name) {
+        folder_ = dir_.path() + QLatin1Char('/') + name;
+        kv::app::create_demo(folder_);
+        reset_context();
     }
 
     QTemporaryDir dir_;
@@ -1076,6 +1091,337 @@ TEST_F(DemoZoneClients, AZoneChangeIsRefusedWhenTheNewZoneHoldsAConfirmationsNum
     EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr.mdb"), no), 3);
     EXPECT_EQ(confirmation(QStringLiteral("cdekstr_TIR.mdb"), no, "fac_cpt"), QStringLiteral("T"));
     closeCard(card);
+}
+
+// CHU DE LILLE with a placed kit and a kit in stock in 102, its confirmation awaiting invoicing:
+// its depot and zone changed at once on its card (003 and TIR) write the relabel, the move of
+// its units and its confirmation and its row in one commit over the four files, so that a stop
+// at any moment leaves the change whole or absent; the census after it changes the client's
+// units alone.
+TEST_F(DemoZoneClients, ADepotAndZoneChangeIsOneCommitOverEveryFileItWrites) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002");
+    kv::shell::QV_menu menu(folder_);
+    // Watching the connections the card opens (a database of the company is open already).
+    const CommitWatch watch;
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    enter(QStringLiteral("102"), 2);
+    const QString no = place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+    ASSERT_FALSE(no.isEmpty());
+    const QStringList kits = keys(QStringLiteral("ref_art = 'HAN-KIT-52'"));
+    ASSERT_EQ(kits.size(), 2);
+    const QStringList chuUnits = keys(QStringLiteral("num_dep = '102'"));
+    const UnitCensus before = unit_census(donnees);
+    const QStringList moveBefore = move_census(donnees);
+    modify(card, chu);
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("003"));
+    type_into(card, QStringLiteral("txtzone"), QStringLiteral("TIR"));
+    for (int i = 0; i < 3; ++i) messages_.answer(kv::ui::Answer::Yes);
+    messages_.clear();
+    const qsizetype earlier = watch.seen().commits.size();
+    click(card, QStringLiteral("cmdvalide"));
+    CommitWatch::Seen seen = watch.seen();
+    seen.commits = seen.commits.mid(earlier);
+    EXPECT_EQ(client(chu, "clt_zone"), QStringLiteral("TIR")) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(client(chu, "clt_dep"), QStringLiteral("003"));
+    ASSERT_EQ(seen.commits.size(), 1) << seen.journalsCreated.join(' ').toStdString();
+    EXPECT_EQ(seen.commits.front().files,
+              (QStringList{"cdekstr.mdb", "cdekstr_TIR.mdb", "mondrel.mdb", "produit_TIR.mdb"}));
+    EXPECT_EQ(seen.commits.front().masterJournals, 1);
+    expectOnly(before, donnees, chuUnits);
+    const UnitCensus after = unit_census(donnees);
+    expectIn(after, chuUnits, QStringLiteral("produit_TIR.mdb"));
+    // The kit in stock took the new depot; the placed kit and the sold units keep the depot they
+    // left from.
+    int inStock = 0;
+    for (const QString& k : chuUnits) {
+        const bool stock = after.states.value(k) == QLatin1String("N");
+        inStock += stock ? 1 : 0;
+        EXPECT_TRUE(after.owners.value(k).startsWith(stock ? QStringLiteral("003/") : QStringLiteral("102/")))
+            << k.toStdString() << ' ' << after.owners.value(k).toStdString();
+    }
+    EXPECT_EQ(inStock, 1);
+    EXPECT_EQ(confirmation(QStringLiteral("cdekstr_TIR.mdb"), no, "fac_dep"), QStringLiteral("003"));
+    EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr.mdb"), no), 0);
+    EXPECT_NE(move_census(donnees), moveBefore);
+    closeCard(card);
+}
+
+// The same change while zone TIR's confirmations file is absent: refused before anything is
+// written, naming the file; the stock, the confirmation's depot and the card stay as they were,
+// and a later change to TIR once the file is back takes the client's units and confirmation.
+TEST_F(DemoZoneClients, AFileTheChangeNeedsAbsentRefusesItBeforeAnythingIsWritten) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    enter(QStringLiteral("102"), 2);
+    const QString no = place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+    ASSERT_FALSE(no.isEmpty());
+    const QStringList chuUnits = keys(QStringLiteral("num_dep = '102'"));
+    const QString kept = data(QStringLiteral("cdekstr_TIR.mdb.kept"));
+    ASSERT_TRUE(QFile::rename(data(QStringLiteral("cdekstr_TIR.mdb")), kept));
+    const UnitCensus before = unit_census(donnees);
+    const QStringList moveBefore = move_census(donnees);
+    modify(card, chu);
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("003"));
+    type_into(card, QStringLiteral("txtzone"), QStringLiteral("TIR"));
+    for (int i = 0; i < 3; ++i) messages_.answer(kv::ui::Answer::Yes);
+    messages_.clear();
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("La base cdekstr_TIR.mdb est introuvable : les confirmations du client ne "
+                                               "peuvent pas la rejoindre, aucun produit ni aucune confirmation n'a été "
+                                               "déplacé. La fiche du client n'a pas été modifiée."))
+        << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages_.texts().filter(QStringLiteral("incomplète")).isEmpty());
+    expectOnly(before, donnees, {});
+    EXPECT_EQ(move_census(donnees), moveBefore);
+    EXPECT_EQ(confirmation(QStringLiteral("cdekstr.mdb"), no, "fac_dep"), QStringLiteral("102"));
+    click(card, QStringLiteral("cmdannule"));
+
+    ASSERT_TRUE(QFile::rename(kept, data(QStringLiteral("cdekstr_TIR.mdb"))));
+    messages_.clear();
+    changeZone(card, chu, QStringLiteral("TIR"));
+    EXPECT_EQ(client(chu, "clt_zone"), QStringLiteral("TIR")) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    expectOnly(before, donnees, chuUnits);
+    expectIn(unit_census(donnees), chuUnits, QStringLiteral("produit_TIR.mdb"));
+    EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr_TIR.mdb"), no), 3);
+    closeCard(card);
+}
+
+// CHU DE LILLE's kit placed from 102; CHU DE LILLE moves to 003, POLYCLINIQUE DU NORD takes
+// 102. The kit given back, by the deletion of its line or of the whole confirmation, returns
+// to CHU DE LILLE's depot 003, never into POLYCLINIQUE's, and CHU DE LILLE's next line finds it.
+TEST_F(DemoZoneClients, AUnitGivenBackReturnsToItsClinicsCurrentDepot) {
+    const QString chu = QStringLiteral("000002"), poly = QStringLiteral("000005");
+    for (const bool wholeConfirmation : {false, true}) {
+        SCOPED_TRACE(wholeConfirmation ? "the confirmation deleted" : "the line deleted");
+        if (wholeConfirmation) freshDemo(QStringLiteral("demo2"));
+        const QString donnees = folder_ + QStringLiteral("/donnees");
+        messages_.clear();
+        kv::shell::QV_menu menu(folder_);
+        QPointer<kv::master::QV_cltges> card = openCard(menu);
+        enter(QStringLiteral("102"), 1);
+        const QString no = place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+        ASSERT_FALSE(no.isEmpty());
+        const QStringList placed = keys(QStringLiteral("ref_art = 'HAN-KIT-52' and tes_vte = 'L'"));
+        ASSERT_EQ(placed.size(), 1);
+        saveDepot(card, chu, QStringLiteral("003"));
+        saveDepot(card, poly, QStringLiteral("102"));
+        ASSERT_EQ(client(poly, "clt_dep"), QStringLiteral("102")) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        const UnitCensus before = unit_census(donnees);
+
+        trigger(&menu, QStringLiteral("mnu_clt_con"));
+        settle();
+        QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gespose"));
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(find<QLineEdit>(w, QStringLiteral("txtno"))->text(), no);
+        messages_.clear();
+        if (wholeConfirmation) {
+            messages_.answer(kv::ui::Answer::Yes);
+            click(w, QStringLiteral("cmdsup"));
+            EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr.mdb"), no), 0);
+        } else {
+            click(w, QStringLiteral("CmdModifier"));
+            click(w, QStringLiteral("cmdvalide"));
+            find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid2"))->setCurrentRecord(0);
+            messages_.answer(kv::ui::Answer::Yes);
+            click(w, QStringLiteral("Cmdsuplig"));
+            EXPECT_EQ(open(QStringLiteral("cdekstr.mdb"))
+                          .scalar(QStringLiteral("select count(*) from strcdel where fac_no = ? and fac_lg = '001'"), {no})
+                          .toInt(),
+                      0);
+        }
+        EXPECT_EQ(messages_.unanswered(), 0) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        const UnitCensus after = unit_census(donnees);
+        expect_only_these_changed(before, donnees, placed);
+        expectOwner(after, placed, QStringLiteral("003/000002"));
+        EXPECT_EQ(after.statesChangedSince(before), QStringList{placed.front() + QStringLiteral(": L -> N")});
+        if (!wholeConfirmation) {
+            // The confirmation's next line takes it from 003 without any stock entry.
+            const QStringList offered = addLine(w, kKit, QStringLiteral("KIT1"));
+            EXPECT_EQ(offered, QStringList{QStringLiteral("KIT1|1")}) << messages_.texts().join(QLatin1Char('|')).toStdString();
+            expectOwner(unit_census(donnees), placed, QStringLiteral("003/000002"));
+            EXPECT_EQ(unit_census(donnees).states.value(placed.front()), QStringLiteral("L"));
+            click(w, QStringLiteral("Cmdquitlig"));
+        }
+        w->close();
+        settle();
+        closeCard(card);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+        reset_context();
+    }
+}
+
+// A confirmation window opened on CHU DE LILLE's confirmation while the clinic's zone change
+// (made at the card meanwhile) takes it to TIR: deleting its line, or the whole confirmation,
+// is refused, naming it; zone TIR's copy keeps its line and its placed kit.
+TEST_F(DemoZoneClients, ADeletionAtAWindowWhoseConfirmationMovedAwayIsRefused) {
+    const QString chu = QStringLiteral("000002");
+    for (const bool wholeConfirmation : {false, true}) {
+        SCOPED_TRACE(wholeConfirmation ? "the confirmation deleted" : "the line deleted");
+        if (wholeConfirmation) freshDemo(QStringLiteral("demo2"));
+        const QString donnees = folder_ + QStringLiteral("/donnees");
+        messages_.clear();
+        kv::shell::QV_menu menu(folder_);
+        QPointer<kv::master::QV_cltges> card = openCard(menu);
+        enter(QStringLiteral("102"), 1);
+        const QString no = place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+        ASSERT_FALSE(no.isEmpty());
+        trigger(&menu, QStringLiteral("mnu_clt_con"));
+        settle();
+        QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gespose"));
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(find<QLineEdit>(w, QStringLiteral("txtno"))->text(), no);
+        if (!wholeConfirmation) {
+            click(w, QStringLiteral("CmdModifier"));
+            click(w, QStringLiteral("cmdvalide"));
+            find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid2"))->setCurrentRecord(0);
+        } else {
+            // The user has gone on to the window's buttons (its number box left while the
+            // confirmation was still there).
+            find<QWidget>(w, QStringLiteral("cmdsup"))->setFocus(Qt::TabFocusReason);
+            settle();
+        }
+        // The zone change, as another desk makes it.
+        kv::master::move_client_zone(open(QStringLiteral("mondrel.mdb")), donnees + QLatin1Char('/'), QStringLiteral("000"),
+                                     QStringLiteral("TIR"), chu, {QStringLiteral("102")});
+        open(QStringLiteral("mondrel.mdb")).execute(QStringLiteral("update strclient set clt_zone = 'TIR' where clt_cod = ?"), {chu});
+        ASSERT_EQ(confirmationRows(QStringLiteral("cdekstr_TIR.mdb"), no), 3);
+        const UnitCensus before = unit_census(donnees);
+        const QStringList moveBefore = move_census(donnees);
+        messages_.clear();
+        messages_.answer(kv::ui::Answer::Yes);
+        click(w, wholeConfirmation ? QStringLiteral("cmdsup") : QStringLiteral("Cmdsuplig"));
+        EXPECT_EQ(messages_.last(),
+                  QStringLiteral("La confirmation N° %1 n'est plus dans ce fichier : sa clinique a changé de zone entre-temps. %2")
+                      .arg(no, wholeConfirmation ? QStringLiteral("La confirmation n'est pas supprimée.")
+                                                 : QStringLiteral("La ligne n'est pas supprimée.")))
+            << messages_.texts().join(QLatin1Char('|')).toStdString();
+        expectOnly(before, donnees, {});
+        EXPECT_EQ(move_census(donnees), moveBefore);
+        EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr_TIR.mdb"), no), 3);
+        w->close();
+        settle();
+        closeCard(card);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+        reset_context();
+    }
+}
+
+// CLINIQUE DE NANTES has no depot (000): a confirmation entered for it is refused at its header,
+// before any line could offer an automatic stock entry, and nothing is written.
+TEST_F(DemoZoneClients, AConfirmationOfAClientWithoutDepotIsRefusedAtItsHeader) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString nantes = QStringLiteral("000010");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    ASSERT_EQ(client(nantes, "clt_dep"), QStringLiteral("000"));
+    const UnitCensus before = unit_census(donnees);
+    const QStringList moveBefore = move_census(donnees);
+    trigger(&menu, QStringLiteral("mnu_clt_con"));
+    settle();
+    QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gespose"));
+    ASSERT_NE(w, nullptr);
+    const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    click(w, QStringLiteral("cmdajout"));
+    type_into(w, QStringLiteral("Txtclt"), nantes);
+    type_into(w, QStringLiteral("txtpat"), QStringLiteral("DURAND MARIE"));
+    type_into(w, QStringLiteral("Mskint"), day);
+    type_into(w, QStringLiteral("mskliv"), day);
+    messages_.clear();
+    click(w, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Le client 000010 n'a pas de dépôt (dépôt 000) : ce client n'a "
+                                                            "pas de dépôt, aucune confirmation de pose ne peut être saisie "
+                                                            "pour lui. Donnez-lui d'abord son dépôt sur sa fiche.")});
+    EXPECT_FALSE(find<QWidget>(w, QStringLiteral("frmlig"))->isVisible());
+    click(w, QStringLiteral("cmdannule"));
+    w->close();
+    settle();
+    expectOnly(before, donnees, {});
+    EXPECT_EQ(move_census(donnees), moveBefore);
+    closeCard(card);
+}
+
+// CHU DE LILLE, with three hundred kits in stock in 102 and a placed one under its confirmation
+// awaiting invoicing, changes depot and zone together (102 and the main files, 003 and TIR) in a
+// second process while this desk keeps the main database open; the process is stopped at random
+// moments, back and forth. After each stop the files (every unit's file, depot, owner and state,
+// every confirmation with its depot, every client row) are those of one side of the change, never
+// a mix.
+TEST_F(DemoZoneClients, ADepotAndZoneChangeStoppedAtAnyMomentIsWholeOrAbsent) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002");
+    const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_client_mover");
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    {
+        kv::shell::QV_menu menu(folder_);
+        QPointer<kv::master::QV_cltges> card = openCard(menu);
+        enter(QStringLiteral("102"), 300);
+        ASSERT_FALSE(place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1")).isEmpty());
+        closeCard(card);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+    // The other desk.
+    const db::Database desk = open(QStringLiteral("mondrel.mdb"));
+    struct Side {
+        QString depot, zone;
+    };
+    const Side sides[2] = {{QStringLiteral("102"), QStringLiteral("000")}, {QStringLiteral("003"), QStringLiteral("TIR")}};
+    struct State {
+        UnitCensus units;
+        QStringList rest;
+        bool operator==(const State& o) const {
+            return units.places == o.units.places && units.owners == o.units.owners && units.states == o.units.states &&
+                   rest == o.rest;
+        }
+    };
+    const auto state = [&] { return State{unit_census(donnees), move_census(donnees)}; };
+    // From side `from` to the other; stopped after `stopAfter` ms when it has not ended (0: never).
+    const auto change = [&](int from, int stopAfter) {
+        QProcess p;
+        p.start(helper, {donnees, chu, sides[from].depot, sides[1 - from].depot, sides[from].zone, sides[1 - from].zone});
+        EXPECT_TRUE(p.waitForStarted());
+        const bool ended = p.waitForFinished(stopAfter > 0 ? stopAfter : 120000);
+        if (!ended && stopAfter > 0) {
+            p.kill();
+            p.waitForFinished();
+            return true;
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return false;
+    };
+    // Once there and back: the units the first depot change names stay named, so both sides are
+    // then fixed states.
+    change(0, 0);
+    const State there = state();
+    QElapsedTimer clock;
+    clock.start();
+    change(1, 0);
+    const int whole = static_cast<int>(clock.elapsed());
+    const State back = state();
+    ASSERT_FALSE(there == back);
+    EXPECT_EQ(there.units.doubled(), QStringList());
+    const State sideState[2] = {back, there};
+    int at = 0, stopped = 0;
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        const int delay = 1 + static_cast<int>(QRandomGenerator::global()->bounded(qMax(2, whole)));
+        if (change(at, delay)) ++stopped;
+        kv::data::roll_back_interrupted_writes(donnees);
+        const State now = state();
+        const bool whole0 = now == sideState[0], whole1 = now == sideState[1];
+        ASSERT_TRUE(whole0 || whole1) << "a mix of both sides: "
+                                      << now.units.changedSince(sideState[at].units).join(' ').toStdString();
+        at = whole1 ? 1 : 0;
+        EXPECT_EQ(desk.scalar(QStringLiteral("select clt_zone from strclient where clt_cod = ?"), {chu}).toString(),
+                  sides[at].zone);
+    }
+    EXPECT_GT(stopped, 0);
 }
 
 }  // namespace

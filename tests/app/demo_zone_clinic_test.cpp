@@ -63,6 +63,57 @@ protected:
         return -1;
     }
 
+    // admin's confirmation of the client on `ref` (one unit of `lot`, from the clinic's depot or
+    // made by the automatic stock entry), its line renewed; leaving the lines, "Oui" to the
+    // automatic transfer note: the documents window, on its lines, or null.
+    QWidget* transferNote(kv::shell::QV_menu& menu, const QString& client, const QString& ref, const QString& lot,
+                          bool stockEntry) {
+        sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+        trigger(&menu, QStringLiteral("mnu_clt_con"));
+        settle();
+        QWidget* w = loaded("QV_gespose");
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        click(w, QStringLiteral("cmdajout"));
+        type_into(w, QStringLiteral("Txtclt"), client);
+        type_into(w, QStringLiteral("txtpat"), QStringLiteral("ROUSSEL PAUL"));
+        type_into(w, QStringLiteral("Mskint"), day);
+        type_into(w, QStringLiteral("mskliv"), day);
+        click(w, QStringLiteral("cmdvalide"));
+        click(w, QStringLiteral("Cmdajoutlig"));
+        if (stockEntry) {
+            messages_.answer(kv::ui::Answer::Yes);  // the automatic stock entry
+            type_into(w, QStringLiteral("txtref"), ref);
+            EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame5"))->isVisible()) << messages_.texts().join(" | ").toStdString();
+            type_into(w, QStringLiteral("stk_lot"), lot);
+            type_into(w, QStringLiteral("txtdperstk"), QStringLiteral("1/2029"));
+            type_into(w, QStringLiteral("stk_qte"), QStringLiteral("1"));
+            click(w, QStringLiteral("cmdval_stk"));
+        } else {
+            type_into(w, QStringLiteral("txtref"), ref);
+        }
+        const int group = rowOf(w, QStringLiteral("DBGrid11"), QStringLiteral("lot_tri"), lot);
+        EXPECT_GE(group, 0) << messages_.texts().join(" | ").toStdString();
+        if (group < 0) return nullptr;
+        find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid11"))->activateRow(group);
+        type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
+        click(w, QStringLiteral("Option1_0"));  // "Renouvellement" Oui
+        click(w, QStringLiteral("cmdValidlig"));
+        messages_.clear();
+        messages_.answer(kv::ui::Answer::Yes);
+        click(w, QStringLiteral("Cmdquitlig"));
+        settle();
+        EXPECT_TRUE(messages_.texts().contains(QStringLiteral("Voulez-vous faire un Bon de Transfert automatique ? ")))
+            << messages_.texts().join(" | ").toStdString();
+        QWidget* docs = loaded("QV_facges");
+        EXPECT_NE(docs, nullptr);
+        if (!docs || !docs->isVisible()) return nullptr;
+        click(docs, QStringLiteral("Option100_1"));  // "Lignes"
+        settle();
+        return docs;
+    }
+
     QTemporaryDir dir_;
     QString folder_;
     ScriptedMessages messages_;
@@ -233,48 +284,9 @@ TEST_F(DemoZoneClinic, TheAutomaticTransferNoteHoldsTheConfirmationsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.client.toStdString());
         kv::shell::QV_menu menu(folder_);
-        sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
-        trigger(&menu, QStringLiteral("mnu_clt_con"));
-        settle();
-        QWidget* w = loaded("QV_gespose");
-        ASSERT_NE(w, nullptr);
-        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        click(w, QStringLiteral("cmdajout"));
-        type_into(w, QStringLiteral("Txtclt"), c.client);
-        type_into(w, QStringLiteral("txtpat"), QStringLiteral("ROUSSEL PAUL"));
-        type_into(w, QStringLiteral("Mskint"), day);
-        type_into(w, QStringLiteral("mskliv"), day);
-        click(w, QStringLiteral("cmdvalide"));
-        click(w, QStringLiteral("Cmdajoutlig"));
-        if (c.stockEntry) {
-            messages_.answer(kv::ui::Answer::Yes);  // the automatic stock entry
-            type_into(w, QStringLiteral("txtref"), c.ref);
-            ASSERT_TRUE(find<QWidget>(w, QStringLiteral("Frame5"))->isVisible()) << messages_.texts().join(" | ").toStdString();
-            type_into(w, QStringLiteral("stk_lot"), c.lot);
-            type_into(w, QStringLiteral("txtdperstk"), QStringLiteral("1/2029"));
-            type_into(w, QStringLiteral("stk_qte"), QStringLiteral("1"));
-            click(w, QStringLiteral("cmdval_stk"));
-        } else {
-            type_into(w, QStringLiteral("txtref"), c.ref);
-        }
-        const int group = rowOf(w, QStringLiteral("DBGrid11"), QStringLiteral("lot_tri"), c.lot);
-        ASSERT_GE(group, 0) << messages_.texts().join(" | ").toStdString();
-        find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid11"))->activateRow(group);
-        type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
-        click(w, QStringLiteral("Option1_0"));  // "Renouvellement" Oui
-        click(w, QStringLiteral("cmdValidlig"));
-        messages_.clear();
-        messages_.answer(kv::ui::Answer::Yes);
-        click(w, QStringLiteral("Cmdquitlig"));
-        settle();
-        ASSERT_TRUE(messages_.texts().contains(QStringLiteral("Voulez-vous faire un Bon de Transfert automatique ? ")))
-            << messages_.texts().join(" | ").toStdString();
-        QWidget* docs = loaded("QV_facges");
+        QWidget* docs = transferNote(menu, c.client, c.ref, c.lot, c.stockEntry);
         ASSERT_NE(docs, nullptr);
-        ASSERT_TRUE(docs->isVisible());
         EXPECT_EQ(find<QLineEdit>(docs, QStringLiteral("txtcde"))->text(), c.client);
-        click(docs, QStringLiteral("Option100_1"));  // "Lignes"
-        settle();
         EXPECT_EQ(find<QLineEdit>(docs, QStringLiteral("txtref"))->text(), c.ref) << messages_.texts().join(" | ").toStdString();
         EXPECT_EQ(find<QLineEdit>(docs, QStringLiteral("Txtqtel"))->text().toDouble(), 1.0)
             << find<QLineEdit>(docs, QStringLiteral("Txtqtel"))->text().toStdString();
@@ -283,6 +295,48 @@ TEST_F(DemoZoneClinic, TheAutomaticTransferNoteHoldsTheConfirmationsLine) {
         messages_.clear();
         reset_context();
     }
+}
+
+// admin, who works on the main files, completes the automatic transfer note of the zone clinic's
+// confirmation: the unit of the main stock (lot L23A0452) picked for its line goes into the
+// clinic's depot in produit_KOD.mdb with the note's final commit, where the clinic's next
+// confirmation finds it; no other unit changes file, depot or owner.
+TEST_F(DemoZoneClinic, TheTransferNoteOfAZoneClinicTypedOnTheMainFilesFillsItsDepotInTheZoneFile) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<QWidget> docs =
+        transferNote(menu, QStringLiteral("000001"), QStringLiteral("HAN-CUP-52"), QStringLiteral("L23A0459"), false);
+    ASSERT_NE(docs, nullptr);
+    const UnitCensus before = unit_census(donnees);
+    // The line's quantity, taken from the confirmation, confirmed: the units to pick are shown.
+    type_into(docs, QStringLiteral("Txtqtel"), QStringLiteral("1"));
+    settle();
+    ASSERT_TRUE(find<QWidget>(docs, QStringLiteral("Frame400"))->isVisible()) << messages_.texts().join(" | ").toStdString();
+    auto* units = find<kv::ui::DataGrid>(docs, QStringLiteral("DBGrid7"));
+    const int row = rowOf(docs, QStringLiteral("DBGrid7"), QStringLiteral("lot_tri"), QStringLiteral("L23A0452"));
+    ASSERT_GE(row, 0) << rows(docs, QStringLiteral("DBGrid7"), {QStringLiteral("lot_tri")}).join(' ').toStdString();
+    units->setCurrentRecord(row);
+    units->activateRow(row);
+    settle();
+    click(docs, QStringLiteral("cmdval_sel"));
+    settle();
+    enter_and_leave(docs, QStringLiteral("Txtpx"));
+    click(docs, QStringLiteral("cmdvalide_l"));
+    settle();
+    // The note's last line taken, the window goes on to its footer, the note's final commit.
+    if (docs && docs->isVisible()) {
+        click(docs, QStringLiteral("Option100_2"));
+        settle();
+    }
+    const UnitCensus after = unit_census(donnees);
+    const QStringList changed = after.changedKeys(before);
+    ASSERT_EQ(changed.size(), 1) << after.changedSince(before).join(' ').toStdString() << ' '
+                                 << messages_.texts().join(" | ").toStdString();
+    EXPECT_EQ(after.placeOf(changed.front()), QStringLiteral("produit_KOD.mdb"));
+    EXPECT_EQ(after.owners.value(changed.front()), QStringLiteral("101/000001"));
+    EXPECT_EQ(after.states.value(changed.front()), QStringLiteral("N"));
+    EXPECT_EQ(after.doubled(), QStringList());
+    EXPECT_EQ(after.lostSince(before), QStringList());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "integration/migration_phases.h"
 #include "integration/zone_product_move.h"
 #include "tests/integration/migration_fixture.h"
+#include "tests/support/commit_watch.h"
 #include "tests/support/unit_census.h"
 
 namespace kv::test::migration {
@@ -372,8 +373,17 @@ TEST_F(OnePlaceConfirmations, TheZoneMoveAndTheZoneCodesTakeTheConfirmationsAwai
     expect_only_these_changed(before, data(), {});
 
     db::Database::open(confirmationsPath(QStringLiteral("KOD"))).execute(QStringLiteral("delete from strcdee"));
-    const integration::RunResult r = integration::run_integration(QStringLiteral("2"), c);
+    // The codes, the units and the confirmations in one commit over the five files.
+    const CommitWatch watch;
+    integration::RunContext watched = zoneCodeRun(mondrel());
+    watched.filePath = c.filePath;
+    const integration::RunResult r = integration::run_integration(QStringLiteral("2"), watched);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const CommitWatch::Seen seen = watch.seen();
+    ASSERT_EQ(seen.commits.size(), 1) << seen.journalsCreated.join(' ').toStdString();
+    EXPECT_EQ(seen.commits.front().files, (QStringList{"cdekstr_KOD.mdb", "cdekstr_LAZ.mdb", "mondrel.mdb",
+                                                       "produit_KOD.mdb", "produit_LAZ.mdb"}));
+    EXPECT_EQ(seen.commits.front().masterJournals, 1);
     EXPECT_EQ(sqlite_lines(data(), "select clt_zone from strclient where clt_cod = '000013'").value(0), "KOD");
     EXPECT_EQ(headers(QStringLiteral("LAZ")), QStringList());
     EXPECT_EQ(lines(QStringLiteral("LAZ")), 0);
@@ -422,6 +432,40 @@ TEST_F(OnePlaceConfirmations, PhaseSevenTakesAConfirmationWithItsPlacedUnitsInto
     EXPECT_EQ(after.placeOf("20" + of10), QStringLiteral("produit_KOD.mdb"));
     EXPECT_EQ(after.placeOf("20" + of13), QStringLiteral("mondrel.mdb"));
     EXPECT_EQ(after.states.value("20" + of10), QStringLiteral("L"));
+}
+
+// Phases 1 and 2 give the migrated clients 000010 and 000013 new codes: their confirmations
+// awaiting invoicing (000053, 000051) stay in cdekstr.mdb under the codes they had, which the
+// main database keeps, invoiceable there, and each phase's report names them; the invoiced
+// one (000052) is not named.
+TEST_F(OnePlaceConfirmations, PhasesOneAndTwoNameTheMigratedClientsConfirmationsAwaitingInvoicing) {
+    const QStringList before = move_census(data());
+    for (const char* p : {"1", "2"}) {
+        SCOPED_TRACE(p);
+        const integration::MigrationOutcome out = phase(QString::fromLatin1(p));
+        const QStringList named =
+            out.messages.filter(QStringLiteral("Phase %1 : les confirmations de pose non facturées des clients migrés restent "
+                                               "dans cdekstr.mdb sous leur ancien code, à facturer là où elles sont : ")
+                                    .arg(QString::fromLatin1(p)));
+        ASSERT_EQ(named.size(), 1) << out.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(named.front().contains(QStringLiteral("client 000010")) && named.front().contains(QStringLiteral("000053")))
+            << named.front().toStdString();
+        EXPECT_TRUE(named.front().contains(QStringLiteral("client 000013")) && named.front().contains(QStringLiteral("000051")))
+            << named.front().toStdString();
+        EXPECT_FALSE(named.front().contains(QStringLiteral("000052"))) << named.front().toStdString();
+        if (QString::fromLatin1(p) == QLatin1String("1"))
+            EXPECT_TRUE(named.front().contains(QStringLiteral("(nouveau code "))) << named.front().toStdString();
+    }
+    EXPECT_EQ(headers(QStringLiteral("000")),
+              (QStringList{QStringLiteral("000051:N"), QStringLiteral("000052:T"), QStringLiteral("000053:N")}));
+    // The clients they name are still in the main database under those codes.
+    EXPECT_EQ(sqlite_lines(data(), "select count(*) from strclient where clt_cod in ('000010', '000013')").value(0), "2");
+    QStringList confirmationsAfter, confirmationsBefore;
+    for (const QString& r : move_census(data()))
+        if (!r.startsWith(QLatin1String("strclient"))) confirmationsAfter << r;
+    for (const QString& r : before)
+        if (!r.startsWith(QLatin1String("strclient"))) confirmationsBefore << r;
+    EXPECT_EQ(confirmationsAfter, confirmationsBefore);
 }
 
 // Migration phase 1 on a depot two migrated clients hold: its units naming no client are

@@ -332,14 +332,14 @@ TEST_F(ZoneChange, ANumberTheDestinationHoldsForAnotherUnitRefusesTheMove) {
     changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
     const QString all = msgs.texts().join(QLatin1Char('|'));
     EXPECT_TRUE(all.contains(QStringLiteral("16030002 (")) && all.contains(QStringLiteral("16030003 ("))) << all.toStdString();
-    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Modification incomplète"))) << msgs.last().toStdString();
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Modification impossible : la fiche du client n'a pas été modifiée, aucun produit"))) << msgs.last().toStdString();
     EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("KOD"));
     EXPECT_EQ(units("KOD", "000001"), (QStringList{"16030001", "16030002", "16030003"}));
     EXPECT_TRUE(units("PEV", "000001").isEmpty());
     EXPECT_EQ(units("PEV", "000009"), (QStringList{"16030002", "16030003"}));
 }
 
-TEST_F(ZoneChange, AFailedMoveLeavesTheClientRowAsItWasAndSaysWhatIsLeft) {
+TEST_F(ZoneChange, AFailedMoveLeavesTheClientRowAsItWasAndSaysNothingMoved) {
     client("000001", "CHU", "KOD", "101");
     unit("KOD", "16030001", "000001", "N");
     // A destination whose product file lacks a column of the source.
@@ -350,8 +350,8 @@ TEST_F(ZoneChange, AFailedMoveLeavesTheClientRowAsItWasAndSaysWhatIsLeft) {
     broken.close();
     open();
     changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
-    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Modification incomplète : Les produits du client n'ont pas tous été déplacés de produit_KOD.mdb vers produit_PEV.mdb")))
-        << msgs.last().toStdString();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Modification impossible : la fiche du client n'a pas été modifiée, aucun produit ni aucune "
+                                          "confirmation n'a été déplacé ni n'a changé de dépôt."));
     EXPECT_TRUE(inEntry());
     EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("KOD"));
     EXPECT_EQ(units("KOD", "000001"), QStringList{"16030001"});

@@ -133,4 +133,37 @@ inline void expect_states_kept(const UnitCensus& before, const QString& dataFold
     EXPECT_EQ(unit_census(dataFolder).statesChangedSince(before), QStringList()) << "units whose state changed";
 }
 
+// The rest of what a client's move across files writes, read the same way: every header of a
+// confirmation of every confirmations file ("cdekstr.mdb", "cdekstr_<zone>.mdb"), as
+// "<file> <fac_aa><fac_no> <fac_dep> <fac_cpt> <lines>", and every client row of the main
+// database as "<clt_cod> <clt_dep> <clt_zone>", each list sorted. Two censuses compare equal
+// when the move left the files as they were.
+inline QStringList sqlite_rows(const QString& file, const QString& sql) {
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    QProcess p;
+    p.start(shell, {QStringLiteral("-batch"), QStringLiteral("-noheader"), QStringLiteral("-readonly"), file, sql});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+inline QStringList move_census(const QString& dataFolder) {
+    static const QRegularExpression confirmationsFile(QStringLiteral("^cdekstr(_[A-Za-z0-9]{1,3})?\\.mdb$"));
+    QStringList rows;
+    for (const QString& name : QDir(dataFolder).entryList({QStringLiteral("cdekstr*.mdb")}, QDir::Files, QDir::Name)) {
+        if (!confirmationsFile.match(name).hasMatch()) continue;
+        for (const QString& r : sqlite_rows(QDir(dataFolder).filePath(name),
+                                            QStringLiteral("select h.fac_aa || h.fac_no || ' ' || coalesce(h.fac_dep, '') || "
+                                                           "' ' || coalesce(h.fac_cpt, '') || ' ' || (select count(*) from "
+                                                           "strcdel l where l.fac_no = h.fac_no and l.fac_aa = h.fac_aa) "
+                                                           "from strcdee h where h.fac_lg = 'ENT'")))
+            rows << name + ' ' + r;
+    }
+    for (const QString& r : sqlite_rows(QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb")),
+                                        QStringLiteral("select clt_cod || ' ' || coalesce(clt_dep, '') || ' ' || "
+                                                       "coalesce(clt_zone, '') from strclient")))
+        rows << QStringLiteral("strclient ") + r;
+    rows.sort();
+    return rows;
+}
+
 }  // namespace kv::test

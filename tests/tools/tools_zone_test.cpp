@@ -4,6 +4,7 @@
 
 #include "data/unit_moves.h"
 #include "data/zone_files.h"
+#include "tests/support/commit_watch.h"
 #include "tests/support/progress_record.h"
 #include "tests/support/unit_census.h"
 
@@ -252,8 +253,14 @@ TEST_F(ZoneTools, ZoneMoveLeavesTheUnitsOfNoClientOfASharedDepot) {
     const UnitCensus before = unit_census(data());
     messages->answer(Answer::Yes);
     tools::QV_outils* w = openTool("00");
+    const CommitWatch watch;
     click(w, "cmdval00");
     settle();
+    // The units and the confirmation in one commit over the four files.
+    const CommitWatch::Seen seen = watch.seen();
+    ASSERT_EQ(seen.commits.size(), 1) << seen.journalsCreated.join(' ').toStdString();
+    EXPECT_EQ(seen.commits.front().files, (QStringList{"cdekstr.mdb", "cdekstr_KOD.mdb", "mondrel.mdb", "produit_KOD.mdb"}));
+    EXPECT_EQ(seen.commits.front().masterJournals, 1);
     EXPECT_TRUE(closed()) << messages->texts().join(" | ").toStdString();
     for (const QString& n : {d101.at(1), d101.at(2)})
         EXPECT_TRUE(messages->last().contains("  Produit " + n + " (dépôt 101, sans client) : dans un dépôt de plusieurs "
@@ -388,12 +395,35 @@ TEST_F(ZoneTools, AMoveKilledHalfWayLeavesEveryUnitInExactlyOneDatabase) {
                           {QStringLiteral("1603%1").arg(i, 4, 10, QLatin1Char('0'))});
         });
     }
+    // The client's confirmations awaiting invoicing go with its units, in the same commit.
+    constexpr int kConfirmations = 100;
+    data::create_database(QDir(data()).filePath("cdekstr_KOD.mdb"), *data::registry().database("cdekstr_zone.mdb")).close();
+    {
+        const db::Database c = db("cdekstr.mdb");
+        db::in_transaction(c, [&] {
+            for (int i = 0; i < kConfirmations; ++i) {
+                const QString no = QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+                c.execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nclt, fac_cpt, fac_dep) values "
+                          "('2026', ?, 'ENT', '000001', '000001', 'N', '101')",
+                          {no});
+                c.execute("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_qte) values ('2026', ?, '001', "
+                          "'HAN-CUP-52', 1)",
+                          {no});
+            }
+        });
+    }
     const UnitCensus census = unit_census(data());
+    const auto confirmations = [&](const QString& file) {
+        return field(file, "select count(*) from strcdee where fac_nclt = '000001'").toInt();
+    };
     auto check = [&] {
         const int inMain = units("mondrel.mdb"), inKod = units("produit_KOD.mdb");
         ASSERT_EQ(inMain + inKod, kUnits);
         ASSERT_TRUE(inMain == kUnits || inKod == kUnits) << inMain << " " << inKod;
         expect_one_unit_one_place(census, data());
+        // Every confirmation stands where the units stand.
+        EXPECT_EQ(confirmations(inKod == kUnits ? "cdekstr_KOD.mdb" : "cdekstr.mdb"), kConfirmations);
+        EXPECT_EQ(confirmations(inKod == kUnits ? "cdekstr.mdb" : "cdekstr_KOD.mdb"), 0);
     };
     QString zone = "KOD";
     setZone("000001", zone);
