@@ -126,11 +126,18 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
         // The relabel, the move of the units and confirmations and the client's row: one
         // transaction over every file they write, whole or not at all.
         files.attach();
+        // The card is checked in that transaction too: a row another desk changed while the
+        // questions were open moves nothing.
         db::in_transaction(Db1, [&] {
+            card_.check(Db1);
             data::client_move_in(files, Db1, plan, move);
             update_client(Db1, row);
         });
         return true;
+    } catch (const data::CardChanged& refused) {
+        ui::default_pointer();
+        changed_elsewhere(refused.state());
+        return false;
     } catch (const std::exception& e) {
         aff_erreur(e);
         ui::inform(change.zone || change.depot
