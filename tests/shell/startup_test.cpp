@@ -2,6 +2,7 @@
 #include "data/numbering.h"
 #include "data/schema.h"
 #include "data/settings.h"
+#include "data/upgrade.h"
 #include "platform/print/picture_files.h"
 #include "platform/secret/password.h"
 #include "platform/ui/datagrid.h"
@@ -617,46 +618,52 @@ TEST_F(Startup, EachAbsentDatabaseIsRefusedAndNamedNothingMadeAnew) {
     }
 }
 
-// A company made before this version (its master database records no level) that lacks the
-// databases this version adds: the opening makes them, names each, and the company opens; from
-// then on it is a company of this version, and a database it loses is refused.
-TEST_F(Startup, AnOlderCompanyGetsTheDatabasesThisVersionAddsNamedOnce) {
-    reset_context();
-    messages.clear();
-    Installation local;
-    {
-        kv::db::Database m = local.open("mondrel.mdb");
-        m.execute("PRAGMA user_version = 0");
+// A company whose master database records no level (made before the mark, or an old
+// "mondrel.mdb" put back) that has lost one of its databases: refused and named as any other
+// company, nothing made in its place, and the mark left as it was. Only a file a later version
+// adds is created, for a company whose level predates it.
+TEST_F(Startup, ACompanyWithoutTheLevelMarkThatLostADatabaseIsRefused) {
+    for (const char* file : {"vente.mdb", "historic.mdb", "devis.mdb", "reservation.mdb"}) {
+        SCOPED_TRACE(file);
+        reset_context();
+        messages.clear();
+        Installation local;
+        local.open("mondrel.mdb").execute("PRAGMA user_version = 0");
+        ASSERT_TRUE(QFile::remove(local.data() + file));
+        const QStringList before = data_folder_entries(local);
+        {
+            QV_menu menu(local.program());
+            EXPECT_TRUE(menu.ended());
+        }
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(messages.last(), "La base « " + QString::fromLatin1(file) +
+                                       " » est absente du dossier des données « donnees/ », nommé par le fichier « "
+                                       "chemin_data.txt » : la société n'est pas ouverte. Remettez-la en place depuis "
+                                       "une sauvegarde.");
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
+        EXPECT_EQ(data_folder_entries(local), before);
+        EXPECT_EQ(kv::data::databases_level(local.data()), 0);
+        // Nor does the upgrade make it, whoever calls it.
+        EXPECT_TRUE(kv::data::maj_structure(local.data(), local.program()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(local.data() + file));
     }
-    for (const char* file : {"reservation.mdb", "vente.mdb"}) ASSERT_TRUE(QFile::remove(local.data() + file));
-    {
-        QV_menu menu(local.program());
-        EXPECT_FALSE(menu.ended()) << messages.texts().join(" | ").toStdString();
-        sign_in_at(&menu, "admin", "adm2026");
-        EXPECT_FALSE(gv().user_profil.isEmpty());
-    }
-    const QString said = messages.texts().join(" | ");
-    EXPECT_TRUE(said.contains("La base « reservation.mdb », que cette version du programme ajoute, a été créée dans le "
-                              "dossier des données."))
-        << said.toStdString();
-    EXPECT_TRUE(said.contains("« vente.mdb »")) << said.toStdString();
-    for (const char* file : {"reservation.mdb", "vente.mdb"}) EXPECT_TRUE(QFileInfo::exists(local.data() + file)) << file;
-    EXPECT_TRUE(local.open("vente.mdb").hasTable("strface"));
+}
 
-    // The next opening says nothing of them; a database lost after is refused.
-    reset_context();
-    messages.clear();
-    {
-        QV_menu menu(local.program());
-        EXPECT_FALSE(menu.ended());
-    }
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
-    ASSERT_TRUE(QFile::remove(local.data() + "vente.mdb"));
-    reset_context();
-    {
-        QV_menu menu(local.program());
-        EXPECT_TRUE(menu.ended());
-    }
-    EXPECT_TRUE(messages.last().contains("La base « vente.mdb » est absente du dossier des données")) << messages.last().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(local.data() + "vente.mdb"));
+TEST_F(Startup, OnlyAFileALaterVersionAddsIsCreatedForACompanyThatPredatesIt) {
+    Installation local;
+    ASSERT_TRUE(QFile::remove(local.data() + "reservation.mdb"));
+    const std::vector<kv::data::AddedDatabase> added = {{"reservation.mdb", kv::data::kCurrentDatabasesLevel + 1}};
+    // A company of the level that added it: it was lost, not made.
+    local.open("mondrel.mdb").execute(QStringLiteral("PRAGMA user_version = %1").arg(kv::data::kCurrentDatabasesLevel + 1));
+    QStringList report;
+    kv::data::create_added_databases(local.data(), added, report);
+    EXPECT_TRUE(report.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(local.data() + "reservation.mdb"));
+    // A company of the level before: made, and named.
+    local.open("mondrel.mdb").execute(QStringLiteral("PRAGMA user_version = %1").arg(kv::data::kCurrentDatabasesLevel));
+    kv::data::create_added_databases(local.data(), added, report);
+    EXPECT_EQ(report, QStringList{"La base « reservation.mdb », que cette version du programme ajoute, a été créée dans le "
+                                  "dossier des données."});
+    EXPECT_TRUE(local.open("reservation.mdb").hasTable("strresa"));
+    EXPECT_FALSE(kv::data::added_database("vente.mdb", 0));
 }
