@@ -20,7 +20,16 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <functional>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -666,4 +675,120 @@ TEST_F(Startup, OnlyAFileALaterVersionAddsIsCreatedForACompanyThatPredatesIt) {
                                   "dossier des données."});
     EXPECT_TRUE(local.open("reservation.mdb").hasTable("strresa"));
     EXPECT_FALSE(kv::data::added_database("vente.mdb", 0));
+}
+
+namespace {
+
+// Opens the writing end of a pipe once `seconds` have passed, so that a reader left waiting on
+// it goes on and the test fails instead of hanging; says whether it had to.
+class PipeWatch {
+public:
+    PipeWatch(const QString& path, int seconds)
+        : path_(QFile::encodeName(path)), thread_([this, seconds] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) return;
+              while (!done_) {
+                  const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      unblocked_ = true;
+                      ::close(fd);
+                  }
+                  cv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; });
+              }
+          }) {}
+    ~PipeWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    bool unblocked() const { return unblocked_; }
+
+private:
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::atomic<bool> unblocked_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+// A named pipe in the place of a start-up file or of the settings: the start refuses it at
+// once, naming it, and never waits for something to write in it.
+TEST_F(Startup, APipeInThePlaceOfAStartupFileIsRefusedAtOnce) {
+    for (const char* file : {"chemin_data.txt", "chemin_user.txt", "korvalis.ini"}) {
+        SCOPED_TRACE(file);
+        reset_context();
+        messages.clear();
+        Installation local;
+        const QString path = QDir(local.program()).filePath(file);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const PipeWatch watch(path, 20);
+            QV_menu menu(local.program());
+            EXPECT_TRUE(menu.ended());
+            EXPECT_FALSE(watch.unblocked()) << "the start waited on the pipe";
+        }
+        EXPECT_LT(clock.elapsed(), 15000);
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Le fichier « %1 » du dossier du programme n'est pas un "
+                                                              "fichier ordinaire (tube ou périphérique)")
+                                                   .arg(file)))
+            << messages.last().toStdString();
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
+    }
+}
+
+// A start-up file of megabytes of random bytes is no folder name, said so (not "vide"); a link
+// in the place of one is not followed.
+TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
+    QByteArray noise;
+    quint32 seed = 12345;
+    for (int n = 0; n < 2 * 1024 * 1024; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    noise[0] = '\n';  // its first line empty, as random bytes may give it
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path, const QString& program)> make;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes",
+         [&](const QString& path, const QString&) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(noise);
+         },
+         "Le fichier « chemin_data.txt » du dossier du programme est endommagé : sa première ligne n'est pas un nom de "
+         "dossier."},
+        {"link to a file elsewhere",
+         [&](const QString& path, const QString& program) {
+             const QString elsewhere = program + "/../ailleurs.txt";
+             firstLineFile(elsewhere, "/tmp/");
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::link(elsewhere, path));
+         },
+         "Le fichier « chemin_data.txt » du dossier du programme est un lien vers un autre fichier : il n'est pas lu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_context();
+        messages.clear();
+        Installation local;
+        c.make(QDir(local.program()).filePath("chemin_data.txt"), local.program());
+        QV_menu menu(local.program());
+        EXPECT_TRUE(menu.ended());
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().startsWith(c.said)) << messages.last().toStdString();
+        EXPECT_FALSE(messages.last().contains("vide")) << messages.last().toStdString();
+    }
 }
