@@ -5,6 +5,7 @@
 #include "data/settings.h"
 #include "data/text_file.h"
 #include "data/upgrade.h"
+#include "data/zone_files.h"
 #include "platform/db/plain_file.h"
 #include "platform/secret/password.h"
 
@@ -259,6 +260,30 @@ QString company_folder_refusal(const QString& dataFolder, const QString& named) 
             if (!zoneCode.match(name.mid(prefix.size()).chopped(4)).hasMatch()) continue;
             if (const QString refusal = damaged(name); !refusal.isEmpty()) return refusal;
         }
+    }
+    return {};
+}
+
+QString zone_files_refusal(const QString& dataFolder, const QString& named) {
+    const QString master = QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb"));
+    QStringList zones;
+    {
+        db::Database m = db::Database::open(master, db::OpenMode::ReadOnly);
+        if (!m.hasTable(QStringLiteral("strparam"))) return {};
+        zones = zone_codes(m);
+        m.close();
+    }
+    // The files a zone is given when it is added to the list: one lost would be met only by
+    // the run that reaches it, or be taken for a zone without documents.
+    for (const QString& zone : zones) {
+        if (!zone_code_form_ok(zone)) continue;
+        QStringList files = {QStringLiteral("produit_%1.mdb").arg(zone), QStringLiteral("cdekstr_%1.mdb").arg(zone)};
+        for (const QString& kind : numbered_kinds()) files << numbering_file(kind, zone);
+        for (const QString& file : files)
+            if (!QFileInfo::exists(QDir(dataFolder).filePath(file)))
+                return QStringLiteral("La base « %1 » de la zone %2 est absente du dossier des données « %3 » : la société "
+                                      "n'est pas ouverte. Remettez-la en place depuis une sauvegarde.")
+                    .arg(file, zone, named);
     }
     return {};
 }

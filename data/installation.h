@@ -85,6 +85,10 @@ QString not_plain_file(const QString& path);
 // and the folder as `named` gives it), "" when it can: the folder is missing, or one of its
 // databases is absent or damaged (empty, or not a database file).
 QString company_folder_refusal(const QString& dataFolder, const QString& named);
+// The same for the files of the zones of list "Z" (their product, confirmation and counter
+// databases), "" when each zone has them all; read from "mondrel.mdb", so asked once the writes
+// a stopped workstation left are undone. A DbError when the master database cannot be read.
+QString zone_files_refusal(const QString& dataFolder, const QString& named);
 
 // Creates a new installation in FOLDER (refused when FOLDER already holds one) with the
 // company databases, the built-in profiles and rights, and one administrator account

@@ -309,6 +309,17 @@ void QV_menu::ouverture_societe() {
         fail(who.isEmpty() ? e.text() : e.text() + QStringLiteral("\r\n") + who);
         return;
     }
+    try {
+        if (const QString refusal = data::zone_files_refusal(g.chemin_data, dataNamed_); !refusal.isEmpty()) {
+            ui::default_pointer();
+            fail(refusal);
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::default_pointer();
+        fail(e.text());
+        return;
+    }
     openCompany(true);
 }
 

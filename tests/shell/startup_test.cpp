@@ -46,6 +46,17 @@ QString firstLineFile(const QString& path, const QString& line) {
     return path;
 }
 
+// The files of a zone of list "Z", copies of the user's templates as the zone's creation makes them.
+QStringList zone_files(const Installation& inst, const QString& zone) {
+    QStringList files = {"produit_" + zone + ".mdb", "cdekstr_" + zone + ".mdb"};
+    for (const QString& kind : kv::data::numbered_kinds()) files << kv::data::numbering_file(kind, zone);
+    for (const QString& file : files) {
+        const QString from = QString(file).replace("_" + zone + ".mdb", "_zone.mdb");
+        EXPECT_TRUE(QFile::copy(inst.users() + "admin/" + from, inst.data() + file)) << from.toStdString();
+    }
+    return files;
+}
+
 bool enabled(QWidget* w, const char* name) {
     QAction* a = w->findChild<QAction*>(QString::fromLatin1(name));
     return a && a->isEnabled();
@@ -225,6 +236,7 @@ TEST_F(Startup, AccountWithABadPrivateFolderIsRefusedAndChangesNothing) {
 // that says why, rather than at every window; the same profile with a zone signs in.
 TEST_F(Startup, AZoneUserWhoseAbbreviationIsNoZoneIsRefusedAtSignIn) {
     inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'Rhône-Alpes')");
+    zone_files(inst, "KOD");
     inst.addProfile("ADV", "X", "ONNNNN");
     inst.addAccount("marc", "m1", "ADV", "MBE");
     inst.addAccount("lea", "l1", "ADV", "KOD");
@@ -790,5 +802,35 @@ TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_TRUE(messages.last().startsWith(c.said)) << messages.last().toStdString();
         EXPECT_FALSE(messages.last().contains("vide")) << messages.last().toStdString();
+    }
+}
+
+// A zone of list "Z" whose product, confirmation or counter database is absent: the opening
+// refuses the company and names the file and its zone, as it does for an emptied one, before
+// any run meets it; nothing is made in its place.
+TEST_F(Startup, AZoneFileAbsentIsRefusedAtTheOpening) {
+    for (const QString& lost : {QString(), QString("produit_KOD.mdb"), QString("cdekstr_KOD.mdb"),
+                                kv::data::numbering_file("FAC", "KOD")}) {
+        SCOPED_TRACE(lost.toStdString());
+        reset_context();
+        messages.clear();
+        Installation local;
+        local.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'ZONE K')");
+        zone_files(local, "KOD");
+        if (!lost.isEmpty()) ASSERT_TRUE(QFile::remove(local.data() + lost));
+        {
+            QV_menu menu(local.program());
+            EXPECT_EQ(menu.ended(), !lost.isEmpty()) << messages.texts().join(" | ").toStdString();
+        }
+        if (lost.isEmpty()) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(messages.last(), "La base « " + lost + " » de la zone KOD est absente du dossier des données « donnees/ », "
+                                   "nommé par le fichier « chemin_data.txt » : la société n'est pas ouverte. Remettez-la "
+                                   "en place depuis une sauvegarde.");
+        EXPECT_FALSE(QFileInfo::exists(local.data() + lost));
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
     }
 }
