@@ -279,11 +279,21 @@ QString zone_files_refusal(const QString& dataFolder, const QString& named) {
         if (!zone_code_form_ok(zone)) continue;
         QStringList files = {QStringLiteral("produit_%1.mdb").arg(zone), QStringLiteral("cdekstr_%1.mdb").arg(zone)};
         for (const QString& kind : numbered_kinds()) files << numbering_file(kind, zone);
-        for (const QString& file : files)
-            if (!QFileInfo::exists(QDir(dataFolder).filePath(file)))
-                return QStringLiteral("La base « %1 » de la zone %2 est absente du dossier des données « %3 » : la société "
-                                      "n'est pas ouverte. Remettez-la en place depuis une sauvegarde.")
-                    .arg(file, zone, named);
+        for (const QString& file : files) {
+            if (QFileInfo::exists(QDir(dataFolder).filePath(file))) continue;
+            QString refusal = QStringLiteral("La base « %1 » de la zone %2 est absente du dossier des données « %3 » : la "
+                                             "société n'est pas ouverte. Remettez-la en place depuis une sauvegarde")
+                                  .arg(file, zone, named);
+            // A zone whose creation stopped before this file never had it: its units and
+            // confirmations start from the template (a counter file starts in the zone's band,
+            // which a copy of its template does not).
+            if (!file.startsWith(QLatin1String("numerotation_")))
+                refusal += QStringLiteral(" ; si la création de la zone s'est arrêtée avant elle, copiez-y le modèle « %1 » du "
+                                          "dossier d'un utilisateur sous ce nom")
+                               .arg(QString(file).replace(QLatin1Char('_') + zone + QStringLiteral(".mdb"),
+                                                          QStringLiteral("_zone.mdb")));
+            return refusal + QLatin1Char('.');
+        }
     }
     return {};
 }

@@ -829,7 +829,13 @@ TEST_F(Startup, AZoneFileAbsentIsRefusedAtTheOpening) {
         ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
         EXPECT_EQ(messages.last(), "La base « " + lost + " » de la zone KOD est absente du dossier des données « donnees/ », "
                                    "nommé par le fichier « chemin_data.txt » : la société n'est pas ouverte. Remettez-la "
-                                   "en place depuis une sauvegarde.");
+                                   "en place depuis une sauvegarde" +
+                                   (lost.startsWith("numerotation_")
+                                        ? QString()
+                                        : " ; si la création de la zone s'est arrêtée avant elle, copiez-y le modèle « " +
+                                              QString(lost).replace("_KOD.mdb", "_zone.mdb") +
+                                              " » du dossier d'un utilisateur sous ce nom") +
+                                   ".");
         EXPECT_FALSE(QFileInfo::exists(local.data() + lost));
         EXPECT_TRUE(gv().nom_ste.isEmpty());
     }
