@@ -5,6 +5,8 @@
 #include "data/settings.h"
 #include "data/text_file.h"
 #include "data/upgrade.h"
+#include "data/zone_files.h"
+#include "platform/db/plain_file.h"
 #include "platform/secret/password.h"
 
 #include <QDate>
@@ -160,25 +162,43 @@ QString shown_path(const QString& programFolder, const QString& path) {
 }
 
 QString read_startup_line(const QString& programFolder, const QString& file, QString* problem) {
-    QFile f(QDir(programFolder).filePath(file));
+    const QString path = QDir(programFolder).filePath(file);
     const auto refuse = [&](const QString& why) {
         if (problem) *problem = QStringLiteral("Le fichier « %1 » du dossier du programme %2.").arg(file, why);
         return QString();
     };
-    const QFileInfo info(f.fileName());
-    if (info.isDir()) return refuse(QStringLiteral("n'est pas un fichier mais un dossier : le dossier qu'il nomme est inconnu"));
-    if (!f.open(QIODevice::ReadOnly))
-        return refuse(info.exists() ? QStringLiteral("ne peut pas être lu (accès refusé) : le dossier qu'il nomme est inconnu")
-                                    : QStringLiteral("est absent : le dossier qu'il nomme est inconnu"));
-    // One line names one folder: a first line longer than any path is no such line.
-    const QByteArray bytes = f.readLine(4096);
-    const TextLines text = decode_text_lines(bytes, file);
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        return refuse(QStringLiteral("n'est pas un fichier mais un dossier : le dossier qu'il nomme est inconnu"));
+    // Read as a plain file only: a link is not followed, and a pipe or a device put under the
+    // name is never opened (a pipe would keep the start waiting for a writer).
+    if (const QString kind = not_plain_file(path); !kind.isEmpty())
+        return refuse(kind + QStringLiteral(" : il n'est pas lu, le dossier qu'il nomme est inconnu"));
+    const QFileInfo info(path);
+    if (!info.exists()) return refuse(QStringLiteral("est absent : le dossier qu'il nomme est inconnu"));
+    if (!info.isReadable()) return refuse(QStringLiteral("ne peut pas être lu (accès refusé) : le dossier qu'il nomme est inconnu"));
+    // One line names one folder: a file longer than a few lines of paths is no such file.
+    constexpr qint64 kBound = 4096;
+    bool whole = false;
+    const QByteArray bytes = db::read_plain_file(path, kBound, &whole);
+    const qsizetype end = bytes.indexOf('\n');
+    const QByteArray first = end < 0 ? bytes : bytes.left(end + 1);
+    const TextLines text = decode_text_lines(first, file);
     const QString line = text.lines.value(0).trimmed();
-    if (!text.error.isEmpty() || control_character(line) || line.contains(QChar::ReplacementCharacter) ||
-        (bytes.size() >= 4095 && !bytes.endsWith('\n')))
+    const bool blank = whole && bytes.trimmed().isEmpty();
+    if (blank) return refuse(QStringLiteral("est vide : le dossier qu'il nomme est inconnu"));
+    if (!whole || line.isEmpty() || !text.error.isEmpty() || control_character(line) ||
+        line.contains(QChar::ReplacementCharacter))
         return refuse(QStringLiteral("est endommagé : sa première ligne n'est pas un nom de dossier"));
-    if (line.isEmpty()) return refuse(QStringLiteral("est vide : le dossier qu'il nomme est inconnu"));
     return line;
+}
+
+QString not_plain_file(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) return QStringLiteral("est un lien vers un autre fichier");
+    if (!info.exists()) return {};
+    if (info.isDir()) return QStringLiteral("n'est pas un fichier mais un dossier");
+    if (!info.isFile()) return QStringLiteral("n'est pas un fichier ordinaire (tube ou périphérique)");
+    return {};
 }
 
 QString named_path(const QString& programFolder, const QString& path) {
@@ -214,14 +234,14 @@ QString company_folder_refusal(const QString& dataFolder, const QString& named) 
                  : !readable      ? QStringLiteral("fichier illisible")
                                   : QStringLiteral("ce n'est pas un fichier de base"));
     };
-    // A database absent is a database lost, made anew empty it would hide the loss: only those
-    // this version adds to a company made before it may be missing, and only from such a company.
-    const bool older = databases_level(dataFolder) == 0;
-    const QStringList added = databases_added_to_older_companies();
+    // A database absent is a database lost, made anew empty it would hide the loss: every one
+    // is the company's own from its first version, whatever version the company records; only
+    // a file a later version adds may be missing from a company that predates it.
+    const int level = databases_level(dataFolder);
     for (const auto& schema : registry().databases()) {
         if (schema.location != Location::DataFolder) continue;
         if (!QFileInfo::exists(QDir(dataFolder).filePath(schema.file))) {
-            if (older && added.contains(schema.file, Qt::CaseInsensitive)) continue;
+            if (added_database(schema.file, level)) continue;
             return QStringLiteral("La base « %1 » est absente du dossier des données « %2 » : la société n'est pas "
                                   "ouverte. Remettez-la en place depuis une sauvegarde.")
                 .arg(schema.file, named);
@@ -239,6 +259,40 @@ QString company_folder_refusal(const QString& dataFolder, const QString& named) 
         for (const QString& name : dir.entryList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
             if (!zoneCode.match(name.mid(prefix.size()).chopped(4)).hasMatch()) continue;
             if (const QString refusal = damaged(name); !refusal.isEmpty()) return refusal;
+        }
+    }
+    return {};
+}
+
+QString zone_files_refusal(const QString& dataFolder, const QString& named) {
+    const QString master = QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb"));
+    QStringList zones;
+    {
+        db::Database m = db::Database::open(master, db::OpenMode::ReadOnly);
+        if (!m.hasTable(QStringLiteral("strparam"))) return {};
+        zones = zone_codes(m);
+        m.close();
+    }
+    // The files a zone is given when it is added to the list: one lost would be met only by
+    // the run that reaches it, or be taken for a zone without documents.
+    for (const QString& zone : zones) {
+        if (!zone_code_form_ok(zone)) continue;
+        QStringList files = {QStringLiteral("produit_%1.mdb").arg(zone), QStringLiteral("cdekstr_%1.mdb").arg(zone)};
+        for (const QString& kind : numbered_kinds()) files << numbering_file(kind, zone);
+        for (const QString& file : files) {
+            if (QFileInfo::exists(QDir(dataFolder).filePath(file))) continue;
+            QString refusal = QStringLiteral("La base « %1 » de la zone %2 est absente du dossier des données « %3 » : la "
+                                             "société n'est pas ouverte. Remettez-la en place depuis une sauvegarde")
+                                  .arg(file, zone, named);
+            // A zone whose creation stopped before this file never had it: its units and
+            // confirmations start from the template (a counter file starts in the zone's band,
+            // which a copy of its template does not).
+            if (!file.startsWith(QLatin1String("numerotation_")))
+                refusal += QStringLiteral(" ; si la création de la zone s'est arrêtée avant elle, copiez-y le modèle « %1 » du "
+                                          "dossier d'un utilisateur sous ce nom")
+                               .arg(QString(file).replace(QLatin1Char('_') + zone + QStringLiteral(".mdb"),
+                                                          QStringLiteral("_zone.mdb")));
+            return refusal + QLatin1Char('.');
         }
     }
     return {};

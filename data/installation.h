@@ -73,12 +73,22 @@ QString named_path(const QString& programFolder, const QString& path);
 // The first line of a start-up file of the program folder, trimmed. Empty with `problem` set (in
 // French, naming the file) when the file is missing, empty, or holds something that cannot be a
 // folder (bytes that are no text, control characters).
+// The file is read as a plain file only: a link, a folder, a pipe or a device under its name is
+// refused at once, never followed nor waited on.
 QString read_startup_line(const QString& programFolder, const QString& file, QString* problem);
+// What stands under a name of the program folder that is not a plain file, as the messages say
+// it after the file's name ("est un lien vers un autre fichier", "n'est pas un fichier ordinaire
+// (tube ou périphérique)"); "" for a plain file or nothing.
+QString not_plain_file(const QString& path);
 
 // Why the company of a data folder cannot be opened as it stands (in French, naming the file
 // and the folder as `named` gives it), "" when it can: the folder is missing, or one of its
 // databases is absent or damaged (empty, or not a database file).
 QString company_folder_refusal(const QString& dataFolder, const QString& named);
+// The same for the files of the zones of list "Z" (their product, confirmation and counter
+// databases), "" when each zone has them all; read from "mondrel.mdb", so asked once the writes
+// a stopped workstation left are undone. A DbError when the master database cannot be read.
+QString zone_files_refusal(const QString& dataFolder, const QString& named);
 
 // Creates a new installation in FOLDER (refused when FOLDER already holds one) with the
 // company databases, the built-in profiles and rights, and one administrator account

@@ -29,7 +29,23 @@ QString shown_line(const QString& text) {
     return shown.size() > 80 ? shown.left(80) + QStringLiteral("…") : shown;
 }
 
-// Whether the bytes hold a well-formed UTF-8 sequence of two bytes or more.
+// Whether a character is one French text is written with: the letters and signs of Latin-1
+// and Latin Extended-A, the typographic quotes, dashes and ellipsis, the euro sign.
+bool french_character(char32_t c) {
+    if (c >= 0xA0 && c <= 0x17F) return true;
+    switch (c) {
+    case 0x2013: case 0x2014: case 0x2018: case 0x2019: case 0x201A: case 0x201C: case 0x201D: case 0x201E:
+    case 0x2026: case 0x2039: case 0x203A: case 0x20AC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the bytes hold evidence of UTF-8: a well-formed sequence of three or four bytes, or
+// a pair that stands for a character of French text. A file wholly in Windows-1252 holds byte
+// pairs that are well-formed UTF-8 by chance ("É»" is C9 BB, "É…" C9 85): they decode to signs
+// no French text holds, and say nothing of UTF-8.
 bool holds_utf8_sequence(const QByteArray& bytes) {
     const auto continuation = [&](qsizetype i) {
         return i < bytes.size() && (static_cast<unsigned char>(bytes.at(i)) & 0xC0) == 0x80;
@@ -46,7 +62,10 @@ bool holds_utf8_sequence(const QByteArray& bytes) {
         if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second > 0x9F) || (b == 0xF0 && second < 0x90) ||
             (b == 0xF4 && second > 0x8F))
             continue;
-        return true;
+        char32_t c = b & (more == 1 ? 0x1F : more == 2 ? 0x0F : 0x07);
+        for (int k = 1; k <= more; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes.at(i + k)) & 0x3F);
+        // A sequence of three or four bytes does not come of Windows-1252 letters by chance.
+        if (more > 1 || french_character(c)) return true;
     }
     return false;
 }
@@ -88,7 +107,9 @@ TextLines decode_text_lines(const QByteArray& bytes, const QString& fileName) {
         if (high) {
             QStringDecoder probe(QStringDecoder::Utf8);
             (void)QString(probe.decode(body));
-            out.utf8 = !probe.hasError();
+            // Valid UTF-8 is read so only when it holds evidence of it: Windows-1252 capitals
+            // before a guillemet or a dash may happen to form valid pairs throughout a file.
+            out.utf8 = !probe.hasError() && holds_utf8_sequence(body);
             // A file is written in one encoding: UTF-8 characters beside bytes that are no UTF-8
             // (a line pasted from another program) would make either reading garble a label.
             if (!out.utf8 && holds_utf8_sequence(body)) {
@@ -305,6 +326,24 @@ QString header_line_passed(const QString& fileName, const QString& header) {
 QString line_without_separator(const QString& fileName, int line, const QString& text) {
     const QString shown = shown_line(text);
     return file_line_head(fileName, line) + QStringLiteral("ligne sans « ; » passée « %1 »").arg(shown);
+}
+
+QString passed_over_reason(const QString& text, int needed) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return QStringLiteral("ligne vide passée");
+    bool values = false;
+    for (const QChar c : trimmed) values = values || (c != QLatin1Char(';') && !c.isSpace());
+    if (!values) return QStringLiteral("ligne sans valeur passée « %1 »").arg(shown_line(text));
+    const qsizetype pieces = text.count(QLatin1Char(';')) + 1;
+    if (needed > 1 && pieces == 1) return QStringLiteral("ligne sans « ; » passée « %1 »").arg(shown_line(text));
+    if (pieces < needed)
+        return QStringLiteral("ligne incomplète passée (%1 champs sur %2) « %3 »").arg(pieces).arg(needed).arg(shown_line(text));
+    return {};
+}
+
+QString passed_over_line(const QString& fileName, int line, const QString& text, int needed) {
+    const QString reason = passed_over_reason(text, needed);
+    return reason.isEmpty() ? reason : file_line_head(fileName, line) + reason;
 }
 
 QString refused_character(const QString& text) {

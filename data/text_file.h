@@ -55,6 +55,19 @@ QString header_line_passed(const QString& fileName, const QString& header);
 // « lpp.csv » : ligne sans « ; » passée « 3146452 1050.25 »".
 QString line_without_separator(const QString& fileName, int line, const QString& text);
 
+// The one rule of every reader of ";"-separated lines for a line that gives no values to write:
+// an empty line or one of blanks only, a line of separators and blanks only (";;;;"), a filled
+// line without any ";" (when the layout has more than one field), a line of fewer pieces than
+// the reader needs (its last piece would otherwise land in a field that is not its own). Such a
+// line is passed over: never written, counted in no total, and it never refuses the rest of the
+// file. Returns how the end report names it ("Ligne 4 du fichier « f.csv » : ligne vide
+// passée"), "" for a line the reader takes. `needed` is the number of pieces the reader needs
+// (0 or 1: any filled line).
+QString passed_over_line(const QString& fileName, int line, const QString& text, int needed);
+// The same without the line's head ("ligne vide passée"), for a reader that names its lines
+// its own way.
+QString passed_over_reason(const QString& text, int needed);
+
 // A ";"-separated file the program takes in (integration kinds, tool files, the LPP tariff),
 // read whole and checked as every reader checks it, so that a malformed file is refused the
 // same way wherever it is given. `fields` is the layout's number of fields.

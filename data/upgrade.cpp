@@ -275,46 +275,27 @@ std::vector<Step> steps() {
     return s;
 }
 
-// The client-document databases (and the equipment reservations' "reservation.mdb") that a
-// company made before they came with the installation lacks are created with their current
-// layout, each named in the report; an existing one gets the tables it lacks. A company of the
-// current level that lacks one has lost it: it is not made anew (the opening refuses it first).
+// The tables a database of the data folder lacks are created with their current layout (a
+// client-document file of a company made before some of its tables).
+void complete_database(const QString& path, const DatabaseSchema& schema) {
+    Database d = Database::open(path);
+    bool lacking = false;
+    for (const auto& t : schema.tables) lacking = lacking || !d.hasTable(t.name);
+    if (lacking) db::in_transaction(d, [&] { create_missing_tables(d, schema); });
+    d.close();
+}
+
 void upgrade_document_databases(const QString& dataFolder, QStringList& report) {
-    const bool older = databases_level(dataFolder) == 0;
-    for (const QString& file : databases_added_to_older_companies()) {
+    create_added_databases(dataFolder, databases_added_by_later_versions(), report);
+    QStringList files = document_database_files();
+    files << QStringLiteral("reservation.mdb");
+    for (const QString& file : files) {
         const DatabaseSchema* schema = registry().database(file);
-        if (!schema) continue;
         const QString path = QDir(dataFolder).filePath(file);
-        if (!QFileInfo::exists(path)) {
-            if (!older)
-                throw std::runtime_error(
-                    QStringLiteral("La base « %1 » est absente du dossier des données : la société n'est pas ouverte. "
-                                   "Remettez-la en place depuis une sauvegarde.")
-                        .arg(file)
-                        .toStdString());
-            create_database(path, *schema).close();
-            report << QStringLiteral("La base « %1 », que cette version du programme ajoute, a été créée dans le "
-                                     "dossier des données.")
-                          .arg(file);
-            continue;
-        }
-        Database d = Database::open(path);
-        bool lacking = false;
-        for (const auto& t : schema->tables) lacking = lacking || !d.hasTable(t.name);
-        if (lacking) {
-            d.beginTrans();
-            try {
-                create_missing_tables(d, *schema);
-                d.commitTrans();
-            } catch (...) {
-                try {
-                    d.rollback();
-                } catch (...) {
-                }
-                throw;
-            }
-        }
-        d.close();
+        // An absent one was lost: the opening refuses it before the upgrade, and the upgrade
+        // never makes it anew.
+        if (!schema || !QFileInfo::exists(path)) continue;
+        complete_database(path, *schema);
     }
 }
 
@@ -344,10 +325,30 @@ QStringList maj_structure(const QString& dataFolder, const QString& programFolde
     return maj_structure(dataFolder, programFolder, QDate::currentDate());
 }
 
-QStringList databases_added_to_older_companies() {
-    QStringList files = document_database_files();
-    files << QStringLiteral("reservation.mdb");
-    return files;
+const std::vector<AddedDatabase>& databases_added_by_later_versions() {
+    // Every database of this version is the company's own from its first version.
+    static const std::vector<AddedDatabase> added;
+    return added;
+}
+
+const AddedDatabase* added_database(const QString& file, int level, const std::vector<AddedDatabase>& added) {
+    for (const AddedDatabase& a : added)
+        if (a.file.compare(file, Qt::CaseInsensitive) == 0 && level >= 0 && level < a.level) return &a;
+    return nullptr;
+}
+
+void create_added_databases(const QString& dataFolder, const std::vector<AddedDatabase>& added, QStringList& report) {
+    const int level = databases_level(dataFolder);
+    for (const AddedDatabase& a : added) {
+        const QString path = QDir(dataFolder).filePath(a.file);
+        if (!added_database(a.file, level, added) || QFileInfo::exists(path)) continue;
+        const DatabaseSchema* schema = registry().database(a.file);
+        if (!schema) continue;
+        create_database(path, *schema).close();
+        report << QStringLiteral("La base « %1 », que cette version du programme ajoute, a été créée dans le "
+                                 "dossier des données.")
+                      .arg(a.file);
+    }
 }
 
 int databases_level(const QString& dataFolder) {
@@ -439,9 +440,9 @@ QStringList maj_structure(const QString& dataFolder, const QString& programFolde
     // No company stops on 1 January for want of the new year's counters.
     add_year_counter_rows(dataFolder, today);
     upgrade_indexes(dataFolder);
-    // An older company that now holds every database of the data folder is of the current
-    // level: from here on, a database it lacks is a lost one.
-    if (databases_level(dataFolder) == 0) {
+    // A company whose recorded level is older and that now holds every database of the data
+    // folder is of the current level.
+    if (const int level = databases_level(dataFolder); level >= 0 && level < kCurrentDatabasesLevel) {
         bool whole = true;
         for (const DatabaseSchema& schema : registry().databases())
             if (schema.location == Location::DataFolder)

@@ -3,12 +3,13 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kv::data {
 // Brings "mondrel.mdb" and "droits_users.mdb" of the data folder to the current layout.
 // programFolder gives the settings of the installation (the administrator's initial password).
-// The client-document databases that the data folder lacks are created, and those it holds
-// get the tables and the planned-delivery fields of the client orders they lack.
+// The client-document databases of the data folder get the tables and the planned-delivery
+// fields of the client orders they lack.
 //
 // Every counter database of the company gets its rows of the year of `today` and the next
 // (add_year_counter_rows).
@@ -23,16 +24,19 @@ namespace kv::data {
 // stops it with a std::runtime_error carrying a French text.
 //
 // Returns the upgrade's report, in French, one line per database file it created: only a
-// database that this version adds to a company made before it (databases_added_to_older_companies)
-// is created, and only for such a company; the opening shows the report.
+// database that a later version of the program adds (databases_added_by_later_versions) is
+// created, and only for a company whose recorded level predates it; a database the company
+// had from its first version, absent, is refused by the opening and never made anew.
 QStringList maj_structure(const QString& dataFolder, const QString& programFolder);
 // The same, with the date written by the back-fills of the articles ("yyyymmdd").
 QStringList maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today);
 
-// Which databases a company's data folder holds is recorded with the company, in its master
-// database "mondrel.mdb": a company made before the record (level 0) may lack the databases
-// this version adds to it; a company of the current level holds every database of the data
-// folder, and a database it lacks was lost: it is refused and named, never made anew.
+// The level of the program's databases a company's data folder holds is recorded with the
+// company, in its master database "mondrel.mdb" (0: a company made before the record). Every
+// database of the data folder this version declares belongs to the company from its first
+// version: absent, it is refused and named whatever level the company records. Only a file a
+// later version adds (with the level of that version) may be absent from a company of an older
+// level, and the upgrade creates it.
 constexpr int kCurrentDatabasesLevel = 1;
 // The level "mondrel.mdb" records (read from the file's header, without opening it); -1 when
 // the file cannot be read.
@@ -40,9 +44,20 @@ int databases_level(const QString& dataFolder);
 // Records the current level in "mondrel.mdb" (a new installation, or an older company once it
 // holds every database of the data folder).
 void record_databases_level(const QString& dataFolder);
-// The databases of the data folder that this version adds to a company of level 0: the
-// client-document databases and the equipment reservations' "reservation.mdb".
-QStringList databases_added_to_older_companies();
+
+struct AddedDatabase {
+    QString file;  // a database of the data folder
+    int level;     // the level of the version that added it
+};
+// The databases of the data folder that versions after the first added: none yet.
+const std::vector<AddedDatabase>& databases_added_by_later_versions();
+// The entry of `added` for a file that a company of `level` may lack (its level predates the
+// file's); nothing for any other file.
+const AddedDatabase* added_database(const QString& file, int level,
+                                    const std::vector<AddedDatabase>& added = databases_added_by_later_versions());
+// Creates each database of `added` that the data folder lacks and its company's recorded level
+// predates, naming each in `report`.
+void create_added_databases(const QString& dataFolder, const std::vector<AddedDatabase>& added, QStringList& report);
 
 // The steps of the upgrade for one table of one database file of the data folder, for a run
 // that needs the table's current layout before the next company opening (the 2019 LPP tariff

@@ -202,6 +202,23 @@ QStringList markers_in_the_way(const QString& dataFolder, bool usersDatabaseToo)
     return found;
 }
 
+QString marker_remedy(db::MarkerKind kind) {
+    // A marker this workstation cannot write still holds the other workstations' lines: removed,
+    // it would no longer say who has the database open.
+    return kind == db::MarkerKind::Unwritable ? QStringLiteral("Faites rendre à ce poste le droit de l'écrire")
+                                              : QStringLiteral("Faites-le supprimer ou renommer");
+}
+
+QString markers_in_the_way_remedy(const QString& dataFolder, bool usersDatabaseToo) {
+    bool unwritable = false, other = false;
+    for (const MarkerInTheWay& m : found_markers(dataFolder, usersDatabaseToo))
+        (m.kind == db::MarkerKind::Unwritable ? unwritable : other) = true;
+    if (unwritable && other)
+        return QStringLiteral("Faites rendre à ce poste le droit d'écrire les marques qu'il ne peut écrire, et supprimer "
+                              "ou renommer les autres");
+    return marker_remedy(unwritable ? db::MarkerKind::Unwritable : db::MarkerKind::Folder);
+}
+
 QString marker_in_the_way(const QString& databasePath) {
     const QString marker = db::lock_marker_path(databasePath);
     const db::MarkerKind kind = db::lock_marker_kind(marker);
@@ -218,9 +235,7 @@ QString markers_in_the_way_warning(const QString& dataFolder) {
             stops = QStringLiteral(", et la sauvegarde et la phase 1 de la migration sont refusées tant qu'il est là");
         else if (m.name.compare(QLatin1String("droits_users.ldb"), Qt::CaseInsensitive) != 0)
             stops = QStringLiteral(", et la sauvegarde est refusée tant qu'il est là");
-        const QString remedy = m.kind == db::MarkerKind::Unwritable
-                                   ? QStringLiteral("Faites rendre à ce poste le droit de l'écrire, ou faites-le supprimer.")
-                                   : QStringLiteral("Faites-le supprimer ou renommer.");
+        const QString remedy = marker_remedy(m.kind) + QLatin1Char('.');
         said << QStringLiteral("Le dossier des données contient %1 : on ne peut pas y voir quels postes ont cette base "
                                "ouverte%2. %3")
                     .arg(described_marker(QDir(dataFolder).filePath(m.name), m.kind), stops, remedy);

@@ -70,6 +70,12 @@ void testing_set_before_backup_copy(std::function<void()> hook);
 // those databases open cannot be read there. The users database's marker is left out unless
 // usersDatabaseToo.
 QStringList markers_in_the_way(const QString& dataFolder, bool usersDatabaseToo = true);
+// What the operator is asked to have done with a marker in the way, without the final stop:
+// the right to write it given back to this workstation when it cannot write it (its lines are
+// the other workstations'), else "Faites-le supprimer ou renommer".
+QString marker_remedy(db::MarkerKind kind);
+// The same for every marker markers_in_the_way finds.
+QString markers_in_the_way_remedy(const QString& dataFolder, bool usersDatabaseToo = true);
 // The same for one database's marker; empty when it is a plain file or absent.
 QString marker_in_the_way(const QString& databasePath);
 // The sign-in's warning for those of the data folder, one line per marker saying what it stops

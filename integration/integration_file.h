@@ -6,8 +6,10 @@
 // A line is cut at each ";" (compared exactly; quotation marks mean nothing). A kind names its
 // number of fields N and its closing field: the pieces before the separators go to fields 1..N
 // in turn, and the closing field always receives the text after the last separator, so that
-// with fewer pieces the fields between stay empty and with more the pieces after N, bar the
-// last, are dropped. Lines are trimmed of spaces at both ends; the pieces are not.
+// with more pieces the pieces after N, bar the last, are dropped. A line of fewer pieces than
+// the closing field would put its last piece there: the kinds pass such a line over and name
+// it (data::passed_over_line), as they do an empty line or one of separators only. Lines are
+// trimmed of spaces at both ends; the pieces are not.
 
 #include <QString>
 #include <QStringList>

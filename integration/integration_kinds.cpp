@@ -41,6 +41,8 @@ void show_result(const RunResult& r, QWidget* owner) {
     ui::RunReport report(r.message);
     for (const auto& [table, rows] : r.written) report.wrote(table, rows);
     if (r.ok && !r.headerPassed.isEmpty()) report.header(r.headerPassed);
+    if (r.ok)
+        for (const QString& n : r.remarks) report.remark(n);
     for (const QString& n : r.notices) {
         if (r.ok) report.skip(n);
         else report.refuse(n);

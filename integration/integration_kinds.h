@@ -57,7 +57,8 @@ struct RunContext {
 struct RunResult {
     bool ok = false;
     int count = 0;
-    QStringList notices;  // the line-by-line messages of the kind, in order, shown before the end
+    QStringList notices;  // the lines the kind passed over or refused, in order, shown before the end
+    QStringList remarks;  // what the report says of lines the kind wrote (a price it doubts), in order
     QString headerPassed; // the file's first line, passed over as its header, as the report names it
     QString message;      // the end message, or the refusal
     QList<QPair<QString, int>> written;  // rows written per table ("strarticle (mondrel.mdb)")

@@ -206,10 +206,16 @@ void stamp_article(Row& row, const QString& user, const QDate& today) {
     set(row, QStringLiteral("art_dat_maj"), day);
 }
 
-void set_designation(Row& row, const QString& text, int keep) {
+QString set_designation(Row& row, const QString& text, int keep) {
     const QString d = text.toUpper().left(keep);
     set(row, QStringLiteral("art_li1"), d.left(40));
     set(row, QStringLiteral("art_li2"), d.size() > 40 ? d.mid(40, 40) : QString());
+    if (text.size() <= keep) return {};
+    return QStringLiteral("la désignation a %1 caractères : seuls les %2 premiers sont repris, sur les deux libellés de "
+                          "l'article, « %3 » est laissé")
+        .arg(text.size())
+        .arg(keep)
+        .arg(text.mid(keep).trimmed());
 }
 
 void add_family_rows(const db::Database& db, const QString& family, const QString& label) {

@@ -122,8 +122,9 @@ Row new_article(const QString& reference, const Accounts& accounts);
 Row new_article_defaults(const Accounts& accounts);
 // The creation and update stamps: the user and today.
 void stamp_article(Row& row, const QString& user, const QDate& today);
-// The designation in capitals, cut to `keep` characters, as two lines of 40.
-void set_designation(Row& row, const QString& text, int keep);
+// The designation in capitals, cut to `keep` characters, as two lines of 40. Returns what the
+// report says of a designation longer than that ("" when it was taken whole).
+QString set_designation(Row& row, const QString& text, int keep);
 
 // Coded lists and suppliers ----------------------------------------------------------------------
 

@@ -85,12 +85,14 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
     } catch (const Refusal& r) {
         run.progress.reset();
         if (!r.keepNotices) run.out.notices.clear();
+        run.out.remarks.clear();
         run.out.ok = false;
         run.out.count = 0;
         run.out.message = r.text;
     } catch (const db::DbError& e) {
         run.progress.reset();
         run.out.notices.clear();
+        run.out.remarks.clear();
         run.out.ok = false;
         run.out.count = 0;
         const QString head = run.line > 0 ? line_head(c.filePath, run.line) + run.named : QString();
@@ -113,11 +115,14 @@ void each_line(Run& run, const IntegrationFile& file, int fields, int closing, c
     for (const FileLine& l : file.lines) {
         const ui::Progress::Step turn(*run.progress);
         run.at(l.number);
-        const qsizetype before = run.out.notices.size();
-        // A filled line without any ";" gives no field but its first: it is passed over and named,
-        // by every kind alike, rather than written with empty fields or called an unknown key.
-        if (fields > 1 && !l.text.trimmed().isEmpty() && !l.text.contains(QLatin1Char(';'))) {
-            run.out.notices << data::line_without_separator(run.fileName(), l.number, l.text);
+        const qsizetype before = run.out.notices.size(), remarksBefore = run.out.remarks.size();
+        // An empty line, one of separators only, one without any ";" or one short of the
+        // closing field (whose last piece would land there) gives no value to write: it is
+        // passed over and named, by every kind alike, never written with empty fields, taken
+        // for an unknown key, nor counted.
+        if (const QString passed = data::passed_over_line(run.fileName(), l.number, l.text, fields > 1 ? closing : 0);
+            !passed.isEmpty()) {
+            run.out.notices << passed;
             continue;
         }
         body(l, split_fields(l.text, fields, closing));
@@ -125,6 +130,8 @@ void each_line(Run& run, const IntegrationFile& file, int fields, int closing, c
         const QString head = line_head(run.fileName(), l.number);
         for (qsizetype i = before; i < run.out.notices.size(); ++i)
             if (!run.out.notices.at(i).startsWith(head)) run.out.notices[i].prepend(head);
+        for (qsizetype i = remarksBefore; i < run.out.remarks.size(); ++i)
+            if (!run.out.remarks.at(i).startsWith(head)) run.out.remarks[i].prepend(head);
     }
 }
 void each_line(Run& run, const IntegrationFile& file, int fields, const LineBody& body) {

@@ -34,8 +34,6 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
         set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
         RowInserter added(c.mondrel, QStringLiteral("strarticle"), fixed);
         each_line(run, file, 7, [&](const FileLine& l, const QStringList& f) {
-            if (l.text.isEmpty()) return;  // a blank line carries no article
-            if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas les champs d'un article"));
             const QString ref = field(f, 1);
             run.names(QStringLiteral("référence"), ref);
             const auto existing = articles.constFind(db::nocase_key(ref));
@@ -50,7 +48,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
                                .arg(ref.size())
                                .arg(kArticleReferenceSize));
             Row row = new_article(ref, takeover_accounts());
-            set_designation(row, field(f, 2), 80);
+            const QString cut = set_designation(row, field(f, 2), 80);
             const auto tips = tipsOf.constFind(db::nocase_key(field(f, 3)));
             set(row, QStringLiteral("art_tip"), tips != tipsOf.constEnd() ? *tips : QString());
             set(row, QStringLiteral("art_lpp"), field(f, 3));
@@ -78,7 +76,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             // named, so that the operator corrects the card.
             const bool bothPrices = !field(f, 4).trimmed().isEmpty() && !field(f, 6).trimmed().isEmpty();
             if (const double expected = two_decimals(ht * (100 + rate) / 100); bothPrices && std::abs(expected - ttc) > 0.005)
-                run.out.notices << line_head(c.filePath, l.number) + run.named +
+                run.out.remarks << line_head(c.filePath, l.number) + run.named +
                                        QStringLiteral("le prix TTC « %1 » n'est pas le prix hors taxe « %2 » au taux « %3 » "
                                                       "(%4) : l'article est enregistré avec les prix du fichier")
                                            .arg(field(f, 6).trimmed(), field(f, 4).trimmed(), rateText,
@@ -89,6 +87,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             set(row, QStringLiteral("art_res"), ttc);
             set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
             added.add(row);
+            if (!cut.isEmpty()) run.out.remarks << run.named + cut;
             articles.insert(db::nocase_key(ref), get(row, QStringLiteral("art_li1")).toString());
             ++run.out.count;
         });
@@ -273,13 +272,11 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
             const std::optional<ArticleLine> line = article_line(run, p, f);
             if (!line) return;
             const QString& ref = line->ref;
-            if (ref.isEmpty()) {
-                if (l.text.isEmpty()) return;  // a blank line carries no article
-                run.refuse(QStringLiteral("la référence de l'article est vide"));
-            }
+            if (ref.isEmpty()) run.refuse(QStringLiteral("la référence de l'article est vide"));
             if (articles.contains(db::nocase_key(ref))) return;
             Row row = new_article(ref, takeover_accounts());
-            set_designation(row, field(f, p.designationField), 80);
+            if (const QString cut = set_designation(row, field(f, p.designationField), 80); !cut.isEmpty())
+                run.out.remarks << run.named + cut;
             const QString l1 = field(f, p.lppField);
             const QString l2 = p.severalCodes ? field(f, p.lppField + 1) : QString();
             const QString l3 = p.severalCodes ? field(f, p.lppField + 2) : QString();
@@ -317,7 +314,7 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
                 set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
             }
             const MakerCodes m = p.maker(run, makers, line->maker);
-            if (m.family.isEmpty()) run.out.notices << QStringLiteral("non codifié ") + line->maker;
+            if (m.family.isEmpty()) run.out.remarks << QStringLiteral("non codifié ") + line->maker;
             set(row, QStringLiteral("art_fam"), m.family);
             set(row, QStringLiteral("art_sfam"), m.family);
             set(row, QStringLiteral("art_fou"), m.supplier);

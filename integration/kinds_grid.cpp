@@ -1,4 +1,5 @@
 #include "integration/kind_run.h"
+#include "data/text_file.h"
 #include "master/tarif_grid.h"
 #include "platform/ui/numbers.h"
 #include <QCryptographicHash>
@@ -72,15 +73,16 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
             for (const QString& text : lines) {
                 const ui::Progress::Step turn(progress);
                 ++line;
-                if (text.trimmed().isEmpty()) continue;  // a blank line gives no grid row
                 const QStringList f = split_fields(text, 7);
                 const auto rate = number(field(f, 5)), amount = number(field(f, 6));
                 // A first line of titles is the file's header, as in the other files.
-                if (line == 1 && (!rate || !amount)) continue;
-                if (piece_count(text) < 7)
-                    throw Refusal{head(line) + QStringLiteral("la ligne n'a pas ses 7 champs (le « ; » final manque) : « %1 »")
-                                                   .arg(text) +
-                                  kNothing};
+                if (line == 1 && !text.trimmed().isEmpty() && (!rate || !amount)) continue;
+                // A line that gives no grid row (empty, separators only, short of its 7 fields) is
+                // passed over and named, as every reader does.
+                if (const QString passed = data::passed_over_reason(text, 7); !passed.isEmpty()) {
+                    out.notices << head(line) + passed;
+                    continue;
+                }
                 if (!rate || !amount)
                     throw Refusal{head(line) + QStringLiteral("%1 « %2 » n'est pas un nombre")
                                                    .arg(!rate ? QStringLiteral("le taux") : QStringLiteral("le montant"),
@@ -102,15 +104,17 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
                 rows.add(row);
                 ++out.count;
             }
-            if (out.count == 0) throw Refusal{QStringLiteral("Le fichier ne donne aucune ligne de grille") + kNothing};
+            if (out.count == 0) throw Refusal{QStringLiteral("Le fichier ne donne aucune ligne de grille") + kNothing, true};
             record_integrated(grille, QStringLiteral("G"), QStringLiteral("strtxt"), digest, user, today, out.count);
         });
     } catch (const Refusal& r) {
         out.count = 0;
+        if (!r.keepNotices) out.notices.clear();
         out.message = r.text;
         return out;
     } catch (const db::DbError& e) {
         out.count = 0;
+        out.notices.clear();
         out.message = QStringLiteral("Ligne %1 : erreur de la base de données (%2) : rien n'a été intégré").arg(line).arg(e.text());
         return out;
     }

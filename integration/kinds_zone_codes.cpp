@@ -205,13 +205,8 @@ RunResult integ_codes_zone(const RunContext& c) {
                                [&](const data::UnitOwners& o) { return o.holdsUnitsOf(code, depot); });
         };
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
-            if (l.text.isEmpty()) return;  // a blank line names no client
             // The client first: a line of a client the company does not have is passed over
-            // whatever its zone holds (a header line among them); a line without ";" names none.
-            if (piece_count(l.text) < 2) {
-                run.out.notices << QStringLiteral("la ligne « %1 » n'a ni client ni code zone").arg(l.text);
-                return;
-            }
+            // whatever its zone holds (a header line among them).
             const QString code = pad_code(field(f, 1), 6);
             run.names(QStringLiteral("client"), code);
             const auto found = clients.find(db::nocase_key(code));
@@ -289,7 +284,7 @@ RunResult integ_codes_zone(const RunContext& c) {
             // A client whose card names the main or the returned stock takes only the units it
             // left in a former depot of its own: those of the company's stock stay.
             if (oldZone != zone && !master::own_depot_refusal(client.depot).isEmpty())
-                run.out.notices << (moved == 0 ? QStringLiteral("le client %1 a pour dépôt %2, un stock de la société : il "
+                run.out.remarks << (moved == 0 ? QStringLiteral("le client %1 a pour dépôt %2, un stock de la société : il "
                                                                 "passe en zone %3 sans aucun produit, ceux du dépôt %2 "
                                                                 "restent où ils sont")
                                                      .arg(code, client.depot.trimmed(), zone)

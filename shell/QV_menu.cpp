@@ -1,6 +1,7 @@
 #include "shell/QV_menu.h"
 
 #include "data/installation.h"
+#include "data/settings.h"
 #include "data/upgrade.h"
 #include "data/upkeep.h"
 #include "platform/db/db.h"
@@ -181,6 +182,10 @@ void QV_menu::load() {
     // Each start-up file names its folder relative to the installation or as an absolute path;
     // a damaged file, or a folder it names that is not there, is said before anything is opened.
     QString problem;
+    if (const QString refusal = data::settings_file_refusal(programFolder_); !refusal.isEmpty()) {
+        fail(refusal);
+        return;
+    }
     const QString dataLine = data::read_startup_line(programFolder_, QStringLiteral("chemin_data.txt"), &problem);
     if (dataLine.isEmpty()) {
         fail(problem + QStringLiteral("\r\nLe dossier des données de la société est inconnu."));
@@ -302,6 +307,17 @@ void QV_menu::ouverture_societe() {
         ui::default_pointer();
         const QString who = who_must_reopen(g.chemin_data);
         fail(who.isEmpty() ? e.text() : e.text() + QStringLiteral("\r\n") + who);
+        return;
+    }
+    try {
+        if (const QString refusal = data::zone_files_refusal(g.chemin_data, dataNamed_); !refusal.isEmpty()) {
+            ui::default_pointer();
+            fail(refusal);
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::default_pointer();
+        fail(e.text());
         return;
     }
     openCompany(true);

@@ -151,9 +151,8 @@ private:
         const QStringList found = data::markers_in_the_way(data, false);
         if (found.isEmpty()) return {};
         return QStringLiteral("La sauvegarde n'a pas été faite : le dossier des données contient %1, et on ne peut pas "
-                              "y voir si un autre poste a la base ouverte. Faites-le supprimer ou renommer, puis "
-                              "relancez la sauvegarde.")
-            .arg(found.join(QStringLiteral(", ")));
+                              "y voir si un autre poste a la base ouverte. %2, puis relancez la sauvegarde.")
+            .arg(found.join(QStringLiteral(", ")), data::markers_in_the_way_remedy(data, false));
     }
 
     // The refusal for a database still open, each line of its marker named with its age.

@@ -225,9 +225,8 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
     for (int i = 0; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
-        if (line.trimmed().isEmpty()) continue;
-        if (!line.contains(QLatin1Char(';'))) {
-            report.skip(data::line_without_separator(path, i + 1, line));
+        if (const QString passed = data::passed_over_line(path, i + 1, line, 3); !passed.isEmpty()) {
+            report.skip(passed);
             continue;
         }
         const auto head = [&] { return data::file_line_head(path, i + 1); };
@@ -254,7 +253,11 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
                         QStringLiteral(" - mise à jour non effectuée"));
             continue;
         }
-        if (c.at(1).trimmed().isEmpty() && c.at(2).trimmed().isEmpty()) continue;
+        if (c.at(1).trimmed().isEmpty() && c.at(2).trimmed().isEmpty()) {
+            report.skip(head() + QStringLiteral("aucun libellé donné -- référence : ") + c.at(0) +
+                        QStringLiteral(" - mise à jour non effectuée"));
+            continue;
+        }
         const qint64 rowid = found.value().at(0).toLongLong();
         auto at = writeOf.constFind(rowid);
         if (at == writeOf.constEnd()) {
@@ -311,9 +314,8 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
     for (int i = 1; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
-        if (line.trimmed().isEmpty()) continue;
-        if (!line.contains(QLatin1Char(';'))) {
-            report.skip(data::line_without_separator(path, i + 1, line));
+        if (const QString passed = data::passed_over_line(path, i + 1, line, 8); !passed.isEmpty()) {
+            report.skip(passed);
             continue;
         }
         const QString head = data::file_line_head(path, i + 1);
@@ -524,11 +526,12 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
     bool firstData = true;
     for (int i = 0; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
-        const std::optional<ReferenceRate> rr = reference_rate(lines->at(i));
-        if (!rr) {
-            if (!lines->at(i).trimmed().isEmpty()) report.skip(data::line_without_separator(path, i + 1, lines->at(i)));
+        if (const QString passed = data::passed_over_line(path, i + 1, lines->at(i), 2); !passed.isEmpty()) {
+            report.skip(passed);
             continue;
         }
+        const std::optional<ReferenceRate> rr = reference_rate(lines->at(i));
+        if (!rr) continue;
         const bool first = std::exchange(firstData, false);
         const auto head = [&] { return data::file_line_head(path, i + 1); };
         // The line is known by its reference first: an article the company does not carry

@@ -339,12 +339,14 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
     bool firstData = true;
     for (int i = 0; i < text.lines.size(); ++i) {
         const ui::Progress::Step counted(*progress);
-        const std::optional<CodeTariff> ct = code_tariff(text.lines.at(i));
-        if (!ct) {
-            // A line without ";" gives no code: named, so that its tariff is not taken for loaded.
-            if (!text.lines.at(i).trimmed().isEmpty()) report.skip(data::line_without_separator(file, i + 1, text.lines.at(i)));
+        // A line that gives no code and tariff (empty, separators only, without ";") is named, so
+        // that its tariff is not taken for loaded.
+        if (const QString passed = data::passed_over_line(file, i + 1, text.lines.at(i), 2); !passed.isEmpty()) {
+            report.skip(passed);
             continue;
         }
+        const std::optional<CodeTariff> ct = code_tariff(text.lines.at(i));
+        if (!ct) continue;
         const bool first = std::exchange(firstData, false);
         // The tariff is the field after the code, with either decimal mark ("180,50");
         // whatever follows it on the line is not read.

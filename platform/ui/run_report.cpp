@@ -44,6 +44,7 @@ QString RunReport::text(int shown) const {
         for (const auto& [table, rows] : tables_) out << QStringLiteral("  %1 : %2").arg(table).arg(rows);
     }
     list_lines(out, QStringLiteral("Lignes refusées (%1) :"), refused_, shown);
+    list_lines(out, QStringLiteral("Lignes écrites avec une remarque (%1) :"), remarks_, shown);
     list_lines(out, QStringLiteral("Lignes ignorées (%1) :"), skipped_, shown);
     return out.join(QLatin1Char('\n'));
 }

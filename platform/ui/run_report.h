@@ -29,6 +29,9 @@ public:
     void refuse(const QString& line) { refused_ << line; }
     // A line passed over: the other lines are written.
     void skip(const QString& line) { skipped_ << line; }
+    // A line written, with what the operator should look at (a price the file gives that does
+    // not agree with its rate): never listed among the lines passed over.
+    void remark(const QString& line) { remarks_ << line; }
     // The file's line of column titles, passed over: named first among the lines passed over,
     // it alone does not make the report offer to save its list.
     void header(const QString& line) {
@@ -40,9 +43,10 @@ public:
 
     const QStringList& refused() const { return refused_; }
     const QStringList& skipped() const { return skipped_; }
+    const QStringList& remarks() const { return remarks_; }
     bool anyRefused() const { return !refused_.isEmpty(); }
     // Lines worth a list of their own: refused ones, or passed-over ones besides the header.
-    bool listsLines() const { return !refused_.isEmpty() || skipped_.size() > headers_; }
+    bool listsLines() const { return !refused_.isEmpty() || !remarks_.isEmpty() || skipped_.size() > headers_; }
 
     // The message: the closing text, the tables written, then the lines, `shown` of each kind.
     QString text(int shown = kShownLines) const;
@@ -54,7 +58,7 @@ public:
 private:
     QString closing_;
     std::vector<std::pair<QString, int>> tables_;
-    QStringList refused_, skipped_;
+    QStringList refused_, skipped_, remarks_;
     qsizetype headers_ = 0;
 };
 

@@ -135,19 +135,20 @@ TEST(DocumentTables, ANewInstallationHasTheCountersOfTheYear) {
               "LIV/" + year + "/500000,LIV/" + next + "/500000");
 }
 
-// A company made before the document databases came with the installation gets them at its
-// next opening; an older order database gets the planned-delivery fields, filled as empty.
-// A company made before the document databases came with the installation (its master
-// database records no level of its databases).
-TEST(DocumentTables, TheUpgradeCreatesMissingDocumentDatabases) {
+// A company whose master database records no level: its document databases that lack tables
+// get them, an older order database the planned-delivery fields, filled as empty; but a
+// document database it lost is not made anew (the opening refuses it).
+TEST(DocumentTables, TheUpgradeCompletesTheDocumentDatabasesAndMakesNoneAnew) {
     test::Installation inst;
     inst.open("mondrel.mdb").execute("PRAGMA user_version = 0");
-    for (const char* file : {"devis.mdb", "bonliv.mdb", "vente.mdb"}) QFile::remove(inst.data() + file);
+    for (const char* file : {"devis.mdb", "bonliv.mdb"}) QFile::remove(inst.data() + file);
     {
         Database h = inst.open("historic.mdb");
         h.execute("drop table strfacl");
         h.execute("insert into strproduit (imm_art, pro_ann, etat_chrono, etat_num) "
                   "values ('16030001', '20', '01', '01')");
+        Database v = inst.open("vente.mdb");
+        v.execute("drop table strcsge");
         QFile::remove(inst.data() + "commande.mdb");
         Database c = Database::create(inst.data() + "commande.mdb");
         c.createTable({"strface", {data::text("fac_aa", 4), data::text("fac_no", 6), data::text("fac_lg", 3)}, {}});
@@ -156,11 +157,12 @@ TEST(DocumentTables, TheUpgradeCreatesMissingDocumentDatabases) {
         c.execute("insert into strfacl values ('2025', '000017', '000'), ('2025', '000017', '003')");
     }
     const QStringList report = data::maj_structure(inst.data(), inst.program());
-    EXPECT_EQ(report.size(), 3) << report.join(" | ").toStdString();
-    for (const char* file : {"devis.mdb", "bonliv.mdb", "vente.mdb"})
-        EXPECT_TRUE(report.join(" | ").contains(QStringLiteral("« %1 »").arg(QString::fromLatin1(file)))) << file;
+    EXPECT_TRUE(report.isEmpty()) << report.join(" | ").toStdString();
+    for (const char* file : {"devis.mdb", "bonliv.mdb"}) EXPECT_FALSE(QFileInfo::exists(inst.data() + file)) << file;
+    EXPECT_EQ(data::databases_level(inst.data()), 0);  // not whole: the mark is not set
     for (const QString& file : data::document_database_files()) {
         SCOPED_TRACE(file.toStdString());
+        if (file == "devis.mdb" || file == "bonliv.mdb") continue;
         ASSERT_TRUE(QFileInfo::exists(inst.data() + file));
         Database d = inst.open(file);
         EXPECT_TRUE(d.hasTable("strface"));

@@ -72,6 +72,35 @@ TEST(TextFile, AFileMixingUtf8AndWindows1252IsRefusedAtItsFirstForeignLine) {
     EXPECT_EQ(cp.lines, (QStringList{QString::fromUtf8("CUPULE RÉVISÉE"), QString::fromUtf8("TIGE 10€")}));
 }
 
+// Capitals and typographic signs of Windows-1252 next to each other make byte pairs that read as
+// UTF-8 by chance ("É»" is C9 BB, "É…" C9 85, "Ô«" D4 AB): they stand for no character of
+// French text, so the file is read as Windows-1252. A French letter in UTF-8 beside a byte that
+// is no UTF-8 is still refused.
+TEST(TextFile, AFileWhollyInWindows1252IsReadSoWhateverItsBytePairs) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"guillemets after capitals", "REF-1;\xABPRIM\xC9\xBB;10\r\nREF-2;R\xC9VIS\xC9\x85;12\r\n",
+         {QString::fromUtf8("REF-1;«PRIMÉ»;10"), QString::fromUtf8("REF-2;RÉVISÉ…;12")}},
+        {"capital before an opening guillemet", "C\xD4\xABT\xC9\x96\r\n", {QString::fromUtf8("CÔ«TÉ–")}},
+        {"dash and quote after a capital", "\xC0\x93X\x94\r\n\xCA\x80\r\n", {QString::fromUtf8("À“X”"), QString::fromUtf8("Ê€")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const data::TextLines t = data::decode_text_lines(c.bytes, QStringLiteral("f.csv"));
+        EXPECT_EQ(t.error, QString());
+        EXPECT_FALSE(t.utf8);
+        EXPECT_EQ(t.lines, c.lines);
+    }
+    const data::TakenFile taken =
+        data::read_taken_bytes("REF-1;\xABPRIM\xC9\xBB;10\r\nREF-2;R\xC9VIS\xC9\x85;12\r\n", QStringLiteral("f.csv"), 3);
+    EXPECT_TRUE(taken.ok()) << taken.error.toStdString();
+    // "É" written in UTF-8 (C3 89) is a French letter: beside a byte that is no UTF-8, refused.
+    EXPECT_TRUE(data::decode_text_lines("R\xC3\x89VIS\xC3\x89\n\xABX\xBB\n", QStringLiteral("f.csv")).error.contains("mêle"));
+}
+
 TEST(TextFile, EveryCharacterOfTheCodePageComesBackAsWritten) {
     QString all;
     for (int b = 0x20; b <= 0xFF; ++b)

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,14 @@ protected:
                   "('user', 'Utilisateur', 'user', 'user'), ('Admin', 'Homonyme', 'autre', 'adm2'), "
                   "('marie', 'Marie', 'marie', 'marie')");
         u.close();
+        createTheOthers();
+    }
+
+    // The other databases of the company, which an older company held as well.
+    void createTheOthers() {
+        for (const auto& schema : data::registry().databases())
+            if (schema.location == data::Location::DataFolder && !QFileInfo::exists(data + schema.file))
+                createCurrent(schema.file);
     }
 
     // A database of the company with the current layout of the installer.
@@ -253,6 +262,7 @@ TEST_F(Upgrade, StepLeftHalfDoneIsCompleted) {
     m.execute("insert into strproduit (pro_imm, etat_chrono) values ('00000001', '03')");
     m.close();
     createCurrent("droits_users.mdb");
+    createTheOthers();
     run();
 
     m = open("mondrel.mdb");
@@ -277,6 +287,7 @@ TEST_F(Upgrade, SixthRightAddedToAnOlderProfilesTable) {
     u.execute("insert into strdroits values ('D1', 'un')");
     u.close();
     createCurrent("mondrel.mdb");
+    createTheOthers();
     run();
 
     u = open("droits_users.mdb");
@@ -355,6 +366,7 @@ TEST_F(Upgrade, ListIndexesReachAnOlderCompany) {
 TEST_F(Upgrade, SearchIndexesReachTheProductFilesAndTheInvoicesOfAnOlderCompany) {
     for (const char* file : {"mondrel.mdb", "droits_users.mdb", "historic.mdb", "vente.mdb"}) createCurrent(file);
     data::create_database(data + "produit_KOD.mdb", *data::registry().database("produit_zone.mdb")).close();
+    createTheOthers();
     const QStringList units = {"lotno", "depot", "patient", "bl", "per", "liv"};
     const auto indexes = [&](const QString& file, const QString& table) {
         QStringList names;

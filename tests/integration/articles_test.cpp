@@ -197,7 +197,9 @@ TEST_F(Articles, KestranTakeoverCodesFamiliesSuppliersAndSeveralLppCodes) {
     const auto r = run("5", path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 5);
-    EXPECT_EQ(r.notices, QStringList{"Ligne 6 du fichier « kestran.csv » : non codifié depuy"});
+    // The article is written: what the report says of it is a remark, not a line passed over.
+    EXPECT_EQ(r.remarks, QStringList{"Ligne 6 du fichier « kestran.csv » : non codifié depuy"});
+    EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(" | ").toStdString();
     const QVariantMap one = article("STK-1");
     EXPECT_EQ(one.value("art_fam").toString(), "STR");
     EXPECT_EQ(one.value("art_tva").toString(), "1");
@@ -252,7 +254,12 @@ TEST_F(Articles, QuimelTakeoverWithItsSevenManufacturers) {
     const auto r = run("0", path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 3);
-    EXPECT_EQ(r.notices, QStringList{"Ligne 3 du fichier « quimel.csv » : non codifié tambrix"});
+    // A designation over 80 characters is cut to two labels of 40, and the report says so.
+    EXPECT_EQ(r.remarks, (QStringList{"Ligne 3 du fichier « quimel.csv » : non codifié tambrix",
+                                      "Ligne 5 du fichier « quimel.csv » : référence « AB-B-1 » : la désignation a 95 caractères : "
+                                      "seuls les 80 premiers sont repris, sur les deux libellés de l'article, « ddddddddddddddd » "
+                                      "est laissé"}));
+    EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(" | ").toStdString();
     const QVariantMap a = article("B12345");
     EXPECT_EQ(a.value("art_rfou").toString(), "B12345");
     EXPECT_EQ(a.value("art_fam").toString(), "F38");

@@ -52,17 +52,20 @@ protected:
 TEST_F(Codification, TheFileLoadsOnceWithItsCodesPadded) {
     const auto r = run("9", codification);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.count, 10);
-    EXPECT_EQ(r.message, "Génération des 10 articles terminée..  ");
+    EXPECT_EQ(r.count, 9);
+    EXPECT_EQ(r.message, "Génération des 9 articles terminée..  ");
     EXPECT_EQ(codificationValue("A", "007"), "H2");
     EXPECT_EQ(codificationValue("F", "060"), "A créer");
-    // Three separators: the fourth piece lands in the closing field.
-    EXPECT_EQ(text("select kstr_val || '|' || rep_vld || '|' || rep_kstr from strcodification where num_par = '099'"), "||X9");
+    // Three separators: the fourth piece would land in the closing field; the line is named and
+    // not written.
+    EXPECT_TRUE(r.notices.last().endsWith("ligne incomplète passée (4 champs sur 6) « A;99;trois separateurs;X9 »"))
+        << r.notices.join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from strcodification where num_par = '099'"), 0);
     EXPECT_FALSE(integration::cherche_codification(db, "A", "7").found());
     EXPECT_TRUE(integration::cherche_codification(db, "A", "007").found());
     const auto again = run("9", codification);
     EXPECT_FALSE(again.ok);
-    EXPECT_EQ(count("select count(*) from strcodification"), 10);
+    EXPECT_EQ(count("select count(*) from strcodification"), 9);
 }
 
 TEST_F(Codification, ArticlesAndUnitsOfTheOtherFirmAreTakenOver) {

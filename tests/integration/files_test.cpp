@@ -62,7 +62,6 @@ TEST_F(Files, AGridLineOutsideTheLinesBoundsIsRefused) {
         {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;-50;\n", "Ligne 2 du fichier intégré : référence « PTH-01 » : Le montant spécifique ne peut pas être négatif."},
         {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;abc;\n", "Ligne 2 du fichier intégré : le montant « abc » n'est pas un nombre"},
         {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;  ;\n", "Ligne 2 du fichier intégré : la ligne ne donne ni taux ni montant"},
-        {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;12,5\n", "Ligne 2 du fichier intégré : la ligne n'a pas ses 7 champs"},
     };
     for (const auto& [content, told] : cases) {
         SCOPED_TRACE(content.toStdString());
@@ -74,6 +73,13 @@ TEST_F(Files, AGridLineOutsideTheLinesBoundsIsRefused) {
         EXPECT_EQ(g.scalar("select count(*) from strgrille").toInt(), 1);
         EXPECT_DOUBLE_EQ(g.scalar("select grille_taux from strgrille").toDouble(), 10);
     }
+    // A line short of its 7 fields (the final ";" missing: its amount would land in the closing
+    // field) is named and passed over; the good lines are written.
+    const auto shortLine = grid_file("h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;12,5\nH3;Genoux;PTG-01;femur;8;;\n");
+    EXPECT_TRUE(shortLine.ok) << shortLine.message.toStdString();
+    EXPECT_EQ(shortLine.notices, QStringList{"Ligne 2 du fichier intégré : ligne incomplète passée (6 champs sur 7) "
+                                             "« H2;Hanches;PTH-01;tige;;12,5 »"});
+    EXPECT_EQ(grid().scalar("select group_concat(grille_ref_cod) from strgrille").toString(), "PTG-01");
     // A control character in a grid key is refused at the first step.
     const auto r = integration::grille_step1(grid(), file("grille.csv", "H2;Hanches;PTH\xe2\x80\xae-01;tige;10;;\n"), gv().user_profil);
     EXPECT_FALSE(r.ok);
@@ -215,8 +221,9 @@ TEST_F(Files, AZoneLineOfAClientOfACompanyDepotSaysNoneOfItsUnitsFollow) {
     const auto r = run("2", file("zones3.csv", "code;nom;a;b;c;zone\n777;STOCK;;;;PEV\n778;RETOURS;;;;KOD\n241;CH;;;;PEV\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 3);
-    EXPECT_EQ(r.notices, (QStringList{"Ligne 2 du fichier « zones3.csv » : le client 000777 a pour dépôt 001, un stock de la "
+    EXPECT_EQ(r.remarks, (QStringList{"Ligne 2 du fichier « zones3.csv » : le client 000777 a pour dépôt 001, un stock de la "
                                       "société : il passe en zone PEV sans aucun produit, ceux du dépôt 001 restent où ils sont"}));
+    EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(" | ").toStdString();
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000777'"), "PEV");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "PEV");
 }
@@ -232,11 +239,10 @@ TEST_F(Files, ACatalogueLineOfDisagreeingPricesIsNamedAndALongReferenceRefused) 
     auto r = run("1", file("cat4.csv", "h\nNV-20;vis;;100.00;5,5;120.00;N1\nNV-21;vis;;100.00;5,5;105.50;N1\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 2);
-    EXPECT_TRUE(r.notices.contains(QString::fromUtf8(
+    EXPECT_EQ(r.remarks, QStringList{QString::fromUtf8(
         "Ligne 2 du fichier « cat4.csv » : référence « NV-20 » : le prix TTC « 120.00 » n'est pas le prix hors taxe "
-        "« 100.00 » au taux « 5,5 » (105.50) : l'article est enregistré avec les prix du fichier")))
-        << r.notices.join(" | ").toStdString();
-    EXPECT_FALSE(r.notices.join(" ").contains("NV-21")) << r.notices.join(" | ").toStdString();
+        "« 100.00 » au taux « 5,5 » (105.50) : l'article est enregistré avec les prix du fichier")});
+    EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(" | ").toStdString();
     EXPECT_EQ(text("select art_pv1 || '/' || art_ttc from strarticle where art_ref = 'NV-20'"), "100.0/120.0");
 
     const QList<int> before = counts();

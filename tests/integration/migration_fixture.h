@@ -6,6 +6,7 @@
 // some of them then sold, placed or set apart. The databases are read back with the sqlite3
 // shell, never through the program's own layer.
 
+#include "data/numbering.h"
 #include "data/schema.h"
 #include "data/unit_moves.h"
 #include "integration/migration_copies.h"
@@ -151,6 +152,14 @@ protected:
         for (const QString& z : kZones) {
             param(QStringLiteral("Z"), z, QStringLiteral("ZONE ") + z);
             data::create_database(zonePath(z), *data::registry().database(QStringLiteral("produit_zone.mdb"))).close();
+            // The zone's other files, which the opening asks for.
+            data::create_database(QDir(data()).filePath(QStringLiteral("cdekstr_%1.mdb").arg(z)),
+                                  *data::registry().database(QStringLiteral("cdekstr_zone.mdb")))
+                .close();
+            for (const QString& kind : data::numbered_kinds())
+                data::create_database(QDir(data()).filePath(data::numbering_file(kind, z)),
+                                      *data::registry().database(QStringLiteral("numerotation_%1_zone.mdb").arg(kind.toLower())))
+                    .close();
         }
         auto client = [&](const char* code, const char* family, const char* depot, const char* zone) {
             m.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt, clt_bque, "

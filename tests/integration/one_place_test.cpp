@@ -310,9 +310,7 @@ TEST_F(OnePlace, ZoneCodesTakeTheUnitsAClientOnNoDepotLeftInItsFormerDepots) {
 class OnePlaceConfirmations : public OnePlace {
 protected:
     void SetUp() override {
-        OnePlace::SetUp();
-        for (const QString& z : kZones)
-            data::create_database(confirmationsPath(z), *data::registry().database(QStringLiteral("cdekstr_zone.mdb"))).close();
+        OnePlace::SetUp();  // every zone has its confirmations' file
         const db::Database c = db::Database::open(confirmationsPath(QStringLiteral("000")));
         c.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nclt, fac_dep, fac_cpt) values "
                                  "('2026', '000051', 'ENT', '000013', '000013', '102', 'N'), "

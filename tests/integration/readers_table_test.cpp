@@ -92,6 +92,70 @@ TEST_F(Readers, EveryKindTakesAndRefusesTheSameFiles) {
     }
 }
 
+// One rule for the lines that give nothing to write, in every kind: an empty line, a line of
+// blanks, one of separators only, one short of the kind's closing field (its last piece would
+// land there), one without ";", and an empty last line are each named and passed over, never
+// written nor counted, and the good lines around them are written; the header is named apart.
+TEST_F(Readers, EveryKindPassesOverAndNamesTheLinesThatGiveNothing) {
+    struct Kind {
+        const char* kind;
+        QByteArray first, second;  // two lines the kind writes
+        int needed;                // the pieces a line of the kind needs
+        QString table;             // the table its rows go to, and how many
+        int rows;
+    };
+    const std::vector<Kind> kinds = {
+        {"1", "NEW-1;tige;3166850;100;5.50;105.50;H2", "NEW-2;vis;3166850;100;5.50;105.50;H2", 7, "strarticle", 2},
+        {"2", "241;CH;;;;PEV", "920187;ACACIAS;;;;PEV", 6, "strclient", 2},
+        {"3", "PTH-01;001;x;L1;06/2017;1;10", "PTH-01;001;x;L2;06/2017;1;10", 7, "strproduit", 2},
+        {"6", "PTH-01;001;x;L1;01/06/2017;1;10", "PTH-01;001;x;L2;01/06/2017;1;10", 7, "strproduit", 2},
+        {"C", "PTH-01;001;x;L1;2017/06;1;a;b;10", "PTH-01;001;x;L2;2017/06;1;a;b;10", 7, "strproduit", 2},
+        {"5", "x;x;STRYKER;x;cotyle;STK-1;3166850;;;x;;x;x", "x;x;STRYKER;x;vis;STK-2;3166850;;;x;;x;x", 13, "strarticle", 2},
+        {"0", "QML-1;BIOMET;tige;;;;;3166850", "QML-2;BIOMET;vis;;;;;3166850", 8, "strarticle", 2},
+        {"9", "A;001;lib;val;x;y", "A;002;lib deux;val;x;y", 6, "strcodification", 2},
+        {"A", "x;x;X;x;x;PTH-01;;x;x;x;99;x;x", "x;x;X;x;x;NEW-1;;x;x;x;98;x;x", 13, "strarticle", 2},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const QByteArray content = "h;a;b\n" + k.first + "\n\n   \n;;;;;\nx;y\nA\n" + k.second + "\n\n";
+        const auto rows = [&] { return count(QStringLiteral("select count(*) from %1").arg(k.table)); };
+        const int before = rows();
+        const integration::RunResult r = run(QString::fromLatin1(k.kind), file("f.csv", content));
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.count, 2) << r.message.toStdString();
+        EXPECT_TRUE(r.message.startsWith("Génération des 2 ")) << r.message.toStdString();
+        EXPECT_EQ(r.headerPassed, "Ligne 1 du fichier « f.csv » : ligne de titres passée « h;a;b »");
+        EXPECT_EQ(r.notices, (QStringList{"Ligne 3 du fichier « f.csv » : ligne vide passée",
+                                          "Ligne 4 du fichier « f.csv » : ligne vide passée",
+                                          "Ligne 5 du fichier « f.csv » : ligne sans valeur passée « ;;;;; »",
+                                          QStringLiteral("Ligne 6 du fichier « f.csv » : ligne incomplète passée (2 champs sur "
+                                                         "%1) « x;y »")
+                                              .arg(k.needed),
+                                          "Ligne 7 du fichier « f.csv » : ligne sans « ; » passée « A »",
+                                          "Ligne 9 du fichier « f.csv » : ligne vide passée"}));
+        EXPECT_TRUE(r.remarks.isEmpty()) << r.remarks.join(" | ").toStdString();
+        if (QByteArray(k.kind) != "2" && QByteArray(k.kind) != "A") EXPECT_EQ(rows(), before + k.rows);
+        // No row of empty keys, whatever the kind writes.
+        if (k.table == "strcodification")
+            EXPECT_EQ(count("select count(*) from strcodification where coalesce(num_par, '') = '' or coalesce(lib_par, '') = '' "
+                            "or rep_kstr = 'b'"),
+                      0);
+    }
+    // A short line the kinds' files used to write with its last piece in the closing field:
+    // a relation's label is not its "rep_kstr", a maker is not an LPP code.
+    EXPECT_EQ(run("9", file("short9.csv", "h\nA;903;lib trois\n")).notices,
+              QStringList{"Ligne 2 du fichier « short9.csv » : ligne incomplète passée (3 champs sur 6) « A;903;lib trois »"});
+    EXPECT_EQ(count("select count(*) from strcodification where num_par = '903'"), 0);
+    EXPECT_EQ(run("0", file("short0.csv", "h\nI9-Q1;TAMBRIX\n")).count, 0);
+    EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'I9-Q1'"), 0);
+    // A stock file whose last line is empty, or of separators only, is taken whole.
+    for (const QByteArray& tail : {QByteArray("\n"), QByteArray(";;;;;;\n")}) {
+        const integration::RunResult r = run("3", file("stock_tail.csv", "h\nPTH-01;001;x;L9;06/2017;1;10\n" + tail + "PTH-01;001;x;L8;06/2017;1;10\n" + tail));
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.count, 2) << r.message.toStdString();
+    }
+}
+
 // The price grid's file is stored line by line by the same reader: an empty file and a cut
 // last line are refused, nothing stored.
 TEST_F(Readers, ThePriceGridFileIsReadTheSameWay) {

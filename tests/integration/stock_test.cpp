@@ -167,16 +167,19 @@ TEST_F(Stock, ZoneCodesOfTheClients) {
                               "920134;PORT;;;;\n"
                               "999;INCONNU;;;;KOD\n"
                               "\n"
-                              "500;SUD;;; PEV \n");
+                              "500;SUD;;; KOD \n");
     const auto r = run("2", path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.count, 4);
-    EXPECT_EQ(r.message, "Génération des 4 clients terminée..  ");
-    EXPECT_EQ(r.notices, QStringList{"Ligne 5 du fichier « zones.csv » : le client 000999 n'existe pas INCONNU"});
+    EXPECT_EQ(r.count, 3);
+    EXPECT_EQ(r.message, "Génération des 3 clients terminée..  ");
+    // The empty line and the line short of the zone's field are named, not written.
+    EXPECT_EQ(r.notices, (QStringList{"Ligne 5 du fichier « zones.csv » : le client 000999 n'existe pas INCONNU",
+                                      "Ligne 6 du fichier « zones.csv » : ligne vide passée",
+                                      "Ligne 7 du fichier « zones.csv » : ligne incomplète passée (5 champs sur 6) « 500;SUD;;; KOD »"}));
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '920187'"), "000");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '920134'"), "000");
-    EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000500'"), "PEV");
+    EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000500'"), "PEV");  // as it was
 }
 
 // Each malformed file is refused with a message naming what is wrong, and the main database

@@ -182,18 +182,22 @@ TEST(ResaDesignation, LinesAreCountedByTheirBreaks) {
 namespace kv::test::resa {
 namespace {
 
-// A company made before the reservations came with the installation gets their database at its
-// next opening.
-TEST(ResaUpgrade, AnOlderCompanyGetsItsReservationDatabase) {
+// A company made before the version mark: its reservation database gets the tables it lacks,
+// but one it lost is not made anew (the opening refuses the company).
+TEST(ResaUpgrade, AnOlderCompanysReservationDatabaseIsCompletedNeverMadeAnew) {
     reset_context();
     Installation inst;
     inst.open("mondrel.mdb").execute("PRAGMA user_version = 0");  // made before this version
     const QString path = inst.data() + "reservation.mdb";
-    ASSERT_TRUE(QFile::remove(path));
+    db::Database::open(path).execute("drop table strplanning");
     data::maj_structure(inst.data(), inst.program(), QDate::currentDate());
-    ASSERT_TRUE(QFileInfo::exists(path));
-    db::Database d = db::Database::open(path);
-    for (const char* t : {"strresa", "strintervention", "strmateriel", "strplanning"}) EXPECT_TRUE(d.hasTable(t)) << t;
+    {
+        db::Database d = db::Database::open(path);
+        for (const char* t : {"strresa", "strintervention", "strmateriel", "strplanning"}) EXPECT_TRUE(d.hasTable(t)) << t;
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(data::maj_structure(inst.data(), inst.program(), QDate::currentDate()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 }  // namespace

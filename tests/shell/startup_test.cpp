@@ -2,6 +2,7 @@
 #include "data/numbering.h"
 #include "data/schema.h"
 #include "data/settings.h"
+#include "data/upgrade.h"
 #include "platform/print/picture_files.h"
 #include "platform/secret/password.h"
 #include "platform/ui/datagrid.h"
@@ -19,7 +20,16 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <functional>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -34,6 +44,17 @@ QString firstLineFile(const QString& path, const QString& line) {
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(line.toUtf8() + "\r\nligne ignorée\r\n");
     return path;
+}
+
+// The files of a zone of list "Z", copies of the user's templates as the zone's creation makes them.
+QStringList zone_files(const Installation& inst, const QString& zone) {
+    QStringList files = {"produit_" + zone + ".mdb", "cdekstr_" + zone + ".mdb"};
+    for (const QString& kind : kv::data::numbered_kinds()) files << kv::data::numbering_file(kind, zone);
+    for (const QString& file : files) {
+        const QString from = QString(file).replace("_" + zone + ".mdb", "_zone.mdb");
+        EXPECT_TRUE(QFile::copy(inst.users() + "admin/" + from, inst.data() + file)) << from.toStdString();
+    }
+    return files;
 }
 
 bool enabled(QWidget* w, const char* name) {
@@ -215,6 +236,7 @@ TEST_F(Startup, AccountWithABadPrivateFolderIsRefusedAndChangesNothing) {
 // that says why, rather than at every window; the same profile with a zone signs in.
 TEST_F(Startup, AZoneUserWhoseAbbreviationIsNoZoneIsRefusedAtSignIn) {
     inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'Rhône-Alpes')");
+    zone_files(inst, "KOD");
     inst.addProfile("ADV", "X", "ONNNNN");
     inst.addAccount("marc", "m1", "ADV", "MBE");
     inst.addAccount("lea", "l1", "ADV", "KOD");
@@ -617,46 +639,204 @@ TEST_F(Startup, EachAbsentDatabaseIsRefusedAndNamedNothingMadeAnew) {
     }
 }
 
-// A company made before this version (its master database records no level) that lacks the
-// databases this version adds: the opening makes them, names each, and the company opens; from
-// then on it is a company of this version, and a database it loses is refused.
-TEST_F(Startup, AnOlderCompanyGetsTheDatabasesThisVersionAddsNamedOnce) {
-    reset_context();
-    messages.clear();
-    Installation local;
-    {
-        kv::db::Database m = local.open("mondrel.mdb");
-        m.execute("PRAGMA user_version = 0");
+// A company whose master database records no level (made before the mark, or an old
+// "mondrel.mdb" put back) that has lost one of its databases: refused and named as any other
+// company, nothing made in its place, and the mark left as it was. Only a file a later version
+// adds is created, for a company whose level predates it.
+TEST_F(Startup, ACompanyWithoutTheLevelMarkThatLostADatabaseIsRefused) {
+    for (const char* file : {"vente.mdb", "historic.mdb", "devis.mdb", "reservation.mdb"}) {
+        SCOPED_TRACE(file);
+        reset_context();
+        messages.clear();
+        Installation local;
+        local.open("mondrel.mdb").execute("PRAGMA user_version = 0");
+        ASSERT_TRUE(QFile::remove(local.data() + file));
+        const QStringList before = data_folder_entries(local);
+        {
+            QV_menu menu(local.program());
+            EXPECT_TRUE(menu.ended());
+        }
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(messages.last(), "La base « " + QString::fromLatin1(file) +
+                                       " » est absente du dossier des données « donnees/ », nommé par le fichier « "
+                                       "chemin_data.txt » : la société n'est pas ouverte. Remettez-la en place depuis "
+                                       "une sauvegarde.");
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
+        EXPECT_EQ(data_folder_entries(local), before);
+        EXPECT_EQ(kv::data::databases_level(local.data()), 0);
+        // Nor does the upgrade make it, whoever calls it.
+        EXPECT_TRUE(kv::data::maj_structure(local.data(), local.program()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(local.data() + file));
     }
-    for (const char* file : {"reservation.mdb", "vente.mdb"}) ASSERT_TRUE(QFile::remove(local.data() + file));
-    {
-        QV_menu menu(local.program());
-        EXPECT_FALSE(menu.ended()) << messages.texts().join(" | ").toStdString();
-        sign_in_at(&menu, "admin", "adm2026");
-        EXPECT_FALSE(gv().user_profil.isEmpty());
-    }
-    const QString said = messages.texts().join(" | ");
-    EXPECT_TRUE(said.contains("La base « reservation.mdb », que cette version du programme ajoute, a été créée dans le "
-                              "dossier des données."))
-        << said.toStdString();
-    EXPECT_TRUE(said.contains("« vente.mdb »")) << said.toStdString();
-    for (const char* file : {"reservation.mdb", "vente.mdb"}) EXPECT_TRUE(QFileInfo::exists(local.data() + file)) << file;
-    EXPECT_TRUE(local.open("vente.mdb").hasTable("strface"));
+}
 
-    // The next opening says nothing of them; a database lost after is refused.
-    reset_context();
-    messages.clear();
-    {
-        QV_menu menu(local.program());
-        EXPECT_FALSE(menu.ended());
+TEST_F(Startup, OnlyAFileALaterVersionAddsIsCreatedForACompanyThatPredatesIt) {
+    Installation local;
+    ASSERT_TRUE(QFile::remove(local.data() + "reservation.mdb"));
+    const std::vector<kv::data::AddedDatabase> added = {{"reservation.mdb", kv::data::kCurrentDatabasesLevel + 1}};
+    // A company of the level that added it: it was lost, not made.
+    local.open("mondrel.mdb").execute(QStringLiteral("PRAGMA user_version = %1").arg(kv::data::kCurrentDatabasesLevel + 1));
+    QStringList report;
+    kv::data::create_added_databases(local.data(), added, report);
+    EXPECT_TRUE(report.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(local.data() + "reservation.mdb"));
+    // A company of the level before: made, and named.
+    local.open("mondrel.mdb").execute(QStringLiteral("PRAGMA user_version = %1").arg(kv::data::kCurrentDatabasesLevel));
+    kv::data::create_added_databases(local.data(), added, report);
+    EXPECT_EQ(report, QStringList{"La base « reservation.mdb », que cette version du programme ajoute, a été créée dans le "
+                                  "dossier des données."});
+    EXPECT_TRUE(local.open("reservation.mdb").hasTable("strresa"));
+    EXPECT_FALSE(kv::data::added_database("vente.mdb", 0));
+}
+
+namespace {
+
+// Opens the writing end of a pipe once `seconds` have passed, so that a reader left waiting on
+// it goes on and the test fails instead of hanging; says whether it had to.
+class PipeWatch {
+public:
+    PipeWatch(const QString& path, int seconds)
+        : path_(QFile::encodeName(path)), thread_([this, seconds] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) return;
+              while (!done_) {
+                  const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      unblocked_ = true;
+                      ::close(fd);
+                  }
+                  cv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; });
+              }
+          }) {}
+    ~PipeWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
     }
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
-    ASSERT_TRUE(QFile::remove(local.data() + "vente.mdb"));
-    reset_context();
-    {
+    bool unblocked() const { return unblocked_; }
+
+private:
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::atomic<bool> unblocked_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+// A named pipe in the place of a start-up file or of the settings: the start refuses it at
+// once, naming it, and never waits for something to write in it.
+TEST_F(Startup, APipeInThePlaceOfAStartupFileIsRefusedAtOnce) {
+    for (const char* file : {"chemin_data.txt", "chemin_user.txt", "korvalis.ini"}) {
+        SCOPED_TRACE(file);
+        reset_context();
+        messages.clear();
+        Installation local;
+        const QString path = QDir(local.program()).filePath(file);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const PipeWatch watch(path, 20);
+            QV_menu menu(local.program());
+            EXPECT_TRUE(menu.ended());
+            EXPECT_FALSE(watch.unblocked()) << "the start waited on the pipe";
+        }
+        EXPECT_LT(clock.elapsed(), 15000);
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Le fichier « %1 » du dossier du programme n'est pas un "
+                                                              "fichier ordinaire (tube ou périphérique)")
+                                                   .arg(file)))
+            << messages.last().toStdString();
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
+    }
+}
+
+// A start-up file of megabytes of random bytes is no folder name, said so (not "vide"); a link
+// in the place of one is not followed.
+TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
+    QByteArray noise;
+    quint32 seed = 12345;
+    for (int n = 0; n < 2 * 1024 * 1024; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    noise[0] = '\n';  // its first line empty, as random bytes may give it
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path, const QString& program)> make;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes",
+         [&](const QString& path, const QString&) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(noise);
+         },
+         "Le fichier « chemin_data.txt » du dossier du programme est endommagé : sa première ligne n'est pas un nom de "
+         "dossier."},
+        {"link to a file elsewhere",
+         [&](const QString& path, const QString& program) {
+             const QString elsewhere = program + "/../ailleurs.txt";
+             firstLineFile(elsewhere, "/tmp/");
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::link(elsewhere, path));
+         },
+         "Le fichier « chemin_data.txt » du dossier du programme est un lien vers un autre fichier : il n'est pas lu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_context();
+        messages.clear();
+        Installation local;
+        c.make(QDir(local.program()).filePath("chemin_data.txt"), local.program());
         QV_menu menu(local.program());
         EXPECT_TRUE(menu.ended());
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().startsWith(c.said)) << messages.last().toStdString();
+        EXPECT_FALSE(messages.last().contains("vide")) << messages.last().toStdString();
     }
-    EXPECT_TRUE(messages.last().contains("La base « vente.mdb » est absente du dossier des données")) << messages.last().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(local.data() + "vente.mdb"));
+}
+
+// A zone of list "Z" whose product, confirmation or counter database is absent: the opening
+// refuses the company and names the file and its zone, as it does for an emptied one, before
+// any run meets it; nothing is made in its place.
+TEST_F(Startup, AZoneFileAbsentIsRefusedAtTheOpening) {
+    for (const QString& lost : {QString(), QString("produit_KOD.mdb"), QString("cdekstr_KOD.mdb"),
+                                kv::data::numbering_file("FAC", "KOD")}) {
+        SCOPED_TRACE(lost.toStdString());
+        reset_context();
+        messages.clear();
+        Installation local;
+        local.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'ZONE K')");
+        zone_files(local, "KOD");
+        if (!lost.isEmpty()) ASSERT_TRUE(QFile::remove(local.data() + lost));
+        {
+            QV_menu menu(local.program());
+            EXPECT_EQ(menu.ended(), !lost.isEmpty()) << messages.texts().join(" | ").toStdString();
+        }
+        if (lost.isEmpty()) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_EQ(messages.last(), "La base « " + lost + " » de la zone KOD est absente du dossier des données « donnees/ », "
+                                   "nommé par le fichier « chemin_data.txt » : la société n'est pas ouverte. Remettez-la "
+                                   "en place depuis une sauvegarde" +
+                                   (lost.startsWith("numerotation_")
+                                        ? QString()
+                                        : " ; si la création de la zone s'est arrêtée avant elle, copiez-y le modèle « " +
+                                              QString(lost).replace("_KOD.mdb", "_zone.mdb") +
+                                              " » du dossier d'un utilisateur sous ce nom") +
+                                   ".");
+        EXPECT_FALSE(QFileInfo::exists(local.data() + lost));
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
+    }
 }

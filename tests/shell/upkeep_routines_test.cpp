@@ -268,8 +268,8 @@ TEST_F(Upkeep, BackupIsRefusedWhileAMarkerCannotBeWrittenHere) {
     const QStringList refused{"ATTENTION LES AUTRES POSTES DOIVENT ETRE FERMES --",
                               "La sauvegarde n'a pas été faite : le dossier des données contient la marque d'ouverture "
                               "« vente.ldb » de la base « vente.mdb », que ce poste ne peut ni écrire ni lire (accès "
-                              "refusé), et on ne peut pas y voir si un autre poste a la base ouverte. Faites-le "
-                              "supprimer ou renommer, puis relancez la sauvegarde."};
+                              "refusé), et on ne peut pas y voir si un autre poste a la base ouverte. Faites rendre "
+                              "à ce poste le droit de l'écrire, puis relancez la sauvegarde."};
     // Refused to this process alone, as a share refuses it to one workstation.
     write_file(data("vente.ldb"), "");
     kv::db::set_marker_access_probe([](const QString& marker) { return marker.endsWith("/vente.ldb") ? EACCES : 0; });

@@ -74,11 +74,13 @@ TEST_F(CatalogueTools, DuplicatesExportWritesEveryArticleWithItsKey) {
                                         "P1,P1,LIBELLE P1,100,,000001", "P2,P2,\"TIGE, LONGUE\",12.5,,000001"}));
 }
 
-// A file with a blank line, a line without ";", a two-column line and a label too long.
+// A file with a blank line, a line without ";", a two-column line, a label too long, a line of
+// separators only and one that gives no label: each line that writes nothing is named.
 TEST_F(CatalogueTools, LabelsFromAFile) {
+    const QString p2second = art("P2", "art_li2").toString();
     inputFile(tools::setting_key::LabelFile,
               "P1;NOUVEAU LIBELLE;SECONDE LIGNE\r\n\r\nsans separateur\r\nP2;SEULE SECONDE\r\nP1 ;" + QByteArray(41, 'X') +
-                  ";Y\r\nINCONNU;A;B\r\n");
+                  ";Y\r\nINCONNU;A;B\r\n;;\r\nP2; ;\r\n");
     run("05", Answer::No);
     EXPECT_EQ(art("P1", "art_li1").toString(), "LIBELLE P1");
     delete window.data();
@@ -87,15 +89,22 @@ TEST_F(CatalogueTools, LabelsFromAFile) {
     EXPECT_TRUE(closed());
     EXPECT_EQ(art("P1", "art_li1").toString(), "NOUVEAU LIBELLE");
     EXPECT_EQ(art("P1", "art_li2").toString(), "SECONDE LIGNE");
+    // Two columns: the label would land in the second label's column, whatever it was meant for.
     EXPECT_EQ(art("P2", "art_li1").toString(), "TIGE, LONGUE");
-    EXPECT_EQ(art("P2", "art_li2").toString(), "SEULE SECONDE");
+    EXPECT_EQ(art("P2", "art_li2").toString(), p2second);
     // One end message: the articles written, the lines passed over with their file and line.
     EXPECT_EQ(messages->texts().mid(1),
-              QStringList{"Ok Termine\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 2\n\nLignes ignorées (3) :\n"
+              QStringList{"Ok Termine\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 1\n\nLignes ignorées (7) :\n"
+                          "  Ligne 2 du fichier « fichier_libelles.csv » : ligne vide passée\n"
                           "  Ligne 3 du fichier « fichier_libelles.csv » : ligne sans « ; » passée « sans separateur »\n"
+                          "  Ligne 4 du fichier « fichier_libelles.csv » : ligne incomplète passée (2 champs sur 3) « P2;SEULE "
+                          "SECONDE »\n"
                           "  Ligne 5 du fichier « fichier_libelles.csv » : le libellé est trop long -- référence : P1  - mise à "
                           "jour non effectuée\n"
-                          "  Ligne 6 du fichier « fichier_libelles.csv » : l article INCONNU n'existe pas \n\n"
+                          "  Ligne 6 du fichier « fichier_libelles.csv » : l article INCONNU n'existe pas \n"
+                          "  Ligne 7 du fichier « fichier_libelles.csv » : ligne sans valeur passée « ;; »\n"
+                          "  Ligne 8 du fichier « fichier_libelles.csv » : aucun libellé donné -- référence : P2 - mise à jour "
+                          "non effectuée\n\n"
                           "Voulez-vous enregistrer la liste des lignes dans un fichier ?"});
 }
 
@@ -108,8 +117,11 @@ TEST_F(CatalogueTools, ArticleDataFromTheExtractionFile) {
               "INCONNU;A;B;1;2;oui;oui;x\r\n");
     run("10");
     EXPECT_EQ(messages->texts().mid(1),
-              QStringList{"maj P Achat ok\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 2\n\nLignes ignorées (2) :\n"
+              QStringList{"maj P Achat ok\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 1\n\nLignes ignorées (4) :\n"
                           "  Ligne 1 du fichier « fichier_extraction.csv » : ligne de titres passée « ref;libelle;fam;tva;prix;vte;ach;x »\n"
+                          "  Ligne 3 du fichier « fichier_extraction.csv » : ligne vide passée\n"
+                          "  Ligne 4 du fichier « fichier_extraction.csv » : ligne incomplète passée (7 champs sur 8) "
+                          "« P1;PLAQUE;P02;1;55.5;oui;oui »\n"
                           "  Ligne 5 du fichier « fichier_extraction.csv » : l article INCONNU n'existe pas \n\n"
                           "Voulez-vous enregistrer la liste des lignes dans un fichier ?"});
     EXPECT_TRUE(closed());
@@ -122,10 +134,9 @@ TEST_F(CatalogueTools, ArticleDataFromTheExtractionFile) {
     EXPECT_DOUBLE_EQ(art("P2", "art_pv1").toDouble(), 100);
     EXPECT_DOUBLE_EQ(art("P2", "art_ttc").toDouble(), 105.5);
     EXPECT_DOUBLE_EQ(art("P2", "art_res").toDouble(), 105.5);
-    // An LPP article keeps its VAT code and prices; seven columns leave column 7 empty.
-    EXPECT_EQ(art("P1", "art_li1").toString(), "PLAQUE");
-    EXPECT_DOUBLE_EQ(art("P1", "art_dpa").toDouble(), 55.5);
-    EXPECT_EQ(art("P1", "art_dispo_ach").toString(), "N");
+    // Seven columns: the availability for purchase would land in the eighth; nothing written.
+    EXPECT_EQ(art("P1", "art_li1").toString(), "LIBELLE P1");
+    EXPECT_DOUBLE_EQ(art("P1", "art_dpa").toDouble(), 0);
     EXPECT_DOUBLE_EQ(art("P1", "art_ttc").toDouble(), 120);
     EXPECT_EQ(art("P1", "art_tva").toString(), "2");
 }
@@ -150,7 +161,8 @@ TEST_F(CatalogueTools, CatalogueRebuiltFromTheArticleCards) {
     EXPECT_EQ(field("fouach.mdb", "select count(*) from strfouach where fouach_ref = 'ORPHELIN'").toInt(), 1);
 }
 
-// "R;15" gives the rate 15; blank lines are passed over; a reference found with a leading 0.
+// "R;15" gives the rate 15; blank lines are passed over and named; a reference found with a
+// leading 0.
 TEST_F(CatalogueTools, PurchasePricesFromTheDiscountFileAndFromTheSalePrices) {
     mondrel().execute("update strarticle set art_pv1 = 200 where art_ref = 'P1'");
     article("0P3", "L", "NSOUMIS", "2", 60, 50);
@@ -158,7 +170,8 @@ TEST_F(CatalogueTools, PurchasePricesFromTheDiscountFileAndFromTheSalePrices) {
     run("20");
     EXPECT_TRUE(closed());
     ASSERT_EQ(messages->texts().size(), 2);
-    EXPECT_TRUE(messages->last().contains("  strfouach (fouach.mdb), lignes créées : 2\n\nLignes ignorées (1) :\n"
+    EXPECT_TRUE(messages->last().contains("  strfouach (fouach.mdb), lignes créées : 2\n\nLignes ignorées (2) :\n"
+                                          "  Ligne 2 du fichier « fichier_remises_pa.csv » : ligne vide passée\n"
                                           "  Ligne 4 du fichier « fichier_remises_pa.csv » : l article INCONNU n'existe pas (ni 0INCONNU) "))
         << messages->last().toStdString();
     EXPECT_DOUBLE_EQ(cat("F-P1", "000041", "fouach_pv").toDouble(), 200);

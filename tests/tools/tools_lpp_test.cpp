@@ -247,7 +247,9 @@ TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
     // its earlier line named), the unknown code named with its line.
     EXPECT_EQ(messages->texts(),
               (QStringList{messages->texts().value(0),
-                           "Maj de la table des LPP OK,\n\nLignes écrites :\n  strlpp (mondrel.mdb) : 4\n\nLignes ignorées (3) :\n"
+                           "Maj de la table des LPP OK,\n\nLignes écrites :\n  strlpp (mondrel.mdb) : 4\n\nLignes ignorées (5) :\n"
+                           "  Ligne 2 du fichier « fichier_tarif_lpp.csv » : ligne vide passée\n"
+                           "  Ligne 3 du fichier « fichier_tarif_lpp.csv » : ligne vide passée\n"
                            "  Ligne 5 du fichier « fichier_tarif_lpp.csv » : ligne sans « ; » passée « sans separateur »\n"
                            "  Ligne 6 du fichier « fichier_tarif_lpp.csv » : LPP inconnu : 3333333 \n"
                            "  Ligne 7 du fichier « fichier_tarif_lpp.csv » : code « 3333333 » : tarif remplacé par celui de "

@@ -93,5 +93,53 @@ TEST_F(Readers, EveryToolTakesAndRefusesTheSameFiles) {
     }
 }
 
+// The lines that give nothing to write, by every tool alike: an empty line, one of blanks, one
+// of separators only, one short of the columns the tool needs, one without ";", an empty last
+// line: each named in the report, none taken for an unknown article, the good line written.
+TEST_F(Readers, EveryToolNamesTheLinesThatGiveNothing) {
+    struct Tool {
+        const char* number;
+        const char* key;
+        QByteArray header, good;
+        int needed;
+    };
+    const std::vector<Tool> tools = {
+        {"05", tools::setting_key::LabelFile, "", "P01;NOUVEAU;SECOND", 3},
+        {"10", tools::setting_key::ExtractionFile, "ref;libelle;fam;tva;prix;vte;ach;x\r\n", "P01;LIBELLE;FAM;2;33;oui;oui;x", 8},
+        {"20", tools::setting_key::DiscountFile, "reference;remise;\r\n", "P01;15;", 2},
+        {"LPP", tools::setting_key::LppTariffFile, "code;tarif\r\n", "5000001;110,5", 2},
+    };
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.number);
+        const QString name = "« " + QString::fromLatin1(t.key).section('/', 1) + ".csv »";
+        int n = t.header.isEmpty() ? 1 : 2;
+        const auto line = [&](int at) { return QStringLiteral("  Ligne %1 du fichier ").arg(at) + name + " : "; };
+        QByteArray content = t.header + t.good + "\r\n\r\n   \r\n;;;\r\n";
+        QStringList said = {line(n + 1) + "ligne vide passée", line(n + 2) + "ligne vide passée",
+                            line(n + 3) + "ligne sans valeur passée « ;;; »"};
+        n += 4;
+        if (t.needed > 2) {
+            content += "P01;X\r\n";
+            said << line(n++) + QStringLiteral("ligne incomplète passée (2 champs sur %1) « P01;X »").arg(t.needed);
+        }
+        content += "sans separateur\r\n\r\n";
+        said << line(n) + "ligne sans « ; » passée « sans separateur »" << line(n + 1) + "ligne vide passée";
+        mondrel().execute("update strarticle set art_li1 = 'ANCIEN', art_dpa = 1 where art_ref = 'P01'");
+        mondrel().execute("update strlpp set lpp_ttc = 10");
+        db("fouach.mdb").execute("delete from strfouach where fouach_fou = '000041'");
+        const QString before = state();
+        runTool(QString::fromLatin1(t.number), t.key, content);
+        ASSERT_FALSE(messages->texts().isEmpty());
+        const QString told = messages->texts().last();
+        EXPECT_NE(state(), before) << told.toStdString();
+        const int ignored = static_cast<int>(said.size()) + (t.header.isEmpty() ? 0 : 1);
+        EXPECT_TRUE(told.contains(QStringLiteral("Lignes ignorées (%1) :\n").arg(ignored))) << told.toStdString();
+        for (const QString& s : said) EXPECT_TRUE(told.contains(s + "\n")) << s.toStdString() << "\n" << told.toStdString();
+        EXPECT_FALSE(told.contains("n'existe pas")) << told.toStdString();
+        EXPECT_FALSE(told.contains("inconnu")) << told.toStdString();
+        EXPECT_FALSE(told.contains("refusées")) << told.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kv::test::tools_fixture
