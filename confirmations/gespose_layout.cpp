@@ -114,9 +114,7 @@ QWidget* QV_gespose::buildHeader() {
     txtdep = ui::make_edit("txtdep", 3, Frame1);
     txtdep->hide();
     Lbldep = ui::make_label("Lbldep", QString(), Frame1);
-    Mskhre = ui::make_edit("Mskhre", 0, Frame1);
-    Mskhre->setInputMask(QStringLiteral("99:99;_"));
-    ui::start_at_first_free_place(Mskhre);
+    Mskhre = ui::make_masked("Mskhre", QStringLiteral("99:99;_"), Frame1);
     txtdos = ui::make_edit("txtdos", 0, Frame1);
     txtdem = ui::make_edit("txtdem", 30, Frame1);
     cmdchr = ui::make_button("cmdchr", QStringLiteral("&Chrirurgien"), Frame1);
