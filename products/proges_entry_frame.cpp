@@ -53,6 +53,7 @@ struct ProgesEntryFrame::Impl {
     QPushButton *Cmdrefstk, *Cmdlibstk, *cmddepot, *Cmdfoustk, *Cmdvalstk, *Cmdannstk, *cmdsuistk,
         *Cmdfinstk, *Cmdabandon;
     QTableWidget *DBGrid1, *DBGrid3, *DBGrid4, *DBGrid11;
+    QLabel* lblfouach = nullptr;  // why the supplier prices are not listed, when they are not
 
     bool adding() const { return gv().aig_ajout_pro != 0; }
     int decimals() const { return codSte == QStringLiteral("CH") ? 3 : 2; }
@@ -291,6 +292,9 @@ void ProgesEntryFrame::Impl::build() {
     DBGrid11 = grid("DBGrid11", {QStringLiteral("Code "), QStringLiteral("Nom Fournisseur"),
                                  QStringLiteral("Réf/fournisseur"), QStringLiteral("Prix Achat")});
     panel->addWidget(DBGrid11);
+    lblfouach = label("lblfouach", Frame11);
+    lblfouach->hide();
+    panel->addWidget(lblfouach);
 
     // Creation buttons, outside the panel frame.
     Frame25 = group("Frame25", QStringLiteral("Création des produits en stocks"), q);
@@ -421,6 +425,7 @@ void ProgesEntryFrame::Impl::openEntry() {
     gv().aig_modif_pro = 0;
     hideGrids();
     DBGrid11->hide();
+    lblfouach->hide();
     Frame11->show();
     hideLaterGroups();
     Txtnumpro->setText(QStringLiteral("1"));
@@ -534,7 +539,14 @@ void ProgesEntryFrame::Impl::showArticle(db::Recordset& rs) {
                                       {rs.text("art_ref")}),
                  {QStringLiteral("fouach_fou"), QStringLiteral("fouach_nom"), QStringLiteral("fouach_code"),
                   QStringLiteral("fouach_pa")});
+    else
+        DBGrid11->setRowCount(0);
     DBGrid11->show();
+    lblfouach->setText(!fouach.isOpen()
+                           ? QStringLiteral("Aucun prix fournisseur : le catalogue d'achat (fouach.mdb) est absent.")
+                           : QStringLiteral("Aucun prix fournisseur n'est enregistré pour cette référence : la liste "
+                                            "des fournisseurs est vide."));
+    lblfouach->setVisible(DBGrid11->rowCount() == 0);
     if (tambrix()) {
         const bool made = lbltypstk->text() == QStringLiteral("F");
         txtdepstk->setText(made ? QStringLiteral("LIB") : QStringLiteral("001"));
@@ -670,7 +682,16 @@ void ProgesEntryFrame::Impl::plannedDateLost() {
     else Mskdlivstk->setFocus();
 }
 
+// Without an order number the order date may stay empty: there is no order to date, and an
+// empty box holds nothing that was typed to refuse.
+namespace {
+bool no_order(const QLineEdit* number, const ui::DateEdit* date) {
+    return number->text().trimmed().isEmpty() && date->isEmpty();
+}
+}  // namespace
+
 void ProgesEntryFrame::Impl::orderDateLost() {
+    if (no_order(txtncdestk, Mskdcdestk)) return;
     // An empty delivery date counts as later than every date.
     if (Mskdcdestk->isValidDate() &&
         (!Mskdlivstk->isValidDate() || Mskdcdestk->date() <= Mskdlivstk->date()))
@@ -705,7 +726,8 @@ void ProgesEntryFrame::Impl::priceLost() {
 }
 
 void ProgesEntryFrame::Impl::openLot() {
-    if (Mskdlivstk->isEmpty() || Mskdlvstk->isEmpty() || Mskdcdestk->isEmpty()) return;
+    if (Mskdlivstk->isEmpty() || Mskdlvstk->isEmpty() || (Mskdcdestk->isEmpty() && !no_order(txtncdestk, Mskdcdestk)))
+        return;
     if (Txtpacstk->text().trimmed().isEmpty()) return;
     const QString f = Txtfoustk->text().trimmed();
     if (f.isEmpty() || f == QStringLiteral("000000")) return;
@@ -873,6 +895,7 @@ void ProgesEntryFrame::Impl::validate() {
 
 void ProgesEntryFrame::Impl::cancelEntry() {
     DBGrid11->hide();
+    lblfouach->hide();
     setButtonsReady(false);
     static const QStringList fresh{"CH", "QX", "ZK"};
     if (fresh.contains(codSte)) openEntry();
