@@ -356,7 +356,7 @@ TEST_F(DeliveryWindow, ALineIsDoneWithTabAndReturnOnly) {
         const char* typed;
         const char* next;
     } walk[] = {{"2", "Txtpa"},           {"15", "txtdepstk"}, {"001", "txtlotartstk"},
-                {"LOT-K", "txtdperstk"}, {"052030", "txtindste"}, {"", "Cmdcrepro"}};
+                {"LOT-K", "txtindste"},  {"", "txtdperstk"},   {"052030", "Cmdcrepro"}};
     for (const auto& step : walk) {
         typed(QString::fromLatin1(step.typed));
         key(Qt::Key_Tab);
