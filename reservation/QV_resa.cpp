@@ -398,7 +398,9 @@ void QV_resa::cmdannule_Click() {
         ui::inform(QStringLiteral("veuillez terminer votre saisir d'intervention"));
         return;
     }
-    if (ui::ask_yes_no(QStringLiteral("Voulez-vous imprimer les demandes de réservations fournisseurs ? "))) {
+    // A new card left before it was saved is no reservation: it has no requests to print.
+    if (!xresa_no_.isEmpty() &&
+        ui::ask_yes_no(QStringLiteral("Voulez-vous imprimer les demandes de réservations fournisseurs ? "))) {
         prepare_demandes_frs();
         return;
     }
