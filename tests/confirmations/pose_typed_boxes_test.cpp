@@ -98,5 +98,36 @@ TEST_F(PoseTypedBoxes, AYearMoreThanTwentyYearsAwayIsRefusedNamingTheBox) {
     }
 }
 
+// A single click on a lot group takes it, as a double click does; a double click takes it once.
+TEST_F(PoseTypedBoxes, AClickOnALotGroupTakesIt) {
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "double click" : "click");
+        QV_gespose* w = open();
+        messages->answer(ui::Answer::No);
+        enterHeader(w);
+        click(w, "Cmdajoutlig");
+        type_into(w, "txtref", "IMP100");
+        ui::DataGrid* g = grid(w, "DBGrid11");
+        ASSERT_TRUE(shown(w, "DBGrid11"));
+        ASSERT_EQ(g->valueAt(1, "lot_tri").toString(), "L2");
+        if (twice) {
+            double_click_cell(g, 1, 1);
+        } else {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+        }
+        EXPECT_EQ(text(w, "txtlot"), "L2");
+        EXPECT_FALSE(shown(w, "DBGrid11"));
+        EXPECT_FALSE(shown(w, "Frame5"));  // no stock entry opened by a second activation
+        type_into(w, "txtqte", "1");
+        messages->clear();
+        click(w, "cmdValidlig");
+        EXPECT_FALSE(messages->texts().contains("N° Lot ")) << messages->texts().join(" | ").toStdString();
+        EXPECT_EQ(confirmations().scalar("select fac_lot from strcdel where fac_lg = '001'").toString(), "L2");
+        confirmations().execute("delete from strcdel");
+        confirmations().execute("delete from strcdee");
+        delete w;
+    }
+}
+
 }  // namespace
 }  // namespace kv::test::pose
