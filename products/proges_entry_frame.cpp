@@ -257,14 +257,15 @@ void ProgesEntryFrame::Impl::build() {
 
     // Lot
     Frame18 = group("Frame18", QString(), Frame11);
-    auto* lot = new QHBoxLayout(Frame18);
+    // The derogation under the lot: the group keeps the width of the row it shares.
+    auto* lot = new QGridLayout(Frame18);
     txtlotartstk = edit("txtlotartstk", Frame18);
     txtderog = edit("txtderog", Frame18);
     lblderog = label("lblderog", Frame18, QStringLiteral("N° Dérogation :"));
-    lot->addWidget(caption(QStringLiteral("N° Lot :"), Frame18));
-    lot->addWidget(txtlotartstk);
-    lot->addWidget(lblderog);
-    lot->addWidget(txtderog);
+    lot->addWidget(caption(QStringLiteral("N° Lot :"), Frame18), 0, 0);
+    lot->addWidget(txtlotartstk, 0, 1);
+    lot->addWidget(lblderog, 1, 0);
+    lot->addWidget(txtderog, 1, 1);
     priceAndLot->addWidget(Frame18);
 
     // Sterilisation
