@@ -93,7 +93,8 @@ void QV_gespose::openClients(QString sql, QVariantList params, const QString& or
 
 void QV_gespose::txtnom_LostFocus() {
     if (!Txtclt->text().isEmpty() && Txtclt->text() != QLatin1String("000000")) return;
-    openClients(QStringLiteral("select clt_cod, clt_nom, clt_l5 from strclient where clt_nom like ? escape '\\' and clt_fac = 'O'"),
+    openClients(QStringLiteral("select clt_cod, clt_nom, clt_l5 from strclient where ") + db::folded_like(QStringLiteral("clt_nom")) +
+                    QStringLiteral(" and clt_fac = 'O'"),
                 {db::like_escape(txtnom->text().trimmed()) + QLatin1Char('%')}, QStringLiteral("clt_nom"));
     DBGrid3->bind(Rs3);
     Frame1->hide();

@@ -114,9 +114,7 @@ QWidget* QV_gespose::buildHeader() {
     txtdep = ui::make_edit("txtdep", 3, Frame1);
     txtdep->hide();
     Lbldep = ui::make_label("Lbldep", QString(), Frame1);
-    Mskhre = ui::make_edit("Mskhre", 0, Frame1);
-    Mskhre->setInputMask(QStringLiteral("99:99;_"));
-    ui::start_at_first_free_place(Mskhre);
+    Mskhre = ui::make_masked("Mskhre", QStringLiteral("99:99;_"), Frame1);
     txtdos = ui::make_edit("txtdos", 0, Frame1);
     txtdem = ui::make_edit("txtdem", 30, Frame1);
     cmdchr = ui::make_button("cmdchr", QStringLiteral("&Chrirurgien"), Frame1);
@@ -363,6 +361,13 @@ void QV_gespose::connectHandlers() {
     activated(DBGrid6, &QV_gespose::DBGrid6_DblClick);
     activated(DBGrid7, &QV_gespose::DBGrid7_DblClick);
     activated(DBGrid11, &QV_gespose::DBGrid11_DblClick);
+    // A click on a lot group takes it as a double click does: the operator sees it taken,
+    // rather than learning at the line's validation that no lot was chosen.
+    connect(DBGrid11, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        trapped([&] {
+            if (index.isValid()) DBGrid11_DblClick(index.row());
+        });
+    });
     header(DBGrid1, &QV_gespose::DBGrid1_HeadClick);
     header(DBGrid3, &QV_gespose::DBGrid3_HeadClick);
     header(DBGrid3d, &QV_gespose::DBGrid3d_HeadClick);

@@ -136,7 +136,8 @@ void QV_gespose::txtref_LostFocus() {
         focusTo(txtli1);
         return;
     }
-    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where art_ref like ? escape '\\' order by art_ref, rowid"),
+    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where ") + db::folded_like(QStringLiteral("art_ref")) +
+                                QStringLiteral(" order by art_ref, rowid"),
                             {db::like_escape(txtref->text().trimmed()) + QLatin1Char('%')});
     DBGrid5->bind(Rs5);
     const int n = Rs5.recordCount();
@@ -185,7 +186,8 @@ void QV_gespose::cmdli1_Click() {
 void QV_gespose::txtli1_LostFocus() {
     txtli1->setText(txtli1->text().toUpper());
     if (gv().aig_modif_art == -1) return;
-    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where art_li1 like ? escape '\\' order by art_li1, rowid"),
+    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where ") + db::folded_like(QStringLiteral("art_li1")) +
+                                QStringLiteral(" order by art_li1, rowid"),
                             {db::like_escape(txtli1->text().trimmed()) + QLatin1Char('%')});
     DBGrid5->bind(Rs5);
     if (txtref->text() != kLinesMarker) return;
@@ -201,7 +203,8 @@ void QV_gespose::DBGrid5_DblClick(int row) {
     if (row < 0) return;
     txtref->setText(DBGrid5->valueAt(row, QStringLiteral("art_ref")).toString().toUpper());
     DBGrid5->hide();
-    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where art_ref like ? escape '\\' order by art_ref, rowid"),
+    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where ") + db::folded_like(QStringLiteral("art_ref")) +
+                                QStringLiteral(" order by art_ref, rowid"),
                             {db::like_escape(txtref->text().trimmed()) + QLatin1Char('%')});
     DBGrid5->bind(Rs5);
     if (Rs5.eof()) return;
@@ -393,7 +396,8 @@ void QV_gespose::txtfou_LostFocus() {
 void QV_gespose::txtnfou_LostFocus() {
     if (!txtfou->text().isEmpty()) return;
     txtnfou->setText(txtnfou->text().trimmed());
-    Rs7 = Db2.openRecordset(QStringLiteral("select * from strfournis where fou_nom like ? escape '\\' order by rowid"),
+    Rs7 = Db2.openRecordset(QStringLiteral("select * from strfournis where ") + db::folded_like(QStringLiteral("fou_nom")) +
+                                QStringLiteral(" order by rowid"),
                             {db::like_escape(txtnfou->text()) + QLatin1Char('%')});
     DBGrid7->bind(Rs7);
     if (Rs7.recordCount() > 0) {

@@ -216,7 +216,7 @@ void QV_gespose::filtre_client() {
 }
 
 void QV_gespose::filtre_patient() {
-    showFilter(QStringLiteral("fac_pat like ? escape '\\'"), {db::like_escape(txtpat->text().trimmed()) + QLatin1Char('%')},
+    showFilter(db::folded_like(QStringLiteral("fac_pat")), {db::like_escape(txtpat->text().trimmed()) + QLatin1Char('%')},
                QStringLiteral(" Aucun document pour ce patient"));
 }
 

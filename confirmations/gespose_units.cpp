@@ -47,7 +47,8 @@ void QV_gespose::cumule_depot() {
 }
 
 void QV_gespose::DBGrid11_DblClick(int row) {
-    if (row < 0) return;
+    // The double click's second press finds the group already taken by its first click.
+    if (row < 0 || DBGrid11->isHidden()) return;
     if (DBGrid11->valueAt(row, QStringLiteral("ref_tri")).toString() == QLatin1String("SAISIE STOCK")) {
         DBGrid11->hide();
         openStockEntry();

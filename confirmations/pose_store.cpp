@@ -38,7 +38,10 @@ QString pose_date_key(const QString& date) {
     return date.mid(6, 4) + date.mid(3, 2) + date.left(2);
 }
 
-bool pose_valid_date(const QString& d) { return ui::parse_french_date(d).isValid(); }
+bool pose_valid_date(const QString& d) {
+    const QDate date = ui::parse_french_date(d);
+    return date.isValid() && !ui::year_out_of_reach(date);
+}
 
 void pose_line_row(PoseRow& r, const PoseLine& l) {
     const bool text = l.ref == kPoseText;

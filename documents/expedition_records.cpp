@@ -29,10 +29,10 @@ ShippingQuery shipping_list_query(const ShippingCriteria& c) {
     if (!name.isEmpty()) {
         if (!name.startsWith(u'%')) {
             // Begins with the text, its letter case ignored.
-            conditions << QStringLiteral("exp_nom like ? escape '\\'");
+            conditions << db::folded_like(QStringLiteral("exp_nom"));
             q.params << db::like_escape(name) + u'%';
         } else if (name.size() > 1) {
-            conditions << QStringLiteral("exp_nom like ? escape '\\'");
+            conditions << db::folded_like(QStringLiteral("exp_nom"));
             q.params << u'%' + db::like_escape(name.mid(1).trimmed()) + u'%';
         }
     }

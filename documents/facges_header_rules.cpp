@@ -136,13 +136,13 @@ std::vector<ClientRecord> search_clients(const db::Database& mondrel, const QStr
     QString where = QStringLiteral(" where 1 = 1");
     if (typed.startsWith(QLatin1Char('%'))) {
         if (typed != QLatin1String("%")) {
-            where = QStringLiteral(" where clt_nom like ? escape '\\'");
+            where = QStringLiteral(" where ") + db::folded_like(QStringLiteral("clt_nom"));
             params << QStringLiteral("%") + db::like_escape(typed.mid(1).trimmed()) +
                           QStringLiteral("%");
         }
     } else if (!typed.isEmpty()) {
         // The first n characters of the name, n the length typed, against the trimmed text.
-        where = QStringLiteral(" where substr(clt_nom, 1, ?) = ? collate nocase");
+        where = QStringLiteral(" where ") + db::folded_prefix(QStringLiteral("clt_nom"));
         params << typed.size() << typed.trimmed();
     }
     const QString sql = QStringLiteral("select * from strclient") + where +

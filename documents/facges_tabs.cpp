@@ -36,7 +36,8 @@ void QV_facges::lock_header(bool linesEnabled) {
 void QV_facges::Option100_Click() {
     auto& g = gv();
     const int tab = selected_tab();
-    DBGrid4->hide();
+    // On the way to the footer the lines stay in view behind its questions; it hides them.
+    if (tab != 2) DBGrid4->hide();
     Frame9->hide();
 
     if (tab == 0) {
@@ -113,15 +114,18 @@ void QV_facges::Option100_Click() {
         bl_txtexo = 0;
         if (kind() && kind()->is("FAC")) {
             if (ui::ask_yes_no(QStringLiteral("Voulez-vous facturer un Bon de Livraison ?"))) {
+                DBGrid4->hide();
                 if (liste_bl_a_facturer) liste_bl_a_facturer();
                 return;
             }
             if (ui::ask_yes_no(QStringLiteral("Voulez-vous facturer un Bon de Transfert ?"))) {
+                DBGrid4->hide();
                 if (liste_bt_a_facturer) liste_bt_a_facturer();
                 return;
             }
         }
     }
+    DBGrid4->hide();
     affiche_pied();
     lock_header(false);
     Frame300->hide();

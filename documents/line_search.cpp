@@ -25,7 +25,7 @@ ArticleSearch reference_search(const QString& text) {
     s.order = QStringLiteral("art_ref");
     const QString t = text.trimmed();
     if (!t.isEmpty()) {
-        s.where = QStringLiteral(" WHERE art_ref LIKE ? ESCAPE '\\'");
+        s.where = QStringLiteral(" WHERE ") + kv::db::folded_like(QStringLiteral("art_ref"));
         s.params << kv::db::like_escape(t) + QStringLiteral("%");
     }
     return s;
@@ -38,7 +38,7 @@ ArticleSearch label_search(const QString& text) {
     if (t.isEmpty()) {
         s.where = QStringLiteral(" WHERE art_li1 IS NOT NULL");
     } else {
-        s.where = QStringLiteral(" WHERE art_li1 LIKE ? ESCAPE '\\'");
+        s.where = QStringLiteral(" WHERE ") + kv::db::folded_like(QStringLiteral("art_li1"));
         s.params << kv::db::like_escape(t) + QStringLiteral("%");
     }
     return s;

@@ -200,7 +200,13 @@ void QV_integration::File1_Click(const QString& fileName) {
         lbl_fic_name->setText(data::shown_path(program, source + kMainDatabase) + QStringLiteral(" (strarticle)"));
         lbl_bdd_name->setText(data::shown_path(program, target + kMainDatabase) + QStringLiteral(" (strarticle)"));
     }
+    // A kind that reads no file names none (its database only), rather than the label's caption.
+    const bool namesFile = kind_ == QLatin1String("B") || (info && info->readsFile);
+    Label3->setVisible(namesFile);
+    lbl_fic_name->setVisible(namesFile);
     Frame3->show();
+    // The file chosen, Return starts the run.
+    if (!name_fic.isEmpty()) cmdvalide_integration->setFocus(Qt::OtherFocusReason);
 }
 
 void QV_integration::cmdannule_Click() { close(); }

@@ -90,6 +90,8 @@ void QV_integration_grille::File1_Click(const QString& fileName) {
     lbl_fic_name->setText(QDir::toNativeSeparators(name_fic));
     lbl_bdd_name->setText(gv().chemin_data + QStringLiteral("grille.mdb"));
     Frame3->show();
+    // The file chosen, Return starts the run.
+    cmdvalide_integration->setFocus(Qt::OtherFocusReason);
 }
 
 void QV_integration_grille::cmdannule_Click() {

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <cmath>
 
 namespace kv::master {
 
@@ -161,6 +162,9 @@ void QV_artges::lpp_lookup() {
             return;
         }
         if (!rs.value(QStringLiteral("lpp_lib")).isNull()) Label41->setText(rs.text(QStringLiteral("lpp_lib")));
+        // The code's tariff sets the sale prices: a price the operator typed is replaced, and he
+        // is told so rather than finding another price on the card.
+        const QString typedTtc = txtttc->text(), typedHt = Txtpv1->text();
         if (!rs.value(QStringLiteral("lpp_ttc")).isNull())
             txtttc->setText(format_amount(rs.number(QStringLiteral("lpp_ttc"))));
         if (const auto ttc = read_amount(txtttc->text()); ttc && *ttc != 0)
@@ -179,6 +183,17 @@ void QV_artges::lpp_lookup() {
         if (company().qx()) {
             set_radio(Option7, 0);
             Option7_clicked();
+        }
+        const auto replaced = [](const QString& before, const QString& after) {
+            const auto b = read_amount(before), a = read_amount(after);
+            return b && *b != 0 && (!a || std::abs(*a - *b) >= 0.005);
+        };
+        if (replaced(typedTtc, txtttc->text()) || replaced(typedHt, Txtpv1->text())) {
+            const bool ttcTyped = replaced(typedTtc, txtttc->text()) && read_amount(typedTtc).value_or(0) != 0;
+            ui::inform(QStringLiteral("Le prix saisi (%1 %2) est remplacé par le tarif du code LPP %3 : %4 TTC, %5 HT.")
+                           .arg(reformat_amount(ttcTyped ? typedTtc : typedHt),
+                                ttcTyped ? QStringLiteral("TTC") : QStringLiteral("HT"), txtlpp->text(),
+                                txtttc->text(), Txtpv1->text()));
         }
         txtfou->setFocus();
     } catch (const std::exception& e) {

@@ -141,7 +141,7 @@ SearchQuery build_search(const SearchCriteria& c) {
     QStringList where;
     q.cleaned = c;
     auto prefix = [&](const char* field, const QString& value) {
-        where << QStringLiteral("%1 like ? escape '\\'").arg(QLatin1String(field));
+        where << db::folded_like(QLatin1String(field));
         q.params << db::like_escape(value) + QLatin1Char('%');
     };
     if (!c.ref.isEmpty()) prefix("art_ref", c.ref);  // taken as typed
@@ -150,7 +150,7 @@ SearchQuery build_search(const SearchCriteria& c) {
         if (!q.cleaned.nom.startsWith(QLatin1Char('%'))) {
             prefix("art_li1", q.cleaned.nom);
         } else if (q.cleaned.nom.size() > 1) {
-            where << QStringLiteral("art_li1 like ? escape '\\'");
+            where << db::folded_like(QStringLiteral("art_li1"));
             q.params << QLatin1Char('%') + db::like_escape(q.cleaned.nom.mid(1).trimmed()) +
                             QLatin1Char('%');
         }

@@ -277,7 +277,9 @@ void Pages::show_summary(const QString& reference, const SummaryResult& r) {
         return;
     }
     DBGrid13->setCurrentRecord(0);
-    c_.Frame02->setTitle(QStringLiteral("Tracabilité de la référence : ") + reference + r.lastLib);
+    // The reference and its designation apart, as they read.
+    c_.Frame02->setTitle(QStringLiteral("Tracabilité de la référence : ") + reference +
+                         (r.lastLib.isEmpty() ? QString() : QStringLiteral(" ") + r.lastLib));
     show_page(c_.Frame02);
     DBGrid13->show();
     DBGrid14->hide();

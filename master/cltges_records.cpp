@@ -163,7 +163,7 @@ ClientQuery build_client_selection(const ClientCriteria& c) {
 
     const QString name = c.name.trimmed();
     if (!name.isEmpty() && name != QLatin1String("%")) {
-        where << QStringLiteral("clt_nom like ? escape '\\'");
+        where << db::folded_like(QStringLiteral("clt_nom"));
         if (name.startsWith(QLatin1Char('%')))
             params << QStringLiteral("%") + db::like_escape(name.mid(1).trimmed()) + QStringLiteral("%");
         else

@@ -156,7 +156,7 @@ Selection build_selection(const QString& code, const QString& name) {
     const QString n = name.trimmed();
     if (!n.isEmpty()) {
         if (!n.startsWith(QLatin1Char('%'))) {
-            conditions << QStringLiteral("substr(fou_nom, 1, ?) = ? collate nocase");
+            conditions << db::folded_prefix(QStringLiteral("fou_nom"));
             sel.params << static_cast<int>(n.size()) << n;
         } else if (n.size() > 1) {
             conditions << QStringLiteral("instr(lower(fou_nom), lower(?)) > 0");
@@ -169,7 +169,7 @@ Selection build_selection(const QString& code, const QString& name) {
 
 Selection name_search(const QString& name) {
     const QString n = name.trimmed();
-    return {QStringLiteral(" where substr(fou_nom, 1, ?) = ? collate nocase"),
+    return {QStringLiteral(" where ") + db::folded_prefix(QStringLiteral("fou_nom")),
             {static_cast<int>(n.size()), n}};
 }
 

@@ -162,7 +162,7 @@ void QV_tarif::build_ui() {
         client_sql_ = QStringLiteral("select clt_cod, clt_nom, clt_l4, clt_l5 from strclient");
         client_params_.clear();
         if (!t.isEmpty()) {
-            client_sql_ += QStringLiteral(" where substr(clt_nom, 1, ?) = ? collate nocase");
+            client_sql_ += QStringLiteral(" where ") + db::folded_prefix(QStringLiteral("clt_nom"));
             client_params_ = {t.size(), t};
         }
         try {

@@ -58,7 +58,7 @@ MovementSelection build_untracked_article_search(const QString& ref, const QStri
     const QString l = label.trimmed();
     if (!l.isEmpty()) {
         if (!l.startsWith(QLatin1Char('%'))) {
-            where << QStringLiteral("substr(art_li1, 1, ?) = ? collate nocase");
+            where << db::folded_prefix(QStringLiteral("art_li1"));
             s.params << l.size() << l;
         } else if (l.size() > 1) {
             // The typed text is a value, never a pattern: its own wildcards are escaped.
@@ -66,7 +66,7 @@ MovementSelection build_untracked_article_search(const QString& ref, const QStri
             part.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
                 .replace(QLatin1Char('%'), QStringLiteral("\\%"))
                 .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-            where << QStringLiteral("art_li1 like ? escape '\\'");
+            where << db::folded_like(QStringLiteral("art_li1"));
             s.params << QStringLiteral("%") + part + QStringLiteral("%");
         }
     }

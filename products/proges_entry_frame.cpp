@@ -53,6 +53,7 @@ struct ProgesEntryFrame::Impl {
     QPushButton *Cmdrefstk, *Cmdlibstk, *cmddepot, *Cmdfoustk, *Cmdvalstk, *Cmdannstk, *cmdsuistk,
         *Cmdfinstk, *Cmdabandon;
     QTableWidget *DBGrid1, *DBGrid3, *DBGrid4, *DBGrid11;
+    QLabel* lblfouach = nullptr;  // why the supplier prices are not listed, when they are not
 
     bool adding() const { return gv().aig_ajout_pro != 0; }
     int decimals() const { return codSte == QStringLiteral("CH") ? 3 : 2; }
@@ -169,17 +170,20 @@ void ProgesEntryFrame::Impl::build() {
     art->addWidget(Cmdlibstk, 1, 0);
     art->addWidget(Txtlibstk, 1, 1);
     art->addWidget(lbllibstk, 1, 2);
+    // The article's values in two rows under its boxes and beside them, so that the panel in its fullest state
+    // (the lot, the sterilisation, the supplier prices) fits a laptop's screen without scrolling.
+    art->addWidget(lbllibnho, 1, 3);
+    art->addWidget(lbltipstk, 2, 0);
+    art->addWidget(lblrfoustk, 2, 1);
     art->addWidget(lbllib2stk, 2, 2);
-    art->addWidget(lblrfoustk, 3, 1);
+    art->addWidget(lbllibste, 2, 3);
+    art->addWidget(lbllppstk, 3, 1);
     art->addWidget(lblvtestk, 3, 2);
-    art->addWidget(lbltipstk, 4, 1);
-    art->addWidget(lbllppstk, 4, 2);
-    art->addWidget(lblnhostk, 5, 1);
-    art->addWidget(lbllibnho, 5, 2);
-    art->addWidget(lblstestk, 6, 1);
-    art->addWidget(lbllibste, 6, 2);
-    art->addWidget(lbltypstk, 7, 1);
-    art->addWidget(lbllibtyp, 7, 2);
+    art->addWidget(lbllibtyp, 3, 3);
+    // Flags the panel reads, never shown.
+    art->addWidget(lblnhostk, 4, 0);
+    art->addWidget(lblstestk, 4, 1);
+    art->addWidget(lbltypstk, 4, 2);
     lblstestk->hide();
     lbltypstk->hide();
     lblnhostk->hide();
@@ -195,7 +199,10 @@ void ProgesEntryFrame::Impl::build() {
     dep->addWidget(txtdepstk);
     dep->addWidget(cmddepot);
     dep->addWidget(lbllibdep);
-    panel->addWidget(Frame12);
+    // The depot and the quantity side by side, as the price and the lot.
+    auto* depotAndQuantity = new QHBoxLayout;
+    panel->addLayout(depotAndQuantity);
+    depotAndQuantity->addWidget(Frame12);
 
     // Quantity
     Frame13 = group("Frame13", QString(), Frame11);
@@ -204,7 +211,7 @@ void ProgesEntryFrame::Impl::build() {
     Txtnumpro = edit("Txtnumpro", Frame13);
     qty->addWidget(Txtnumpro);
     qty->addWidget(caption(QStringLiteral("(ces produits seront identiques)"), Frame13));
-    panel->addWidget(Frame13);
+    depotAndQuantity->addWidget(Frame13);
 
     // Delivery
     Frame14 = group("Frame14", QString(), Frame11);
@@ -221,15 +228,15 @@ void ProgesEntryFrame::Impl::build() {
     liv->addWidget(Txtnlivstk, 0, 1);
     liv->addWidget(caption(QStringLiteral("du"), Frame14), 0, 2);
     liv->addWidget(Mskdlivstk, 0, 3);
-    liv->addWidget(caption(QStringLiteral("Date Prévue :"), Frame14), 1, 0);
-    liv->addWidget(Mskdlvstk, 1, 1);
-    liv->addWidget(caption(QStringLiteral("N° Commande :"), Frame14), 2, 0);
-    liv->addWidget(txtncdestk, 2, 1);
-    liv->addWidget(caption(QStringLiteral("du"), Frame14), 2, 2);
-    liv->addWidget(Mskdcdestk, 2, 3);
-    liv->addWidget(Cmdfoustk, 3, 0);
-    liv->addWidget(Txtfoustk, 3, 1);
-    liv->addWidget(lbllibfou, 3, 2, 1, 2);
+    liv->addWidget(caption(QStringLiteral("Date Prévue :"), Frame14), 0, 4);
+    liv->addWidget(Mskdlvstk, 0, 5);
+    liv->addWidget(caption(QStringLiteral("N° Commande :"), Frame14), 1, 0);
+    liv->addWidget(txtncdestk, 1, 1);
+    liv->addWidget(caption(QStringLiteral("du"), Frame14), 1, 2);
+    liv->addWidget(Mskdcdestk, 1, 3);
+    liv->addWidget(Cmdfoustk, 2, 0);
+    liv->addWidget(Txtfoustk, 2, 1);
+    liv->addWidget(lbllibfou, 2, 2, 1, 4);
     panel->addWidget(Frame14);
 
     // Price
@@ -243,19 +250,23 @@ void ProgesEntryFrame::Impl::build() {
     pri->addWidget(caption(QStringLiteral("Prix d'Achat :"), Frame15));
     pri->addWidget(Txtpacstk);
     pri->addWidget(lbltarstk);
-    panel->addWidget(Frame15);
+    // The price, the lot and the sterilisation on one row.
+    auto* priceAndLot = new QHBoxLayout;
+    panel->addLayout(priceAndLot);
+    priceAndLot->addWidget(Frame15);
 
     // Lot
     Frame18 = group("Frame18", QString(), Frame11);
-    auto* lot = new QHBoxLayout(Frame18);
+    // The derogation under the lot: the group keeps the width of the row it shares.
+    auto* lot = new QGridLayout(Frame18);
     txtlotartstk = edit("txtlotartstk", Frame18);
     txtderog = edit("txtderog", Frame18);
     lblderog = label("lblderog", Frame18, QStringLiteral("N° Dérogation :"));
-    lot->addWidget(caption(QStringLiteral("N° Lot :"), Frame18));
-    lot->addWidget(txtlotartstk);
-    lot->addWidget(lblderog);
-    lot->addWidget(txtderog);
-    panel->addWidget(Frame18);
+    lot->addWidget(caption(QStringLiteral("N° Lot :"), Frame18), 0, 0);
+    lot->addWidget(txtlotartstk, 0, 1);
+    lot->addWidget(lblderog, 1, 0);
+    lot->addWidget(txtderog, 1, 1);
+    priceAndLot->addWidget(Frame18);
 
     // Sterilisation
     Frame21 = group("Frame21", QStringLiteral("STERILISATION"), Frame11);
@@ -269,7 +280,7 @@ void ProgesEntryFrame::Impl::build() {
     ste->addWidget(txtdstestk);
     ste->addWidget(caption(QStringLiteral("Péremption :"), Frame21));
     ste->addWidget(txtdperstk);
-    panel->addWidget(Frame21);
+    priceAndLot->addWidget(Frame21);
 
     // The boxes whose text is stored take at most what their fields hold.
     const std::tuple<QLineEdit*, const char*, const char*> bound[] = {
@@ -285,12 +296,15 @@ void ProgesEntryFrame::Impl::build() {
     for (auto [box, table, field] : bound) kv::bind_box(box, QLatin1String(table), QLatin1String(field));
 
     Cmdabandon = button("Cmdabandon", QStringLiteral("&Abandon"), Frame11);
-    panel->addWidget(Cmdabandon);
+    art->addWidget(Cmdabandon, 0, 3, Qt::AlignRight);
 
     // Purchase catalogue of the reference (read only).
     DBGrid11 = grid("DBGrid11", {QStringLiteral("Code "), QStringLiteral("Nom Fournisseur"),
                                  QStringLiteral("Réf/fournisseur"), QStringLiteral("Prix Achat")});
     panel->addWidget(DBGrid11);
+    lblfouach = label("lblfouach", Frame11);
+    lblfouach->hide();
+    panel->addWidget(lblfouach);
 
     // Creation buttons, outside the panel frame.
     Frame25 = group("Frame25", QStringLiteral("Création des produits en stocks"), q);
@@ -421,6 +435,7 @@ void ProgesEntryFrame::Impl::openEntry() {
     gv().aig_modif_pro = 0;
     hideGrids();
     DBGrid11->hide();
+    lblfouach->hide();
     Frame11->show();
     hideLaterGroups();
     Txtnumpro->setText(QStringLiteral("1"));
@@ -534,7 +549,14 @@ void ProgesEntryFrame::Impl::showArticle(db::Recordset& rs) {
                                       {rs.text("art_ref")}),
                  {QStringLiteral("fouach_fou"), QStringLiteral("fouach_nom"), QStringLiteral("fouach_code"),
                   QStringLiteral("fouach_pa")});
+    else
+        DBGrid11->setRowCount(0);
     DBGrid11->show();
+    lblfouach->setText(!fouach.isOpen()
+                           ? QStringLiteral("Aucun prix fournisseur : le catalogue d'achat (fouach.mdb) est absent.")
+                           : QStringLiteral("Aucun prix fournisseur n'est enregistré pour cette référence : la liste "
+                                            "des fournisseurs est vide."));
+    lblfouach->setVisible(DBGrid11->rowCount() == 0);
     if (tambrix()) {
         const bool made = lbltypstk->text() == QStringLiteral("F");
         txtdepstk->setText(made ? QStringLiteral("LIB") : QStringLiteral("001"));
@@ -670,7 +692,16 @@ void ProgesEntryFrame::Impl::plannedDateLost() {
     else Mskdlivstk->setFocus();
 }
 
+// Without an order number the order date may stay empty: there is no order to date, and an
+// empty box holds nothing that was typed to refuse.
+namespace {
+bool no_order(const QLineEdit* number, const ui::DateEdit* date) {
+    return number->text().trimmed().isEmpty() && date->isEmpty();
+}
+}  // namespace
+
 void ProgesEntryFrame::Impl::orderDateLost() {
+    if (no_order(txtncdestk, Mskdcdestk)) return;
     // An empty delivery date counts as later than every date.
     if (Mskdcdestk->isValidDate() &&
         (!Mskdlivstk->isValidDate() || Mskdcdestk->date() <= Mskdlivstk->date()))
@@ -705,7 +736,8 @@ void ProgesEntryFrame::Impl::priceLost() {
 }
 
 void ProgesEntryFrame::Impl::openLot() {
-    if (Mskdlivstk->isEmpty() || Mskdlvstk->isEmpty() || Mskdcdestk->isEmpty()) return;
+    if (Mskdlivstk->isEmpty() || Mskdlvstk->isEmpty() || (Mskdcdestk->isEmpty() && !no_order(txtncdestk, Mskdcdestk)))
+        return;
     if (Txtpacstk->text().trimmed().isEmpty()) return;
     const QString f = Txtfoustk->text().trimmed();
     if (f.isEmpty() || f == QStringLiteral("000000")) return;
@@ -873,6 +905,7 @@ void ProgesEntryFrame::Impl::validate() {
 
 void ProgesEntryFrame::Impl::cancelEntry() {
     DBGrid11->hide();
+    lblfouach->hide();
     setButtonsReady(false);
     static const QStringList fresh{"CH", "QX", "ZK"};
     if (fresh.contains(codSte)) openEntry();

@@ -124,8 +124,10 @@ void QV_proges::build() {
     kv::ui::picture_button(Cmdvisustk, kv::ui::Picture::View, QStringLiteral("Visu des mouvements de stocks"));
     opening->addWidget(cmdajoutmvt, 0, 0);
     opening->addWidget(new QLabel(QStringLiteral("Entrée de produits en  stock"), Frame16), 0, 1);
-    opening->addWidget(Cmdvisustk, 1, 0);
-    opening->addWidget(new QLabel(QStringLiteral("Visu des mouvements de stocks"), Frame16), 1, 1);
+    // Side by side, so that the stock entry below keeps the height it needs on a laptop's screen.
+    opening->addWidget(Cmdvisustk, 0, 2);
+    opening->addWidget(new QLabel(QStringLiteral("Visu des mouvements de stocks"), Frame16), 0, 3);
+    opening->setColumnStretch(4, 1);
     // The opening choice keeps its height at the top whatever shows below it: the entry
     // frame and the lookup lists come and go beneath it and move none of its buttons.
     layout->addWidget(Frame16);

@@ -169,6 +169,9 @@ void QV_gesfoucde::cmdajout_Click() {
     bl_ht = bl_port = bl_exo = 0;
     setMode(true, false);
     Lbltypdoc->setText(QStringLiteral("CDE"));
+    // The new order is dated today from the start, as its box shows.
+    Mskdatf->setText(xdatjour);
+    xjour = Mskdatf->date().toString(QStringLiteral("yyyyMMdd"));
     ui::default_pointer();
     if (generating()) prepare_entete_auto();
 }

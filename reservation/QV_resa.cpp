@@ -131,9 +131,7 @@ void QV_resa::build() {
     auto* f3 = new QGridLayout(Frame3);
     mskliv_date = new ui::DateEdit(Frame3);
     mskliv_date->setObjectName(QStringLiteral("mskliv_date"));
-    mskliv_heure = ui::make_edit(QStringLiteral("mskliv_heure"), 0, Frame3);
-    mskliv_heure->setInputMask(QStringLiteral("00:00;_"));
-    ui::start_at_first_free_place(mskliv_heure);
+    mskliv_heure = ui::make_masked(QStringLiteral("mskliv_heure"), QStringLiteral("00:00;_"), Frame3);
     txtliv_lieu_num = ui::make_edit(QStringLiteral("txtliv_lieu_num"), 6, Frame3);
     Combo2 = new QComboBox(Frame3);
     Combo2->setObjectName(QStringLiteral("Combo2"));
@@ -400,7 +398,9 @@ void QV_resa::cmdannule_Click() {
         ui::inform(QStringLiteral("veuillez terminer votre saisir d'intervention"));
         return;
     }
-    if (ui::ask_yes_no(QStringLiteral("Voulez-vous imprimer les demandes de réservations fournisseurs ? "))) {
+    // A new card left before it was saved is no reservation: it has no requests to print.
+    if (!xresa_no_.isEmpty() &&
+        ui::ask_yes_no(QStringLiteral("Voulez-vous imprimer les demandes de réservations fournisseurs ? "))) {
         prepare_demandes_frs();
         return;
     }

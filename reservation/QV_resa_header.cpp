@@ -102,6 +102,7 @@ void QV_resa::show_reservation() {
 void QV_resa::cmdajout_Click() {
     gv().aig_ajout = -1;
     gv().aig_modif = 0;
+    xresa_no_.clear();  // no number until the card is saved
     show_card(false);
     for (QLineEdit* e : {txtcde, txtnom, txtnom_emet, txtliv_lieu_num, txtliv_lieu_nom, txtretour_lieu_nom}) e->clear();
     for (QLineEdit* e : txtliv_lieu_ad) e->clear();

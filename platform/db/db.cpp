@@ -198,6 +198,28 @@ QStringList table_columns(const DatabaseImpl& d, const QString& table) {
 
 // ---- connection -------------------------------------------------------------------------
 
+namespace {
+// kv_fold(text): the search boxes' fold (search_fold); NULL stays NULL, a number is folded as
+// its text.
+void sql_search_fold(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded =
+        search_fold(QString::fromUtf8(text ? text : "", sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+void define_search_fold(const QSqlDatabase& db, const QString& path) {
+    sqlite3* h = sqlite_handle(db);
+    if (!h || sqlite3_create_function_v2(h, "kv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                         sql_search_fold, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(err::InvalidArgument, QStringLiteral("La fonction de recherche ne peut pas être déclarée sur %1.").arg(quoted(path)));
+}
+}  // namespace
+
 DatabaseImpl::DatabaseImpl(const QString& path, OpenMode mode) : path_(path), mode_(mode) {
     install_company_vfs();  // before the first connection: every one must use it
     connectionName_ = QStringLiteral("kv_db_%1").arg(++g_connectionCount);
@@ -211,6 +233,7 @@ DatabaseImpl::DatabaseImpl(const QString& path, OpenMode mode) : path_(path), mo
     try {
         if (!db_.open()) fail_sql(db_.lastError(), path, doing);
         watch_waits(db_, this);
+        define_search_fold(db_, path);
         // Reading the schema proves the file is a database (and waits for a workstation
         // that holds it exclusively).
         db::run(db_, path, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, doing);
@@ -695,6 +718,39 @@ qint64 statements_run() { return g_statementsRun; }
 int busy_timeout() { return g_busyTimeout; }
 
 void use_unsynchronised_writes_for_tests(bool unsynchronised) { g_unsynchronised = unsynchronised; }
+
+QString search_fold(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar ch : decomposed) {
+        if (ch.category() == QChar::Mark_NonSpacing) continue;
+        switch (ch.unicode()) {
+        case 0x0152:  // Œ
+        case 0x0153:
+            out += QLatin1String("oe");
+            continue;
+        case 0x00C6:  // Æ
+        case 0x00E6:
+            out += QLatin1String("ae");
+            continue;
+        case 0x00DF:  // ß
+            out += QLatin1String("ss");
+            continue;
+        default:
+            out += ch.toLower();
+        }
+    }
+    return out;
+}
+
+QString folded_like(const QString& field) {
+    return QStringLiteral("kv_fold(%1) like kv_fold(?) escape '\\'").arg(field);
+}
+
+QString folded_prefix(const QString& field) {
+    return QStringLiteral("kv_fold(substr(%1, 1, ?)) = kv_fold(?)").arg(field);
+}
 
 QString like_escape(const QString& text) {
     QString out;

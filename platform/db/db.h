@@ -368,6 +368,19 @@ auto in_transaction(const Database& d, F body) {
 // "%", "_" and "\" lose their pattern meaning.
 QString like_escape(const QString& text);
 
+// A text as the search boxes compare it: lower case and without accents, every letter alike
+// ("ÉTABLISSEMENT Élysée" -> "etablissement elysee", "Œ" -> "oe"). SQLite's LIKE folds the
+// ASCII letters only; every connection has this fold as the SQL function kv_fold(text).
+QString search_fold(const QString& text);
+
+// The condition of a search box on a field: "kv_fold(field) like kv_fold(?) escape '\'", the
+// pattern bound as today (like_escape of what was typed, with its "%"), so that "établissement"
+// and "%élysée" find "ÉTABLISSEMENT ÉLYSÉE". `field` is a column name of the query's own text.
+QString folded_like(const QString& field);
+// The same for a box that finds the names that begin as typed: "kv_fold(substr(field, 1, ?)) =
+// kv_fold(?)", bound with the length typed and the text typed.
+QString folded_prefix(const QString& field);
+
 // The change counter of a database file's header (offset 24), which every committed write
 // of any workstation advances (rollback journal); -1 when the file cannot be read.
 qint64 file_change_counter(const QString& path);

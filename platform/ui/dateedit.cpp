@@ -17,37 +17,79 @@ namespace kv::ui {
 namespace {
 const QString kDateEditMask = QStringLiteral("00/00/0000;_");
 
-// A masked box with nothing typed puts its cursor before the first blank; left where Qt puts
-// it (the end of the mask, or where the click fell), the digits typed find no blank and are
-// dropped without a word.
-void start_when_empty(QLineEdit* box, bool empty) {
-    if (empty) box->setCursorPosition(0);
-}
-// Nothing typed in a masked box: its text holds only the mask's separators.
+// Nothing typed in a masked box: its text holds only the mask's separators and blanks.
 bool nothing_typed(const QLineEdit* box) {
-    for (const QChar c : box->text())
+    for (const QChar c : box->displayText())
         if (c.isLetterOrNumber()) return false;
     return true;
 }
-
-class FirstFreePlace : public QObject {
-public:
-    explicit FirstFreePlace(QLineEdit* box) : QObject(box), box_(box) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        // After the click placed the cursor where it fell.
-        if (event->type() == QEvent::MouseButtonRelease && !box_->hasSelectedText() && nothing_typed(box_))
-            box_->setCursorPosition(0);
-        return false;
-    }
-
-private:
-    QLineEdit* box_;
-};
 }  // namespace
 
-void start_at_first_free_place(QLineEdit* box) { box->installEventFilter(new FirstFreePlace(box)); }
+// A masked box with nothing typed left where Qt puts its cursor (the end of the mask, or where
+// a click fell) finds no blank for the digits typed and drops them without a word; one that
+// holds a value and is typed into where the cursor stands mixes the new digits with the old.
+void MaskedEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    enteredByClick_ = false;
+    if (nothing_typed(this)) {
+        setCursorPosition(0);
+        return;
+    }
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        // The press that brought the focus comes next and would place the cursor (or, on a
+        // selection, start a drag that its release ends by clearing it): it selects instead.
+        enteredByClick_ = true;
+        break;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        selectAll();
+        break;
+    default:  // back from a message box or another window: the operator goes on where he was
+        break;
+    }
+}
 
-DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
+void MaskedEdit::focusOutEvent(QFocusEvent* event) {
+    enteredByClick_ = false;
+    clickHeld_ = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void MaskedEdit::mousePressEvent(QMouseEvent* event) {
+    const bool entering = enteredByClick_;
+    enteredByClick_ = false;
+    if (entering && event->button() == Qt::LeftButton && !nothing_typed(this)) {
+        selectAll();
+        clickHeld_ = true;
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+    if (nothing_typed(this)) setCursorPosition(0);
+}
+
+void MaskedEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (clickHeld_) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void MaskedEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (clickHeld_ && event->button() == Qt::LeftButton) {
+        clickHeld_ = false;
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+
+DateEdit::DateEdit(QWidget* parent) : MaskedEdit(parent) {
     // Digits allowed but not required, so that leaving a partly typed box still reports the
     // end of the entry and the window's own check gives its message.
     setInputMask(kDateEditMask);
@@ -99,6 +141,11 @@ void DateEdit::refuseImpossibleDate() {
     if (formatted_ || isEmpty() || isValidDate()) return;
     const QString typed = text();
     if (typed.contains(QLatin1Char('_'))) return;  // partly typed: not a date the calendar refuses
+    if (year_out_of_reach(date())) {
+        refuseFarYear();
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
     inform(named(QStringLiteral("Date invalide")) + QStringLiteral(" : le %1 n'existe pas.").arg(typed));
     setFocus(Qt::OtherFocusReason);
 }
@@ -133,14 +180,18 @@ void DateEdit::setDisplayFormat(const QString& format) {
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
     showTyped();
-    QLineEdit::focusInEvent(event);
-    start_when_empty(this, isEmpty());
+    MaskedEdit::focusInEvent(event);
 }
 
 void DateEdit::mousePressEvent(QMouseEvent* event) {
     digitsTyped_ = -1;  // typed where the click fell: a change inside a date
-    QLineEdit::mousePressEvent(event);
-    start_when_empty(this, isEmpty());
+    MaskedEdit::mousePressEvent(event);
+}
+
+void DateEdit::refuseFarYear() {
+    inform(named(QStringLiteral("Date invalide")) +
+           QStringLiteral(" : l'année %1 est à plus de 20 ans d'aujourd'hui.").arg(date().year()));
+    selectAll();
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
@@ -172,7 +223,10 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
     } else if (digitsTyped_ >= 0 && key.size() == 1 && key.at(0).isDigit()) {
         ++digitsTyped_;
     }
-    QLineEdit::keyPressEvent(event);
+    const QString before = displayText();
+    MaskedEdit::keyPressEvent(event);
+    if (displayText() != before && !displayText().contains(QLatin1Char('_')) && year_out_of_reach(date()))
+        refuseFarYear();
 }
 
 void DateEdit::showFormatted() {
@@ -198,7 +252,7 @@ void DateEdit::showTyped() {
 
 bool DateEdit::isEmpty() const { return text() == empty_date(); }
 
-bool DateEdit::isValidDate() const { return date().isValid(); }
+bool DateEdit::isValidDate() const { return date().isValid() && !year_out_of_reach(date()); }
 
 QDate DateEdit::date() const { return parse_french_date(text()); }
 
@@ -208,7 +262,7 @@ namespace {
 const QString kEmptyMonth = QStringLiteral("__/____");
 }
 
-MonthEdit::MonthEdit(QWidget* parent) : QLineEdit(parent) {
+MonthEdit::MonthEdit(QWidget* parent) : MaskedEdit(parent) {
     // As the date boxes: digits allowed but not required, the window checks what was typed.
     setInputMask(QStringLiteral("00/0000;_"));
 }
@@ -237,16 +291,6 @@ void MonthEdit::setText(const QString& text) {
 
 bool MonthEdit::isEmpty() const { return text() == kEmptyMonth; }
 
-void MonthEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    start_when_empty(this, isEmpty());
-}
-
-void MonthEdit::mousePressEvent(QMouseEvent* event) {
-    QLineEdit::mousePressEvent(event);
-    start_when_empty(this, isEmpty());
-}
-
 void MonthEdit::keyPressEvent(QKeyEvent* event) {
     const QString key = event->text();
     const bool separator = key == QLatin1String("/") || key == QLatin1String("-") || key == QLatin1String(".");
@@ -258,7 +302,7 @@ void MonthEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    MaskedEdit::keyPressEvent(event);
 }
 
 void MonthEdit::focusOutEvent(QFocusEvent* event) {
@@ -268,7 +312,7 @@ void MonthEdit::focusOutEvent(QFocusEvent* event) {
         const QSignalBlocker quiet(this);
         QLineEdit::setText(month_with_two_digits(shown));
     }
-    QLineEdit::focusOutEvent(event);
+    MaskedEdit::focusOutEvent(event);
 }
 
 }  // namespace kv::ui

@@ -11,7 +11,33 @@
 
 namespace kv::ui {
 
-class DateEdit : public QLineEdit {
+// A box of a mask (a date, a month, an hour "__:__"). Entered empty, however the focus came (Tab,
+// a click anywhere in it, the window's first focus), it starts at its first position, so that
+// the digits typed fill the mask from its start. Entered while it holds a value (one the program
+// filled in, the next day or the current time, or one typed earlier), by Tab, by a click or by
+// the program, it is selected whole, so that what is typed replaces it and no digit of the old
+// value stays mixed with the new ones. A click in the box that already has the focus places the
+// cursor where it falls, for a change inside the value.
+class MaskedEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskedEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    // An hour box ("99:99;_" or "00:00;_"), or any other mask.
+    MaskedEdit(const QString& mask, QWidget* parent) : QLineEdit(parent) { setInputMask(mask); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool enteredByClick_ = false;  // the focus came with a press not yet delivered
+    bool clickHeld_ = false;       // the press that entered the box selected it: its release too
+};
+
+class DateEdit : public MaskedEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText USER true)
 public:
@@ -21,7 +47,9 @@ public:
     void setText(const QString& text);   // "" or "__/__/____" empties the box
 
     bool isEmpty() const;                // nothing typed
-    bool isValidDate() const;            // a real calendar date, every digit typed
+    // A real calendar date, every digit typed, whose year lies at most 20 years from today's:
+    // a year beyond is a typing slip that no window keeps.
+    bool isValidDate() const;
     QDate date() const;                  // invalid unless isValidDate()
     void setDate(const QDate& date);     // an invalid date empties the box
 
@@ -45,15 +73,16 @@ public:
     void refuseImpossibleDateWhenLeft();
 
 protected:
-    // An empty box is entered at its first position, however the focus came (Tab, a click
-    // beyond the mask, the window's first focus): what is typed fills the mask from its start.
+    // Entered as every masked box is (see MaskedEdit), the typed form shown.
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // A date typed year first ("2026-12"): the mask would read it as another date ("20/26/12"),
     // so the first separator typed after four digits empties the box and says how a date is
     // typed, naming the box. Day-first typing with any separator ("05.12.2026", "05-12-2026")
     // is unchanged. A date typed over the whole box (selected, or from its first position)
-    // is a new one.
+    // is a new one. A date typed whole whose year lies more than 20 years from today (a
+    // year mistyped, "2812") is refused at once, naming the box, and left selected to be typed
+    // again.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -61,6 +90,7 @@ private:
     void showTyped();
     QString named(const QString& message) const;  // "message" for the box, its caption given
     void refuseImpossibleDate();
+    void refuseFarYear();  // says so, naming the box, and selects it whole
 
     QString displayFormat_;
     QString typed_;           // the typed form while the formatted date is shown
@@ -75,7 +105,7 @@ private:
 // like DateEdit, through the class: text() gives the seven characters shown, blanks included,
 // a month of one digit read with its leading zero ("1_/2028" as "01/2028"); setText() takes
 // "m/yyyy" as "0m/yyyy", and "" or "__/____" empties the box.
-class MonthEdit : public QLineEdit {
+class MonthEdit : public MaskedEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText USER true)
 public:
@@ -86,17 +116,10 @@ public:
     bool isEmpty() const;
 
 protected:
-    // Entered empty, the box starts at its first position, as the date boxes do.
-    void focusInEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     // A month typed with one digit and its separator ("1/2028") gets its leading zero
     // ("01/2028"), as it does when the box is left after that one digit.
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
-
-// A box of another mask (an hour "__:__"): a click anywhere in it while nothing is typed puts
-// the cursor at the first free place, so that the digits typed are not dropped.
-void start_at_first_free_place(QLineEdit* box);
 
 }  // namespace kv::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/dates.h"
 
+#include <cstdlib>
+
 #include <QRegularExpression>
 
 namespace kv::ui {
@@ -14,6 +16,10 @@ QDate parse_french_date(const QString& text) {
     if (!m.hasMatch()) return {};
     const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     return d.isValid() ? d : QDate();
+}
+
+bool year_out_of_reach(const QDate& date) {
+    return date.isValid() && std::abs(date.year() - QDate::currentDate().year()) > 20;
 }
 
 QString format_french_date(const QDate& date) {

@@ -18,6 +18,9 @@ QString date_sort_key(const QString& date);
 // give an invalid QDate).
 QDate parse_french_date(const QString& text);
 
+// A year more than 20 years from today's (before or after): no date a user means to type.
+bool year_out_of_reach(const QDate& date);
+
 // "dd/mm/yyyy", or the empty mask for an invalid date.
 QString format_french_date(const QDate& date);
 

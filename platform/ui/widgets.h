@@ -54,6 +54,13 @@ inline DateEdit* make_date(const QString& name, QWidget* parent) {
     return d;
 }
 
+// A box of a mask other than a date's (an hour "99:99;_"), entered as the date boxes are.
+inline MaskedEdit* make_masked(const QString& name, const QString& mask, QWidget* parent) {
+    auto* m = new MaskedEdit(mask, parent);
+    m->setObjectName(name);
+    return m;
+}
+
 // A grid that shows its columns read-only.
 inline DataGrid* make_grid(const QString& name, std::vector<DataGrid::Column> columns, QWidget* parent) {
     auto* g = new DataGrid(parent);

@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <QMenuBar>
@@ -570,4 +571,65 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
     registry.closeAll();
     menu.reset();
     QApplication::processEvents();
+}
+
+// The stock entry in its fullest state, every group of the panel shown once the supplier and the
+// price are typed (the lot with its derogation for the released lots' depot, the sterilisation,
+// the supplier prices of the reference, the creation buttons): no scroll bar, and the lot box
+// and the supplier grid on the screen.
+TEST_F(WindowManager, TheStockEntryInItsFullestStateFitsWithoutScrolling) {
+    if (!under_a_window_manager()) {
+        if (!run_under_a_window_manager("WindowManager.TheStockEntryInItsFullestStateFitsWithoutScrolling"))
+            GTEST_SKIP() << "xvfb-run and openbox are not installed: scripts/setup-test-display installs them";
+        return;
+    }
+    ScriptedMessages messages;
+    reset_context();
+    auto menu = std::make_unique<kv::shell::QV_menu>(folder_);
+    menu->show();
+    ASSERT_TRUE(framed(menu.get())) << "no window manager framed the main window";
+    sign_in_at(menu.get(), "admin", "adm2026");
+    framed(menu.get(), 1000);
+    for (const char* depot : {"001", "LIB"}) {
+        SCOPED_TRACE(depot);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+        menu->findChild<QAction*>(QStringLiteral("mnu2_stk_pro"))->trigger();
+        settle();
+        QWidget* w = shown_window("QV_proges");
+        ASSERT_NE(w, nullptr) << messages.texts().join('|').toStdString();
+        click(w, "cmdajoutmvt");
+        settle();
+        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        type_into(w, "Txtrefstk", "HAN-CUP-52");
+        type_into(w, "txtdepstk", depot);
+        type_into(w, "Txtnumpro", "2");
+        type_into(w, "Txtnlivstk", "BL-WM-1");
+        type_into(w, "Mskdlivstk", day);
+        type_into(w, "Mskdlvstk", day);
+        type_into(w, "txtncdestk", "CDE-WM-1");
+        type_into(w, "Mskdcdestk", day);
+        type_into(w, "Txtfoustk", "1");
+        type_into(w, "Txtpacstk", "410,5");
+        ASSERT_TRUE(find<QWidget>(w, "Frame18")->isVisible()) << messages.texts().join('|').toStdString();
+        const bool released = QLatin1String(depot) == QLatin1String("LIB");
+        EXPECT_EQ(find<QWidget>(w, "txtderog")->isVisible(), released);
+        if (released) type_into(w, "txtderog", "DEROG-WM-1");
+        type_into(w, "txtlotartstk", "WM-LOT-1");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame21")->isVisible()) << messages.texts().join('|').toStdString();
+        type_into(w, "txtdperstk", "04/2030");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Cmdvalstk")->isVisible()) << messages.texts().join('|').toStdString();
+        EXPECT_GT(find<QTableWidget>(w, "DBGrid11")->rowCount(), 0) << "the supplier prices of the reference";
+        const QStringList problems = fit_problems(w, menu->menuBar());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("\n  ").toStdString();
+        for (const char* part : {"txtlotartstk", "DBGrid11", "txtdperstk", "Cmdvalstk", "Cmdannstk"}) {
+            QWidget* p = find<QWidget>(w, QLatin1String(part));
+            const QRect at(p->mapTo(w, QPoint(0, 0)), p->size());
+            EXPECT_TRUE(p->isVisible() && w->rect().contains(at)) << part << " " << where(at).toStdString();
+        }
+        if (const QString shots = QString::fromLocal8Bit(qgetenv("KV_SCREENSHOTS")); !shots.isEmpty())
+            w->grab().save(QDir(shots).filePath(QStringLiteral("QV_proges_fullest_%1.png").arg(QLatin1String(depot))));
+    }
 }

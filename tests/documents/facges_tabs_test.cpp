@@ -6,6 +6,7 @@
 #include "tests/documents/facges_fixture.h"
 
 #include <QPushButton>
+#include <functional>
 
 using kv::gv;
 using kv::test::FacgesFixture;
@@ -83,10 +84,24 @@ TEST_F(FacgesTabs, AnInvoiceOnTheFooterIsOfferedTheNotesToInvoice) {
     w->liste_bt_a_facturer = [&transfer] { ++transfer; };
     activate("000600");
     tab(1);
-    messages->clear();
-    tab(2);  // No, No: the footer
-    EXPECT_EQ(messages->texts(), (QStringList{"Voulez-vous facturer un Bon de Livraison ?",
-                                              "Voulez-vous facturer un Bon de Transfert ?"}));
+    {
+        // Behind each question the window still shows the invoice's lines, not an empty frame.
+        struct Watching : kv::test::ScriptedMessages {
+            std::function<void()> seen;
+            Answer show(const kv::ui::Message& m) override {
+                if (seen) seen();
+                return kv::test::ScriptedMessages::show(m);
+            }
+        } watching;
+        QStringList behind;
+        watching.seen = [&] { behind << (find<QWidget>(w, "DBGrid4")->isVisible() ? "lines" : "nothing"); };
+        tab(2);  // No, No: the footer
+        EXPECT_EQ(behind, (QStringList{"lines", "lines"}));
+        EXPECT_EQ(watching.texts(), (QStringList{"Voulez-vous facturer un Bon de Livraison ?",
+                                                 "Voulez-vous facturer un Bon de Transfert ?"}));
+        EXPECT_FALSE(find<QWidget>(w, "DBGrid4")->isVisible());
+        EXPECT_TRUE(find<QWidget>(w, "Frame9")->isVisible());
+    }
     EXPECT_EQ(delivery + transfer, 0);
     EXPECT_FALSE(enabled("Option100_1"));
     EXPECT_FALSE(shown("Frame300"));

@@ -104,6 +104,16 @@ TEST_F(Window, AFileIsChosenWithTheKeyboard) {
         EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible());
         EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
         EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf("stock.csv"), -1);
+        // The button takes the focus: Return starts the run at once.
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "cmdvalide_integration"));
+        if (key == Qt::Key_Space) {
+            messages.clear();
+            press_key(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            // The run read the file (its article is unknown to this company: it says so).
+            ASSERT_FALSE(messages.texts().isEmpty());
+            EXPECT_NE(messages.texts().front().indexOf("« stock.csv »"), -1) << messages.texts().join(" | ").toStdString();
+        }
         delete w.data();
         settle();
     }
@@ -123,6 +133,9 @@ TEST_F(Window, ATableKindStartsOnItsConfirmationAndTheZoneKindIsDispatched) {
     messages.clear();
     QPointer<QWidget> z = open("4");
     EXPECT_EQ(find<QLabel>(z, "Label1")->text(), "zone - clients");
+    // It reads no file: no file is named, and no caption stands in its place.
+    EXPECT_FALSE(find<QLabel>(z, "lbl_fic_name")->isVisible());
+    EXPECT_FALSE(find<QLabel>(z, "Label3")->isVisible());
     click(z, "cmdvalide_integration");
     settle();
     ASSERT_EQ(messages.texts().size(), 1);

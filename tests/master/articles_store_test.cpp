@@ -16,15 +16,15 @@ TEST(ArticleSearch, CriteriaBecomeBoundConditions) {
     };
     const Case cases[] = {
         {{}, "", {}},
-        {{" HAN", "", "", "", "", "", ""}, " where art_ref like ? escape '\\'", {" HAN%"}},
+        {{" HAN", "", "", "", "", "", ""}, " where kv_fold(art_ref) like kv_fold(?) escape '\\'", {" HAN%"}},
         {{"", "%", "", "", "", "", ""}, "", {}},
-        {{"", " %VIS ", "", "", "", "", ""}, " where art_li1 like ? escape '\\'", {"%VIS%"}},
-        {{"", "VIS ", "", "", "", "", ""}, " where art_li1 like ? escape '\\'", {"VIS%"}},
+        {{"", " %VIS ", "", "", "", "", ""}, " where kv_fold(art_li1) like kv_fold(?) escape '\\'", {"%VIS%"}},
+        {{"", "VIS ", "", "", "", "", ""}, " where kv_fold(art_li1) like kv_fold(?) escape '\\'", {"VIS%"}},
         {{"", "", "", "", "41", "", ""}, " where art_fou = ?", {"000041"}},
         {{"", "", "", "", "AB1", "", ""}, " where art_fou = ?", {"AB1"}},
         {{"", "", "", "", "", "", "f"}, " where art_typ = ?", {"F"}},
         {{"A_1", "", "HA ", "", "", "31", ""},
-         " where art_ref like ? escape '\\' and art_fam like ? escape '\\' and art_lpp like ? escape '\\'",
+         " where kv_fold(art_ref) like kv_fold(?) escape '\\' and kv_fold(art_fam) like kv_fold(?) escape '\\' and kv_fold(art_lpp) like kv_fold(?) escape '\\'",
          {"A\\_1%", "HA%", "31%"}},
     };
     for (const Case& c : cases) {

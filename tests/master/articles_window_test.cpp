@@ -138,6 +138,32 @@ TEST_F(ArticleCard, ValidationStopsAtTheFirstMissingItem) {
     EXPECT_EQ(article("TX1", "art_aig").toString(), "T");
 }
 
+// The LPP code's tariff sets the card's prices: a price typed before it is replaced, and the
+// operator is told, with the prices the card now holds; a card without a typed price, or whose
+// price is already the tariff, says nothing.
+TEST_F(ArticleCard, AnLppCodeThatReplacesATypedPriceSaysSo) {
+    const struct {
+        const char* typed;
+        QStringList said;
+    } cases[] = {
+        {"450", {"Le prix saisi (450,00 TTC) est remplacé par le tarif du code LPP 3184480 : 100,00 TTC, 94,79 HT."}},
+        {"", {}},
+        {"100", {}},
+    };
+    open();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        press("cmdajout");
+        type("txtref", "GEN-LPP");
+        if (*k.typed) type("txtttc", k.typed);
+        messages().clear();
+        type("txtlpp", "3184480");
+        EXPECT_EQ(messages().texts(), k.said);
+        EXPECT_EQ(text("txtttc"), "100,00");
+        press("cmdannule");
+    }
+}
+
 TEST_F(ArticleCard, AddingAnExistingReferenceWritesNothing) {
     store("GEN-PTG");
     open();

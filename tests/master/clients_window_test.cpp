@@ -186,6 +186,32 @@ TEST_F(ClientWindow, SelectionFollowsTheBoxesAndTheHeaderSortDropsTheOrderOfTheP
     EXPECT_EQ(listed(), (QStringList{"000001", "000003"}));
 }
 
+// A name typed in lower case and without its capitals' accents finds the client whose name is
+// stored in accented capitals, and the other way round; a name of other letters is not found.
+TEST_F(ClientWindow, TheNameSearchFoldsCaseAndAccentsAlike) {
+    client("000001", "ÉTABLISSEMENT ÉLYSÉE", "KOD");
+    client("000002", "ETABLISSEMENT DUPONT", "KOD");
+    client("000003", "clinique élysée", "PEV");
+    client("000004", "CLINIQUE ELYSA", "PEV");
+    open();
+    const struct {
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {"établissement", {"000002", "000001"}},
+        {"ÉTABLISSEMENT", {"000002", "000001"}},
+        {"cliniqueé", {}},
+        {"%élysée", {"000003", "000001"}},
+        {"%ELYSEE", {"000003", "000001"}},
+        {"%Élys", {"000004", "000003", "000001"}},
+        {"%élysées", {}},
+    };
+    for (const auto& c : cases) {
+        type_into(w, QStringLiteral("selnom"), QString::fromUtf8(c.typed));
+        EXPECT_EQ(listed(), c.found) << c.typed;
+    }
+}
+
 TEST_F(ClientWindow, ARestrictedProfileCreatesInItsZoneAndSeesOnlyIt) {
     zoneDatabase(QStringLiteral("KOD"));
     client("000001", "EN PEV", "PEV");

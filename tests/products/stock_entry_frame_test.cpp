@@ -97,6 +97,68 @@ TEST_F(FrameTest, FullEntryCreatesTheUnits) {
     EXPECT_EQ(text("Txtrefstk"), QString());
 }
 
+// The order date refuses only what was typed: with no order number an order date left empty
+// is no fault and the entry goes on to the lot; an order number without its date, or a date
+// that is none or falls after the delivery, is refused with the focus kept on the date.
+TEST_F(FrameTest, TheOrderDateRefusesOnlyWhatWasTyped) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+    const struct {
+        const char* number;
+        QString date;
+        bool refused;
+    } cases[] = {
+        {"", QString(), false}, {"", today, false}, {"CDE7", today, false},
+        {"CDE7", QString(), true}, {"", tomorrow, true}, {"", QStringLiteral("31/02/2026"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.date.toStdString());
+        frame_ = std::make_unique<products::ProgesEntryFrame>(nullptr);
+        frame_->show();
+        frame_->start();
+        type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("HAN-CUP-52"));
+        type_into(w(), QStringLiteral("txtdepstk"), QStringLiteral("001"));
+        type_into(w(), QStringLiteral("Txtnumpro"), QStringLiteral("1"));
+        type_into(w(), QStringLiteral("Txtnlivstk"), QStringLiteral("BL9"));
+        type_into(w(), QStringLiteral("Mskdlivstk"), today);
+        type_into(w(), QStringLiteral("Mskdlvstk"), today);
+        type_into(w(), QStringLiteral("txtncdestk"), QString::fromLatin1(c.number));
+        messages_->clear();
+        type_into(w(), QStringLiteral("Mskdcdestk"), c.date);
+        EXPECT_EQ(messages_->texts().contains(QStringLiteral("date commande invalide")), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w(), QStringLiteral("Mskdcdestk")));
+            continue;
+        }
+        type_into(w(), QStringLiteral("Txtfoustk"), QStringLiteral("1"));
+        type_into(w(), QStringLiteral("Txtpacstk"), QStringLiteral("410,5"));
+        EXPECT_TRUE(messages_->texts().isEmpty()) << messages_->texts().join(" | ").toStdString();
+        EXPECT_TRUE(shown("Frame18"));
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w(), QStringLiteral("txtlotartstk")));
+    }
+}
+
+// An article that no supplier price names shows its empty supplier list with the reason; one
+// that has prices lists them without it.
+TEST_F(FrameTest, AnArticleWithoutSupplierPricesSaysWhyTheListIsEmpty) {
+    inst_->open(QStringLiteral("fouach.mdb"))
+        .execute(QStringLiteral("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_pa) "
+                                "values ('GEN-ROT-35', '000001', 'HANCHE SA', 'HS-35', 120)"));
+    type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("HAN-CUP-52"));
+    ASSERT_TRUE(shown("DBGrid11"));
+    EXPECT_EQ(find<QTableWidget>(w(), QStringLiteral("DBGrid11"))->rowCount(), 0);
+    ASSERT_TRUE(shown("lblfouach"));
+    EXPECT_EQ(text("lblfouach"), QStringLiteral("Aucun prix fournisseur n'est enregistré pour cette référence : la liste "
+                                                "des fournisseurs est vide."));
+    click(w(), QStringLiteral("Cmdabandon"));
+    frame_ = std::make_unique<products::ProgesEntryFrame>(nullptr);
+    frame_->show();
+    frame_->start();
+    type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("GEN-ROT-35"));
+    EXPECT_EQ(find<QTableWidget>(w(), QStringLiteral("DBGrid11"))->rowCount(), 1);
+    EXPECT_FALSE(shown("lblfouach"));
+}
+
 // The supplier list, by its button or for an unknown code, reads the fields of the supplier
 // file and lists every supplier with its address and town.
 TEST_F(FrameTest, TheSupplierListOpensByItsButtonAndForAnUnknownCode) {

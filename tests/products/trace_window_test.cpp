@@ -37,7 +37,7 @@ TEST_F(TraceTest, SummaryOfTheMainOfficeKeepsEachFileApartAndDrillsDown) {
     EXPECT_TRUE(shown("DBGrid13_caption"));
     EXPECT_EQ(c<QLabel>("DBGrid13_caption")->text(), "Récapitulatif par N° lot + N° Stérilisation");
     EXPECT_FALSE(shown("DBGrid14_caption"));
-    EXPECT_EQ(c<QGroupBox>("Frame02")->title(), "Tracabilité de la référence : " + kRef + "COTYLE D52");
+    EXPECT_EQ(c<QGroupBox>("Frame02")->title(), "Tracabilité de la référence : " + kRef + " COTYLE D52");
     // The zones' clinics' units are found too; the archived unit without a document date is
     // left out.
     EXPECT_EQ(rows("DBGrid13", kSummary),

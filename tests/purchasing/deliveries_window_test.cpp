@@ -141,6 +141,33 @@ TEST_F(DeliveryWindow, TheExpiryIsTypedIntoItsMonthMask) {
     EXPECT_EQ(units("T100", "dat_per").size(), 4);
 }
 
+// By the keyboard: an expiry month typed and left by Tab goes on to "Valider"; a month that is
+// none is refused with its message and the focus kept in the box, never emptied in silence.
+TEST_F(DeliveryWindow, TabFromTheExpiryGoesToValiderAndABadMonthIsSaid) {
+    order("000505", {{"T100", 5}});
+    openDelivery();
+    chooseAndValidate("505", "BL-5", "15/03/2024");
+    pickLine("T100");
+    type_into(lw, "txtdepstk", "001");
+    type_into(lw, "txtqteliv", "1");
+    type_into(lw, "Txtpa", "15");
+    type_into(lw, "txtlotartstk", "LOT-T");
+    for (const char* bad : {"132028", "002028", "1320", "0"}) {
+        SCOPED_TRACE(bad);
+        messages->clear();
+        type_and_tab(lw, "txtdperstk", bad);
+        EXPECT_EQ(messages->texts(), QStringList{"date péremption incorrecte"});
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(lw, "txtdperstk"));
+    }
+    messages->clear();
+    type_and_tab(lw, "txtdperstk", "052029");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(ltext("txtdperstk"), "05/2029");
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(lw, "Cmdcrepro"));
+    press_key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(units("T100", "dat_per"), QStringList{"2029/05"});
+}
+
 TEST_F(DeliveryWindow, AnOrderForAClientOrderSetsItsUnitsApartInTheMainDepot) {
     order("000501", {{"T100", 2}}, "000777");
     openDelivery();
@@ -329,7 +356,7 @@ TEST_F(DeliveryWindow, ALineIsDoneWithTabAndReturnOnly) {
         const char* typed;
         const char* next;
     } walk[] = {{"2", "Txtpa"},           {"15", "txtdepstk"}, {"001", "txtlotartstk"},
-                {"LOT-K", "txtdperstk"}, {"052030", "txtindste"}, {"", "Cmdcrepro"}};
+                {"LOT-K", "txtindste"},  {"", "txtdperstk"},   {"052030", "Cmdcrepro"}};
     for (const auto& step : walk) {
         typed(QString::fromLatin1(step.typed));
         key(Qt::Key_Tab);

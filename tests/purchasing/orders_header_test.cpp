@@ -16,7 +16,8 @@ QStringList gridColumn(ui::DataGrid* g, const QString& field) {
 TEST_F(OrderHeader, TheSupplierIsFoundByTheStartOfItsNameOrPickedFromTheList) {
     open();
     click(w, "cmdajout");
-    EXPECT_EQ(text("Mskdatf"), "__/__/____");
+    // A new order is dated today as soon as it is created.
+    EXPECT_EQ(text("Mskdatf"), QDate::currentDate().toString("dd/MM/yyyy"));
     type_into(w, "txtnom", "zim");
     auto* suppliers = find<ui::DataGrid>(w, "DBGrid3");
     ASSERT_TRUE(shown("DBGrid3"));

@@ -48,6 +48,21 @@ protected:
     }
 };
 
+// A new card left by its cancel arrow before it was saved asks nothing (there is no
+// reservation whose requests could be printed) and writes nothing; the list is back.
+TEST_F(ResaWindow, ANewCardCancelledBeforeItsSaveAsksNoPrintQuestion) {
+    click(w, "cmdajout1");
+    ASSERT_TRUE(frame("Frame1")->isVisible());
+    type_into(w, "Mskdate", today());
+    type_into(w, "txtnom_emet", "DR MARTIN");
+    messages->clear();
+    click(w, "cmdannule");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_FALSE(frame("Frame1")->isVisible());
+    EXPECT_TRUE(grid("DBGrid2")->isVisible());
+    EXPECT_EQ(field("select count(*) from strresa"), "0");
+}
+
 TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
     EXPECT_EQ(w->windowTitle(), "Gestion des réservations");
     EXPECT_EQ(grid("DBGrid2")->rowCountShown(), 0);
@@ -362,13 +377,14 @@ TEST_F(ResaWindow, TheCardsChecksRefuseBeforeAnythingIsWritten) {
     EXPECT_TRUE(messages->last().contains("tranche de numéros de la zone")) << messages->last().toStdString();
     EXPECT_EQ(field("select count(*) from strresa"), "0");
     EXPECT_EQ(counter("numerotation_res_KOD.mdb"), "20999999");
-    // A missing counter row: both refusals and the card left.
+    // A missing counter row: both refusals and the card left, with no print question for a
+    // reservation that was never saved.
     inst->open("numerotation_res_KOD.mdb").execute("delete from strnumero");
     click(w, "cmdvalide");
     const QStringList t = messages->texts();
-    ASSERT_GE(t.size(), 3);
-    EXPECT_EQ(t[t.size() - 3], "la numérotation des réservations n'est pas paramétrée");
-    EXPECT_EQ(t[t.size() - 2], "Opération abandonnée");
+    ASSERT_GE(t.size(), 2);
+    EXPECT_EQ(t[t.size() - 2], "la numérotation des réservations n'est pas paramétrée");
+    EXPECT_EQ(t[t.size() - 1], "Opération abandonnée");
     EXPECT_EQ(field("select count(*) from strresa"), "0");
 }
 

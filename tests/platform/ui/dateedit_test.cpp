@@ -193,7 +193,7 @@ TEST(DateEdit, AnImpossibleDateIsRefusedWhenItsBoxIsLeftWhereAsked) {
 
 // Entering an empty box, however the focus comes, puts the cursor at its first position: the
 // digits typed next fill the date instead of falling off the end of the mask. A box holding a
-// date keeps where the click put the cursor.
+// date is selected whole, however it is entered.
 TEST(DateEdit, AnEmptyBoxEnteredByTabClickOrFirstFocusTakesTheDigitsFromItsStart) {
     QWidget window;
     auto* before = new QLineEdit(&window);
@@ -236,39 +236,125 @@ TEST(DateEdit, AnEmptyBoxEnteredByTabClickOrFirstFocusTakesTheDigitsFromItsStart
         QTest::keyClicks(month, "032027");
         EXPECT_EQ(month->text(), "03/2027");
     }
-    // A date already there: the click places the cursor where it fell (a digit overtyped).
+    // A date already there, entered by a click at any place, by Tab or by the program, is
+    // selected whole: the date typed replaces it, with no digit of the old one left in it. A
+    // second click, in the box that has the focus, places the cursor for a change inside.
+    const struct {
+        const char* how;
+        std::function<void(QLineEdit*)> enter;
+    } filled[] = {
+        {"Tab", [&](QLineEdit* box) { QTest::keyClick(before, Qt::Key_Tab); if (box == month) QTest::keyClick(date, Qt::Key_Tab); }},
+        {"a click on its first digit", [&](QLineEdit* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }},
+        {"a click in its middle", [&](QLineEdit* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 3, box->height() / 2)); }},
+        {"a click beyond the mask", [&](QLineEdit* box) { QTest::mouseClick(box, Qt::LeftButton, {}, right_end(box)); }},
+        {"a focus set by the program", [](QLineEdit* box) { box->setFocus(); }},
+    };
+    for (const auto& way : filled) {
+        SCOPED_TRACE(way.how);
+        away();
+        date->setText("29/12/2026");
+        way.enter(date);
+        QApplication::processEvents();
+        ASSERT_TRUE(date->hasFocus());
+        EXPECT_EQ(date->selectedText(), date->displayText());
+        QTest::keyClicks(date, "30122026");
+        EXPECT_EQ(date->text(), "30/12/2026");
+
+        away();
+        month->setText("05/2027");
+        way.enter(month);
+        QApplication::processEvents();
+        ASSERT_TRUE(month->hasFocus());
+        QTest::keyClicks(month, "082028");
+        EXPECT_EQ(month->text(), "08/2028");
+    }
     away();
     date->setText("15/03/2024");
     QTest::mouseClick(date, Qt::LeftButton, {}, right_end(date));
+    QTest::mouseClick(date, Qt::LeftButton, {}, right_end(date));
+    EXPECT_FALSE(date->hasSelectedText());
     EXPECT_GT(date->cursorPosition(), 0);
 }
 
-// An hour box of its own mask: a click in the middle or beyond the mask of the empty box, and
-// the digits typed fill it from its first place; an hour already there keeps the click's place.
-TEST(MaskedBox, AClickInAnEmptyHourBoxStartsAtItsFirstFreePlace) {
+// A date typed whole whose year lies more than 20 years from today's is refused as soon as its
+// last digit is typed, naming the box, and left selected so that the next date typed replaces
+// it; it is no valid date for the window that reads it. A year within 20 years is taken.
+TEST(DateEdit, AYearMoreThanTwentyYearsFromTodayIsRefusedNamingTheBox) {
+    kv::test::ScriptedMessages msgs;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* label = new QLabel("Date de livraison :", &window);
+    auto* date = new DateEdit(&window);
+    label->setBuddy(date);
+    layout->addWidget(label);
+    layout->addWidget(date);
+    window.show();
+    const int year = QDate::currentDate().year();
+    const struct {
+        int year;
+        bool refused;
+    } cases[] = {{2812, true}, {3012, true}, {year + 21, true}, {year - 21, true},
+                 {year + 20, false}, {year - 20, false}, {year, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        msgs.clear();
+        kv::test::focus_on(date);
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("2812%1").arg(c.year));
+        EXPECT_EQ(date->text(), QStringLiteral("28/12/%1").arg(c.year));
+        EXPECT_EQ(date->isValidDate(), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Date invalide (Date de livraison) : l'année %1 est à "
+                                                               "plus de 20 ans d'aujourd'hui.").arg(c.year)});
+            EXPECT_EQ(date->selectedText(), date->displayText());
+        } else {
+            EXPECT_TRUE(msgs.texts().isEmpty());
+        }
+    }
+}
+
+// An hour box, empty or filled, entered by a click at any place: digits typed into the empty
+// box fill it from its first place; an hour the program put in the box as the focus came (the
+// current time) is selected whole and replaced by what is typed. A second click places the
+// cursor where it falls.
+TEST(MaskedBox, AClickInAnHourBoxTakesTheTypedHourWholeEmptyOrFilled) {
     QWidget window;
     auto* before = new QLineEdit(&window);
     before->setGeometry(0, 0, 120, 24);
     window.resize(200, 100);
     window.show();
+    // The current time put in the box when it gets the focus, as the windows do.
+    struct FillOnFocus : QObject {
+        QString now;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn && !now.isEmpty() && static_cast<QLineEdit*>(o)->displayText() == "__:__")
+                static_cast<QLineEdit*>(o)->setText(now);
+            return false;
+        }
+    } fill;
     for (const char* mask : {"99:99;_", "00:00;_"}) {
         SCOPED_TRACE(mask);
-        auto* hour = new QLineEdit(&window);
-        hour->setInputMask(QString::fromLatin1(mask));
+        auto* hour = new kv::ui::MaskedEdit(QString::fromLatin1(mask), &window);
         hour->setGeometry(0, 30, 160, 24);
         hour->show();
-        kv::ui::start_at_first_free_place(hour);
-        for (const QPoint at : {QPoint(hour->width() / 2, hour->height() / 2), QPoint(hour->width() - 3, hour->height() / 2)}) {
-            kv::test::focus_on(before);
-            hour->clear();
-            QTest::mouseClick(hour, Qt::LeftButton, {}, at);
-            ASSERT_TRUE(hour->hasFocus());
-            QTest::keyClicks(hour, "1030");
-            EXPECT_EQ(hour->text(), "10:30");
+        hour->installEventFilter(&fill);
+        for (const char* now : {"", "12:44"}) {
+            fill.now = QString::fromLatin1(now);
+            for (const QPoint at : {QPoint(4, hour->height() / 2), QPoint(hour->width() / 2, hour->height() / 2),
+                                    QPoint(hour->width() - 3, hour->height() / 2)}) {
+                SCOPED_TRACE(now);
+                kv::test::focus_on(before);
+                hour->clear();
+                QTest::mouseClick(hour, Qt::LeftButton, {}, at);
+                ASSERT_TRUE(hour->hasFocus());
+                QTest::keyClicks(hour, "1015");
+                EXPECT_EQ(hour->text(), "10:15");
+            }
         }
-        kv::test::focus_on(before);
         QTest::mouseClick(hour, Qt::LeftButton, {}, QPoint(hour->width() - 3, hour->height() / 2));
+        EXPECT_FALSE(hour->hasSelectedText());
         EXPECT_GT(hour->cursorPosition(), 0);
+        hour->removeEventFilter(&fill);
         delete hour;
     }
 }
