@@ -384,7 +384,7 @@ bool QV_trsfac::leave_held_invoices(std::vector<InvoiceKey>& invoices) {
     if (live.empty()) return false;
     bool left = false;
     for (auto it = invoices.begin(); it != invoices.end();) {
-        const auto holder = data::entry_held_elsewhere(live, it->no);
+        const auto holder = data::entry_held_elsewhere(live, {data::entry_kinds::invoice, it->no});
         if (!holder) {
             ++it;
             continue;

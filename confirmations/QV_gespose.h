@@ -12,6 +12,7 @@
 
 #include "confirmations/pose_store.h"
 #include "platform/db/db.h"
+#include "shell/desk_entry.h"
 
 #include <QWidget>
 #include <functional>
@@ -155,6 +156,14 @@ private:
     void cmdsup_Click();
     void Cmdsuplig_Click();
     PoseDeletion deletion() const;
+    // The record of the confirmation this desk types (a new one once its header is written, a
+    // stored one opened for change): false, the user told why, when it cannot be written.
+    bool recordEntry(const QString& no);
+    void endEntry();
+    DeskEntry entry_;
+    // The other live desk that has this confirmation of the window's file in entry, told to the
+    // user with what is not done; false when none has.
+    bool heldElsewhere(const QString& no, const QString& notDone);
 
     // Line entry, article and supplier lookups (gespose_lines.cpp).
     void Cmdajoutlig_Click();

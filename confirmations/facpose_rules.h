@@ -122,6 +122,9 @@ LineAmounts pose_line_amounts(double listPrice, double discount, double qte, con
 
 struct InvoicingRun {
     QString dataFolder;
+    // The installation's folder, where the desks record the confirmations they type: one that a
+    // live desk other than this one has in entry is left out and named. Empty: none looked for.
+    QString programFolder;
     QString confirmationsPath, productsPath;  // of the zone chosen, or the company's
     QString numberingZone;                    // "" for the company's counter
     QString invoiceDate;                      // "dd/mm/yyyy", a valid date

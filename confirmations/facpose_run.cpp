@@ -2,6 +2,7 @@
 #include "confirmations/facpose_rules.h"
 
 #include "confirmations/pose_store.h"
+#include "data/entries_in_progress.h"
 #include "data/numbering.h"
 #include "platform/ui/progress.h"
 
@@ -228,11 +229,21 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         if (run.checkpoint) run.checkpoint(QString::fromLatin1(name), no);
     };
 
+    // The confirmations other live desks are typing, read once for the run: each is left out
+    // and named, and its desk's next line is refused once another run invoiced it.
+    const std::vector<data::EntryInProgress> held =
+        run.programFolder.isEmpty() ? std::vector<data::EntryInProgress>{} : data::entries_held_elsewhere(run.programFolder);
+    const QString fileZone = confirmations_file_zone(run.confirmationsPath);
+
     ui::Progress progress(QStringLiteral("Facturation des confirmations"), static_cast<int>(keys.size()));
     const QString invoicedElsewhere = QStringLiteral(" a été facturée par un autre poste.");
     const QString deletedElsewhere = QStringLiteral(" a été supprimée par un autre poste : elle n'est pas facturée.");
     for (const PoseKey& key : keys) {
         const ui::Progress::Step counted(progress);
+        if (const auto desk = data::entry_held_elsewhere(held, {data::entry_kinds::placement, key.no, fileZone})) {
+            say(data::entry_held_text(*desk) + QStringLiteral(" : elle n'est pas facturée."));
+            continue;
+        }
         // Invoiced or deleted by another desk since the selection: said once, and its units
         // (now sold, or back in stock) are not looked for line by line. One read tells both:
         // 0 gone, 2 invoiced.

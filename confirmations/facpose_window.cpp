@@ -305,6 +305,7 @@ void QV_facpose::genere_factures() {
     GlobalContext& g = gv();
     InvoicingRun run;
     run.dataFolder = g.chemin_data;
+    run.programFolder = g.chemin_app;
     run.confirmationsPath = confirmationsPath;
     run.productsPath = productsPath;
     run.numberingZone = numberingZone_;

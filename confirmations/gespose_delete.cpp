@@ -32,7 +32,10 @@ void QV_gespose::cmdsup_Click() {
         ui::inform(QStringLiteral("Cette confirmation de pose a été facturée, impossible de la supprimer"));
         return;
     }
+    if (heldElsewhere(txtno->text(), QStringLiteral("elle n'est pas supprimée."))) return;
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette confirmaton de pose ? "))) return;
+    // Asked again once answered: another desk may have started typing it meanwhile.
+    if (heldElsewhere(txtno->text(), QStringLiteral("elle n'est pas supprimée."))) return;
     ui::busy_pointer();
     const QStringList refusals =
         delete_confirmation(deletion(), txtaa->text(), txtno->text());

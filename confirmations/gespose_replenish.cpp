@@ -25,6 +25,8 @@ void QV_gespose::Cmdquitlig_Click() {
 }
 
 void QV_gespose::termine_confirmation() {
+    // Its lines are done: the confirmation is no longer being typed at this desk.
+    endEntry();
     copyFlags();
     const QString no = txtno->text(), aa = txtaa->text();
     const int lines = Db1.scalar(QStringLiteral("select count(*) from strcdel where fac_no = ? and fac_aa = ? and "

@@ -101,6 +101,16 @@ void QV_gespose::cmdvalide_Click() {
         }
         txtno->setText(h.no);
         txtaa->setText(h.aa);
+        // A desk that cannot record its entry does not start it: the header just written goes.
+        if (!recordEntry(h.no)) {
+            ui::default_pointer();
+            db::in_transaction(Db1, [&] {
+                Db1.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {h.no, h.aa});
+                Db1.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {h.no, h.aa});
+            });
+            cmdannule_Click();
+            return;
+        }
     } else if (update_header(Db1, h) == 0) {
         // Its clinic's zone change took the confirmation to another zone's file meanwhile.
         ui::default_pointer();
@@ -126,6 +136,7 @@ void QV_gespose::toLineEntry() {
 
 void QV_gespose::cmdannule_Click() {
     if (!entryWindow()) return;
+    endEntry();
     efface_saisie();
     // Nothing of the abandoned entry was written: the window goes back to its own files.
     if (modAjout) backToHomeFiles();

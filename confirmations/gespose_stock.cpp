@@ -74,9 +74,13 @@ void QV_gespose::cmdval_stk_Click() {
         focusTo(stk_pa);
         return;
     }
-    // No unit is created in a file the confirmation has left (its clinic changed zone meanwhile).
-    if (!header_in_file(Db1, QStringLiteral("main"), txtaa->text(), txtno->text())) {
-        ui::inform(moved_confirmation_text(txtno->text(), QStringLiteral("Les produits ne sont pas créés.")));
+    // No unit is created in a file the confirmation has left (its clinic changed zone meanwhile),
+    // nor for a confirmation another desk invoiced meanwhile.
+    const HeaderState header = header_state(Db1, QStringLiteral("main"), txtaa->text(), txtno->text());
+    if (!header.found || header.invoiced) {
+        const QString refused = QStringLiteral("Les produits ne sont pas créés.");
+        ui::inform(header.found ? invoiced_confirmation_text(txtno->text(), header.invoice, refused)
+                                : moved_confirmation_text(txtno->text(), refused));
         Frame5->hide();
         cmdAnnlig_Click();
         return;

@@ -90,6 +90,8 @@ void QV_gespose::enregistre_ligne() {
     if (r.status == LineSave::Status::Saved) createdUnits_.clear();
     if (r.status == LineSave::Status::Moved)
         ui::inform(moved_confirmation_text(line.no, QStringLiteral("La ligne n'est pas enregistrée.")));
+    else if (r.status == LineSave::Status::Invoiced)
+        ui::inform(invoiced_confirmation_text(line.no, r.invoice, QStringLiteral("La ligne n'est pas enregistrée.")));
     else if (r.status == LineSave::Status::NoUnit)
         ui::inform(QStringLiteral("Il n'y a plus de produits pour cette référence en dépot - traitement de cette ligne "
                                   "abandonnée"));

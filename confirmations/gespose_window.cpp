@@ -9,6 +9,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
+#include "shell/desk_entry.h"
 #include "shell/window_registry.h"
 
 #include <QCloseEvent>
@@ -49,6 +50,17 @@ QV_gespose::QV_gespose(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind
 }
 
 QV_gespose::~QV_gespose() = default;
+
+bool QV_gespose::recordEntry(const QString& no) {
+    return entry_.record({data::entry_kinds::placement, no, confirmations_file_zone(files_.confirmations)});
+}
+
+void QV_gespose::endEntry() { entry_.end(); }
+
+bool QV_gespose::heldElsewhere(const QString& no, const QString& notDone) {
+    return held_at_another_desk({data::entry_kinds::placement, no, confirmations_file_zone(files_.confirmations)},
+                                notDone);
+}
 
 bool QV_gespose::openDatabases(const QString& zone) {
     const GlobalContext& g = gv();
@@ -217,6 +229,9 @@ void QV_gespose::CmdModifier_Click() {
         ui::inform(QStringLiteral("Document facturé non modifiable"));
         return;
     }
+    // Typed at another desk: it is not changed here.
+    if (heldElsewhere(txtno->text(), QStringLiteral("elle n'est pas modifiable ici."))) return;
+    if (!recordEntry(txtno->text())) return;
     setFlags(false, true);
     copyFlags();
     Frment->show();

@@ -93,6 +93,12 @@ PoseFiles pose_files(const db::Database& mondrel, const QString& dataFolder, con
     return f;
 }
 
+QString confirmations_file_zone(const QString& confirmationsPath) {
+    static const QRegularExpression re(QStringLiteral("^cdekstr_(.+)\\.mdb$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(QFileInfo(confirmationsPath).fileName());
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
 bool ensure_invoice_number_field(const db::Database& confirmations) {
     if (confirmations.tableDef(QStringLiteral("strcdee")).hasField(QStringLiteral("numero_fac"))) return false;
     db::in_transaction(confirmations, [&] {
@@ -328,6 +334,30 @@ bool header_in_file(const db::Database& connection, const QString& schema, const
         .toInt() > 0;
 }
 
+HeaderState header_state(const db::Database& connection, const QString& schema, const QString& aa, const QString& no) {
+    HeaderState state;
+    db::Recordset rs = connection.openRecordset(
+        QStringLiteral("select fac_cpt, numero_fac from %1.strcdee where fac_aa = ? and fac_no = ? and fac_lg = 'ENT' "
+                       "order by rowid")
+            .arg(schema),
+        {aa, no});
+    for (; !rs.eof(); rs.moveNext()) {
+        state.found = true;
+        if (rs.text("fac_cpt") == QLatin1String("T")) {
+            state.invoiced = true;
+            state.invoice = rs.text("numero_fac");
+        }
+    }
+    return state;
+}
+
+QString invoiced_confirmation_text(const QString& no, const QString& invoice, const QString& refused) {
+    const QString number = invoice.isEmpty() || invoice == QLatin1String("000000")
+                               ? QString()
+                               : QStringLiteral(" (facture N° %1)").arg(invoice);
+    return QStringLiteral("La confirmation N° %1 a été facturée entre-temps%2. %3").arg(no, number, refused);
+}
+
 QString moved_confirmation_text(const QString& no, const QString& refused) {
     return QStringLiteral("La confirmation N° %1 n'est plus dans ce fichier : sa clinique a changé de zone "
                           "entre-temps. %2")
@@ -350,13 +380,15 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
     PoseRow row;
     pose_line_row(row, line);
     // A zone change of the clinic may have moved the confirmation to another zone's file since
-    // the window opened it: a line is written only under its header, read in the transaction
-    // that writes it.
+    // the window opened it, or another desk invoiced it: a line is written only under its
+    // header still awaiting invoicing, read in the transaction that writes it.
     if (line.ref == kPoseText) {
         db::Database c = db::Database::open(confirmationsPath);
         db::in_transaction(c, [&] {
-            if (!header_in_file(c, QStringLiteral("main"), line.aa, line.no)) {
-                result.status = LineSave::Status::Moved;
+            const HeaderState header = header_state(c, QStringLiteral("main"), line.aa, line.no);
+            if (!header.found || header.invoiced) {
+                result.status = header.found ? LineSave::Status::Invoiced : LineSave::Status::Moved;
+                result.invoice = header.invoice;
                 return;
             }
             c.execute(row.insert(QStringLiteral("strcdel")), row.values);
@@ -383,8 +415,12 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
     }
     sql += QStringLiteral(" order by rowid");
     db::in_transaction(p, [&] {
-        if (!header_in_file(p, cdp.name(), line.aa, line.no)) {
-            result.status = LineSave::Status::Moved;
+        // Invoiced at another desk meanwhile: its units are sold on that invoice, and a line
+        // under it would never be billed.
+        const HeaderState header = header_state(p, cdp.name(), line.aa, line.no);
+        if (!header.found || header.invoiced) {
+            result.status = header.found ? LineSave::Status::Invoiced : LineSave::Status::Moved;
+            result.invoice = header.invoice;
             return;
         }
         QList<qint64> units;

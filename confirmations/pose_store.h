@@ -38,6 +38,10 @@ struct PoseFiles {
 };
 PoseFiles pose_files(const db::Database& mondrel, const QString& dataFolder, const QString& zone);
 
+// What names a confirmations file among the others in the records of the entries in progress:
+// the zone of "cdekstr_<zone>.mdb", empty for the main files ("cdekstr.mdb").
+QString confirmations_file_zone(const QString& confirmationsPath);
+
 // Adds `numero_fac` (text 6, empty allowed, not required) to the headers of a confirmation
 // database that lacks it and writes "000000" into every existing header, in one transaction.
 // Returns true when the field was added.
@@ -106,6 +110,16 @@ int update_header(const db::Database& confirmations, const PoseHeader& h);
 // Whether the header of the confirmation (year, number) stands in the confirmations database
 // (its schema on a connection: "main", or the name it is attached under).
 bool header_in_file(const db::Database& connection, const QString& schema, const QString& aa, const QString& no);
+// What the header of the confirmation (year, number) is in that file: there or not, and
+// invoiced ("T", with its invoice's number) or not.
+struct HeaderState {
+    bool found = false, invoiced = false;
+    QString invoice;
+};
+HeaderState header_state(const db::Database& connection, const QString& schema, const QString& aa, const QString& no);
+// The refusal of a write under a confirmation another desk invoiced meanwhile; `refused` says
+// what is not written.
+QString invoiced_confirmation_text(const QString& no, const QString& invoice, const QString& refused);
 // The refusal of a write under a confirmation that is no longer in the window's file: a zone
 // change of its clinic moved it, with its units, while the window had it open. `refused` says
 // what is not written ("La ligne n'est pas enregistrée.").
@@ -138,14 +152,16 @@ struct UnitGroup {
 };
 
 struct LineSave {
-    // Moved: the confirmation's header is no longer in the file (moved_confirmation_text).
-    enum class Status { Saved, NoUnit, TooFew, Moved } status = Status::Saved;
+    // Moved: the confirmation's header is no longer in the file (moved_confirmation_text);
+    // Invoiced: it was invoiced meanwhile (invoiced_confirmation_text, with its invoice).
+    enum class Status { Saved, NoUnit, TooFew, Moved, Invoiced } status = Status::Saved;
     int found = 0;  // available units of the group
+    QString invoice;
 };
 // Writes the line and marks its quantity of units of the group placed, in one transaction:
 // all of it or nothing. The quantity of an article line must be a whole number of at least 1
-// (db::DbError InvalidArgument otherwise). A line whose header is no longer in the file (checked
-// in that transaction) writes nothing and places no unit.
+// (db::DbError InvalidArgument otherwise). A line whose header is no longer in the file, or is
+// invoiced (checked in that transaction), writes nothing and places no unit.
 LineSave save_line(const QString& confirmationsPath, const QString& productsPath, const PoseLine& line,
                    const UnitGroup& group, const QString& companyCode, const QString& companyName);
 

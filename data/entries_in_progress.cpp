@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv::data {
@@ -20,6 +22,7 @@ namespace {
 const QString kEntries = QStringLiteral("saisies_en_cours");
 const QString kNumber = QStringLiteral("numero");
 const QString kKind = QStringLiteral("type");
+const QString kDocFile = QStringLiteral("fichier");
 const QString kHost = QStringLiteral("poste");
 const QString kPid = QStringLiteral("processus");
 const QString kSince = QStringLiteral("depuis");
@@ -41,6 +44,25 @@ QString file_part(const QString& name) {
 
 QString records_folder(const QString& programFolder) { return QDir(programFolder).filePath(kEntries); }
 
+// The kind that names a document's numbering: an invoice and a credit note are one sequence,
+// a consignment note and its credit another; a record without kind is an invoice's.
+QString numbering_kind(const QString& kind) {
+    const QString k = kind.trimmed();
+    if (k.isEmpty() || k == entry_kinds::creditNote) return entry_kinds::invoice;
+    if (k == QLatin1String("AVG")) return QStringLiteral("CSG");
+    return k;
+}
+
+// The desk that types a kind: one window types every client document, each other kind has
+// its own. A process keeps one record per desk.
+QString desk_of(const QString& kind) {
+    const QString k = numbering_kind(kind);
+    for (const QString& own : {entry_kinds::placement, entry_kinds::supplierOrder, entry_kinds::supplierDelivery,
+                               entry_kinds::returnNote})
+        if (k == own) return own;
+    return QStringLiteral("DOC");
+}
+
 // A process's record, named with its document: each new document's record is a new file, put
 // in place without replacing another, and the process's earlier one goes after it.
 QString record_prefix(const QString& programFolder, const QString& userFolder, const QString& host, qint64 pid) {
@@ -53,14 +75,48 @@ bool read_record_file(const QString& path, EntryInProgress& e);
 // Removes the records of that process but the one named keep. The file names of two desks may
 // begin alike (workstation "pc", process 12 and workstation "pc-12", process 7): a file goes
 // only when the record it holds is that very process's.
-void remove_records(const QString& prefix, const QString& host, qint64 pid, const QString& keep = QString()) {
+void remove_records(const QString& prefix, const QString& host, qint64 pid, const QString& desk,
+                    const QString& keep = QString()) {
     const QFileInfo p(prefix);
     const QDir folder = p.absoluteDir();
-    for (const QString& name : folder.entryList({p.fileName() + QLatin1Char('*')}, QDir::Files)) {
+    for (const QString& name : folder.entryList({p.fileName() + QLatin1Char('*')}, QDir::Files | QDir::NoSymLinks)) {
         const QString path = folder.filePath(name);
         EntryInProgress e;
-        if (path != keep && read_record_file(path, e) && e.host == host && e.pid == pid) QFile::remove(path);
+        if (path != keep && read_record_file(path, e) && e.host == host && e.pid == pid && desk_of(e.kind) == desk)
+            QFile::remove(path);
     }
+}
+
+// A folder of the records as it stands: absent, a folder, or something else in its way (a
+// symbolic link is never followed: the records would land in another folder than this
+// installation's).
+enum class FolderState { Absent, Folder, Link, Other };
+FolderState folder_state(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return FolderState::Absent;
+    if (S_ISLNK(st.st_mode)) return FolderState::Link;
+    return S_ISDIR(st.st_mode) ? FolderState::Folder : FolderState::Other;
+}
+
+// Why a record could not be written, in French, from the system's error.
+QString write_reason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("accès refusé");
+    case EROFS: return QStringLiteral("disque en lecture seule");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("disque plein");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("dossier introuvable");
+    default: return QStringLiteral("écriture impossible");
+    }
+}
+
+EntryWrite refused(const QString& userFolder, const QString& reason) {
+    return {false, QStringLiteral("La saisie en cours ne peut pas être enregistrée dans le dossier « %1/%2 » du "
+                                  "programme (%3) : le document n'est pas commencé, car les autres postes ne "
+                                  "sauraient pas qu'il est en cours de saisie ici.")
+                       .arg(kEntries, file_part(userFolder), reason)};
 }
 
 QString settings_group(const QString& userFolder, const QString& host, qint64 pid) {
@@ -91,6 +147,7 @@ bool read_record_file(const QString& path, EntryInProgress& e) {
     e.userFolder = values.value(kUserFolder);
     e.number = values.value(kNumber);
     e.kind = values.value(kKind);
+    e.docFile = values.value(kDocFile);
     e.host = values.value(kHost);
     e.pid = values.value(kPid).toLongLong();
     e.since = values.value(kSince).toLongLong();
@@ -103,16 +160,21 @@ bool read_record_file(const QString& path, EntryInProgress& e) {
 // The records kept in files, of one user folder or (empty) of every one.
 void read_record_files(const QString& programFolder, const QString& userFolder, std::vector<EntryInProgress>& out) {
     const QDir root(records_folder(programFolder));
-    const QStringList folders = userFolder.isEmpty() ? root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
-                                                     : QStringList{file_part(userFolder)};
-    for (const QString& folder : folders)
-        for (const QFileInfo& fi : QDir(root.filePath(folder)).entryInfoList(QDir::Files, QDir::Name)) {
+    // A folder that is a symbolic link holds no record of this installation: never followed.
+    if (folder_state(root.path()) != FolderState::Folder) return;
+    const QStringList folders = userFolder.isEmpty()
+                                    ? root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)
+                                    : QStringList{file_part(userFolder)};
+    for (const QString& folder : folders) {
+        if (folder_state(root.filePath(folder)) != FolderState::Folder) continue;
+        for (const QFileInfo& fi : QDir(root.filePath(folder)).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name)) {
             if (fi.fileName().contains(QLatin1Char('.'))) continue;  // a record being written
             EntryInProgress e;
             if (!read_record_file(fi.filePath(), e) || (!userFolder.isEmpty() && e.userFolder != userFolder)) continue;
             e.live = entry_live(e);
             out.push_back(e);
         }
+    }
 }
 
 // The records of the earlier forms, among the settings, of one user folder.
@@ -161,24 +223,37 @@ QStringList settings_user_folders(QSettings& s) {
 
 bool EntryInProgress::own() const { return pid == ::getpid() && host == db::this_host(); }
 
-void record_entry_in_progress(const QString& programFolder, const QString& userFolder, const QString& number,
-                              const QString& kind, const QString& host, qint64 pid, qint64 since,
-                              const db::ProcessStart& start) {
+bool EntryInProgress::names(const EntryKey& key) const {
+    return number == key.number.trimmed() && numbering_kind(kind) == numbering_kind(key.kind) &&
+           docFile == key.docFile.trimmed();
+}
+
+EntryWrite record_entry_in_progress(const QString& programFolder, const QString& userFolder, const EntryKey& key,
+                                    const QString& host, qint64 pid, qint64 since, const db::ProcessStart& start) {
     const QString prefix = record_prefix(programFolder, userFolder, host, pid);
-    if (number.isEmpty()) {
-        remove_records(prefix, host, pid);
-        return;
+    const QString number = key.number.trimmed(), kind = key.kind.trimmed(), docFile = key.docFile.trimmed();
+    if (number.isEmpty()) return refused(userFolder, QStringLiteral("document sans numéro"));
+    // Neither the records folder nor the user folder is followed where a link or a file stands.
+    const QString root = records_folder(programFolder);
+    const QString folder = QFileInfo(prefix).absolutePath();
+    for (const QString& f : {root, folder}) {
+        const FolderState state = folder_state(f);
+        if (state == FolderState::Link) return refused(userFolder, QStringLiteral("un lien symbolique tient la place du dossier"));
+        if (state == FolderState::Other) return refused(userFolder, QStringLiteral("un fichier tient la place du dossier"));
     }
-    const QString path = prefix + file_part(number);
+    QString name = desk_of(kind) + QLatin1Char('-');
+    if (!docFile.isEmpty()) name += file_part(docFile) + QLatin1Char('-');
+    const QString path = prefix + name + file_part(number);
     db::ProcessStart s = start;
     if (!s.known() && host == db::this_host()) s = pid == ::getpid() ? db::own_process_start() : db::process_start(pid);
     QString text;
-    const auto put = [&text](const QString& key, const QString& value) {
-        text += key + QLatin1Char('=') + value + QLatin1Char('\n');
+    const auto put = [&text](const QString& k, const QString& value) {
+        text += k + QLatin1Char('=') + value + QLatin1Char('\n');
     };
     put(kUserFolder, userFolder);
     put(kNumber, number);
     put(kKind, kind);
+    if (!docFile.isEmpty()) put(kDocFile, docFile);
     put(kHost, host);
     put(kPid, QString::number(pid));
     put(kSince, QString::number(since > 0 ? since : QDateTime::currentSecsSinceEpoch()));
@@ -189,15 +264,29 @@ void record_entry_in_progress(const QString& programFolder, const QString& userF
     // Written beside it and put in its place: a reader never finds half a record, and nothing is
     // written through a link put under its name. The folders are made with the first record only.
     const QByteArray bytes = text.toUtf8();
-    if (!db::replace_plain_file(path, bytes) &&
-        !(QDir().mkpath(QFileInfo(path).absolutePath()) && db::replace_plain_file(path, bytes)))
-        return;
-    remove_records(prefix, host, pid, path);
+    bool written = db::replace_plain_file(path, bytes);
+    int error = errno;
+    if (!written && folder_state(folder) == FolderState::Absent) {
+        const bool made = QDir().mkpath(folder);
+        error = errno;
+        // Made by this call only where no link took the place of either folder meanwhile.
+        if (made && folder_state(root) == FolderState::Folder && folder_state(folder) == FolderState::Folder) {
+            written = db::replace_plain_file(path, bytes);
+            error = errno;
+        }
+    }
+    if (!written) return refused(userFolder, write_reason(error));
+    remove_records(prefix, host, pid, desk_of(kind), path);
+    return {};
 }
 
-void record_entry_in_progress(const QString& programFolder, const QString& userFolder, const QString& number,
-                              const QString& kind) {
-    record_entry_in_progress(programFolder, userFolder, number, kind, db::this_host(), ::getpid());
+EntryWrite record_entry_in_progress(const QString& programFolder, const QString& userFolder, const EntryKey& key) {
+    return record_entry_in_progress(programFolder, userFolder, key, db::this_host(), ::getpid());
+}
+
+void end_own_entry(const QString& programFolder, const QString& userFolder, const QString& kind) {
+    remove_records(record_prefix(programFolder, userFolder, db::this_host(), ::getpid()), db::this_host(), ::getpid(),
+                   desk_of(kind));
 }
 
 std::vector<EntryInProgress> entries_of_user_folder(const QString& programFolder, const QString& userFolder) {
@@ -243,20 +332,52 @@ std::vector<EntryInProgress> entries_held_elsewhere(const QString& programFolder
     return held;
 }
 
-std::optional<EntryInProgress> entry_held_elsewhere(const std::vector<EntryInProgress>& held, const QString& number) {
+std::optional<EntryInProgress> entry_held_elsewhere(const std::vector<EntryInProgress>& held, const EntryKey& key) {
     for (const EntryInProgress& e : held)
-        if (e.number == number.trimmed()) return e;
+        if (e.names(key)) return e;
     return std::nullopt;
 }
 
-std::optional<EntryInProgress> entry_held_elsewhere(const QString& programFolder, const QString& number) {
-    return entry_held_elsewhere(entries_held_elsewhere(programFolder), number);
+std::optional<EntryInProgress> entry_held_elsewhere(const QString& programFolder, const EntryKey& key) {
+    return entry_held_elsewhere(entries_held_elsewhere(programFolder), key);
+}
+
+QString EntryNoun::named(const QString& number) const {
+    QString out = the + QLatin1Char(' ') + number;
+    if (!out.isEmpty()) out[0] = out[0].toUpper();
+    return out;
+}
+
+EntryNoun entry_noun(const QString& kind) {
+    struct Noun {
+        const char* kinds;
+        const char* the;
+        bool feminine;
+    };
+    // The archives of a kind are named as the kind.
+    static const Noun nouns[] = {
+        {"AVO", "l'avoir", false},
+        {"AVG", "l'avoir de consignation", false},
+        {"LIV LIH", "le bon de livraison", false},
+        {"BTR BTH", "le bon de transfert", false},
+        {"DEV", "la proforma", true},
+        {"CDE", "la commande", true},
+        {"CSG", "le bon de consignation", false},
+        {"CDP", "la confirmation", true},
+        {"CDF", "la commande fournisseur", true},
+        {"LVF", "la livraison fournisseur", true},
+        {"BRF", "le bon de retour", false},
+    };
+    const QString k = kind.trimmed();
+    if (!k.isEmpty())
+        for (const Noun& n : nouns)
+            if (QString::fromLatin1(n.kinds).split(QLatin1Char(' ')).contains(k)) return {QString::fromUtf8(n.the), n.feminine};
+    return {QStringLiteral("la facture"), true};
 }
 
 QString entry_held_text(const EntryInProgress& entry) {
-    const bool credit = entry.kind == QLatin1String("AVO");
-    return QStringLiteral("%1 %2 est en cours de saisie sur le poste %3")
-        .arg(credit ? QStringLiteral("L'avoir") : QStringLiteral("La facture"), entry.number, entry_place(entry));
+    return QStringLiteral("%1 est en cours de saisie sur le poste %2")
+        .arg(entry_noun(entry.kind).named(entry.number), entry_place(entry));
 }
 
 }  // namespace kv::data

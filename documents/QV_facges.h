@@ -352,7 +352,8 @@ private:
     // given back while it is still the counter's last, or else kept (with the totals of its
     // lines). A record whose process still runs (another desk of the same user) is an entry
     // going on there: it is said, and nothing of it is offered or changed.
-    void record_entry(const QString& number);
+    // False (the user told why) when the record cannot be written: the document is not started.
+    bool record_entry(const QString& number);
     void offer_stopped_invoice();
     // The invoice of a stopped entry, given lines before the stop, not completed.
     void settle_stopped_invoice(const QString& number, bool creditNote);

@@ -62,23 +62,8 @@ const DocKind* doc_kind(const QString& code) {
     return nullptr;
 }
 
-QString DocumentNoun::named(const QString& number) const {
-    QString out = the + QLatin1Char(' ') + number;
-    if (!out.isEmpty()) out[0] = out[0].toUpper();
-    return out;
-}
-
 DocumentNoun document_noun(const QString& kindCode, bool creditNote) {
-    const DocKind* k = doc_kind(kindCode);
-    const QString rules = k ? k->rules : kindCode;
-    if (creditNote || kindCode == QLatin1String("AVO")) return {QStringLiteral("l'avoir"), false};
-    if (kindCode == QLatin1String("AVG")) return {QStringLiteral("l'avoir de consignation"), false};
-    if (rules == QLatin1String("LIV") || rules == QLatin1String("LIH")) return {QStringLiteral("le bon de livraison"), false};
-    if (rules == QLatin1String("BTR") || rules == QLatin1String("BTH")) return {QStringLiteral("le bon de transfert"), false};
-    if (rules == QLatin1String("DEV")) return {QStringLiteral("la proforma"), true};
-    if (rules == QLatin1String("CDE")) return {QStringLiteral("la commande"), true};
-    if (rules == QLatin1String("CSG")) return {QStringLiteral("le bon de consignation"), false};
-    return {QStringLiteral("la facture"), true};
+    return data::entry_noun(creditNote ? data::entry_kinds::creditNote : kindCode);
 }
 
 const DocKind* doc_kind_of_entry(QChar digit) {

@@ -4,6 +4,8 @@
 // the list caption and background, and whether it is an archive (read, printed, never
 // created). The window is one class over this table, not one copy per kind.
 
+#include "data/entries_in_progress.h"
+
 #include <QColor>
 #include <QString>
 #include <vector>
@@ -36,12 +38,7 @@ const DocKind* doc_kind(const QString& code);
 // How a message names a document of a kind: "la facture", "l'avoir", "le bon de livraison"
 // ..., its article included, and whether the words that agree with it are feminine. A credit
 // note (kind "AVO", or an invoice whose lines total below zero) is "l'avoir".
-struct DocumentNoun {
-    QString the;            // "la facture"
-    bool feminine = true;
-    // "La facture 000012", at the start of a sentence.
-    QString named(const QString& number) const;
-};
+using DocumentNoun = data::EntryNoun;
 DocumentNoun document_noun(const QString& kindCode, bool creditNote = false);
 
 // The kind of a kind switch entry from its leading digit ('0' to '7'); nullptr otherwise.

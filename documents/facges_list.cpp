@@ -70,7 +70,7 @@ void QV_facges::charge_liste_doc() {
     entete_ecrit = false;
     document_cree = false;
     header_row_ = 0;
-    record_entry(QString());
+    (void)record_entry(QString());
     nouveau_en_cours = false;
 
     // 7 to 9: the kind's database and the list query.

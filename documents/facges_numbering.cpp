@@ -157,7 +157,7 @@ HeaderCheck QV_facges::controle_entete() {
                 nouveau_en_cours = false;
                 document_cree = true;
                 header_row_ = added.row;
-                if (kind()->is("FAC") && kind()->header_table == QLatin1String("strface")) record_entry(added.number);
+                if (kind()->is("FAC") && kind()->header_table == QLatin1String("strface")) (void)record_entry(added.number);
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
                 // a final commit: one transaction.

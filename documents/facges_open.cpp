@@ -146,7 +146,7 @@ bool QV_facges::charge_document() {
         ui::inform(QStringLiteral("Ce document n'est pas modifiable il est transféré"));
         aig_affi = QStringLiteral("O");
     } else if (k->is("FAC") && k->header_table == QLatin1String("strface")) {
-        if (const auto held = data::entry_held_elsewhere(g.chemin_app, number)) {
+        if (const auto held = data::entry_held_elsewhere(g.chemin_app, {data::entry_kinds::invoice, number})) {
             const bool credit = held->kind == QLatin1String("AVO");
             ui::inform(data::entry_held_text(*held) +
                        QStringLiteral(" : %1 ne peut être qu'%2 tant que sa saisie n'y est pas terminée.")

@@ -173,7 +173,7 @@ QV_facges::~QV_facges() {
     for (db::Recordset* r : {&Rs1, &Rs3, &Rs4, &Rs7, &rs19, &rs20}) r->close();
     // The window ends: its entry did not stop.
     try {
-        record_entry(QString());
+        (void)record_entry(QString());
     } catch (const std::exception&) {
     }
 }
@@ -538,10 +538,22 @@ namespace {
 QString facges_entry_folder() { return QDir(gv().chemin_user).dirName(); }
 }  // namespace
 
-void QV_facges::record_entry(const QString& number) {
-    if (number == recorded_entry_) return;
-    data::record_entry_in_progress(gv().chemin_app, facges_entry_folder(), number, number.isEmpty() ? QString() : xtypdoc);
+bool QV_facges::record_entry(const QString& number) {
+    if (number == recorded_entry_) return true;
+    if (number.isEmpty()) {
+        data::end_own_entry(gv().chemin_app, facges_entry_folder(), QString());
+        recorded_entry_.clear();
+        return true;
+    }
+    const data::EntryWrite written =
+        data::record_entry_in_progress(gv().chemin_app, facges_entry_folder(), {xtypdoc, number});
+    if (!written) {
+        ui::default_pointer();
+        ui::inform(written.why);
+        return false;
+    }
     recorded_entry_ = number;
+    return true;
 }
 
 namespace {

@@ -299,7 +299,7 @@ void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, c
         const ui::Progress::Step counted(progress);
         rows_ = std::move(doc);
         const QString number = rows_.front().text(QStringLiteral("fac_no"));
-        const auto holder = data::entry_held_elsewhere(held, number);
+        const auto holder = data::entry_held_elsewhere(held, {ctx_.kind, number});
         heldElsewhere_ = holder.has_value();
         writeBacks_ = writes && !heldElsewhere_;
         if (holder) {

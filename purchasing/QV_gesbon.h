@@ -4,7 +4,9 @@
 // a line or a note gives its units back where they were. The constructor is the load.
 
 #include "platform/db/db.h"
+#include "purchasing/gesbon_store.h"
 #include "purchasing/supplier_footer.h"
+#include "shell/desk_entry.h"
 
 #include <QWidget>
 #include <functional>
@@ -133,6 +135,13 @@ private:
     QString req_pro;
     QVariantList req_pro_params;
     bool modAjout = false, modEdit = false;
+    // The header row the lines are written under: the one created, or the one opened for a
+    // change (empty until line entry starts).
+    ReturnHeaderRow header_;
+    // The record of the note this desk types; the question asked before a note is changed,
+    // deleted or printed (true, the user told, when another desk types it).
+    DeskEntry entry_;
+    bool heldElsewhere(const QString& notDone) const;
     bool placeholderInList_ = false;  // a placeholder line added since the lines were read
     int nbre_max_qte = 0;
     double bl_ht = 0, bl_port = 0, bl_exo = 0;

@@ -6,7 +6,9 @@
 
 #include "platform/db/db.h"
 #include "purchasing/order_rules.h"
+#include "purchasing/order_store.h"
 #include "purchasing/supplier_footer.h"
+#include "shell/desk_entry.h"
 
 #include <QWidget>
 #include <functional>
@@ -184,6 +186,16 @@ private:
     bool lineWritten_ = false;
     bool inserting_ = false;  // the line was started with "Insérer"
     bool orderRemoved_ = false;
+    // The header row the lines are written under: the one created, or the one opened for a
+    // change (empty until line entry starts).
+    OrderHeaderRow header_;
+    // The record of the order this desk types; the question asked before an order is changed,
+    // deleted or printed (true, the user told, when another desk types it).
+    DeskEntry entry_;
+    bool heldElsewhere(const QString& notDone) const;
+    // Takes that row (the one created, or the first header row of the order shown) as it is
+    // stored: its number, year, supplier and date.
+    void pinHeader(qint64 row);
 
     // Header frame.
     QWidget* headerArea = nullptr;

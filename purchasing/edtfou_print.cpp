@@ -6,6 +6,7 @@
 // page ends before a line when the previous one ended below 11500.
 #include "purchasing/edtfou_print.h"
 
+#include "data/entries_in_progress.h"
 #include "data/unit_marks.h"
 #include "platform/print/column_text.h"
 #include "platform/print/picture_files.h"
@@ -68,9 +69,10 @@ std::vector<QVariantMap> edtfou_rows(db::Recordset rs) {
 
 class EdtfouRun {
 public:
-    EdtfouRun(print::Printer& p, const db::Database& docs, const db::Database& mondrel, const SupplierPrintRun& run)
+    EdtfouRun(print::Printer& p, const db::Database& docs, const db::Database& mondrel, const SupplierPrintRun& run,
+              QStringList* held)
         : p_(p), docs_(docs), m_(mondrel), run_(run), orders_(run.kind == QStringLiteral("CDE")),
-          remainder_(orders_ && !run.complete) {}
+          remainder_(orders_ && !run.complete), heldOut_(held) {}
 
     int edite_plage();
 
@@ -111,6 +113,11 @@ private:
     const db::Database& m_;
     const SupplierPrintRun& run_;
     const bool orders_, remainder_;
+    // The documents other live desks type, read once for the run, and whether the one being
+    // printed is one of them (its totals are then not written back).
+    QStringList* heldOut_ = nullptr;
+    std::vector<data::EntryInProgress> held_;
+    bool docHeld_ = false;
 
     std::vector<QVariantMap> rs1_;  // header rows of the range
     size_t doc_ = 0;                // header row of the document being printed
@@ -134,6 +141,8 @@ int EdtfouRun::edite_plage() {
         params << run_.supplier;
     }
     rs1_ = edtfou_rows(docs_.openRecordset(sql + QStringLiteral(" order by fac_no, fac_lg, rowid"), params));
+    if (!run_.programFolder.isEmpty()) held_ = data::entries_held_elsewhere(run_.programFolder);
+    const QString heldKind = orders_ ? data::entry_kinds::supplierOrder : data::entry_kinds::returnNote;
     // The walk visits each header row once; the document read for it is the first row with
     // its number.
     for (size_t walk = 0; walk < rs1_.size(); ++walk) {
@@ -145,6 +154,14 @@ int EdtfouRun::edite_plage() {
                 doc_ = i;
                 break;
             }
+        docHeld_ = false;
+        if (const auto desk = data::entry_held_elsewhere(held_, {heldKind, num_doc_})) {
+            docHeld_ = true;
+            const QString text = data::entry_held_text(*desk) +
+                                 QStringLiteral(" : imprimé%1 sans que ses totaux soient enregistrés.")
+                                     .arg(orders_ ? QStringLiteral("e") : QString());
+            if (heldOut_ && !heldOut_->contains(text)) heldOut_->append(text);
+        }
         // Every year's lines of this number.
         rs2_ = edtfou_rows(docs_.openRecordset(
             QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' order by fac_no, fac_lg, rowid"),
@@ -585,7 +602,7 @@ void EdtfouRun::imprime_pied() {
     else if (run_.companyCode == QStringLiteral("KJ")) picture(foot, 2000, 15100, 2);
 
     // A remainder print leaves the order's own totals as they are.
-    if (!remainder_)
+    if (!remainder_ && !docHeld_)
         docs_.execute(QStringLiteral("update strcdee set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
                                      "fac_ht = ?, fac_ttc = ? where rowid = ? and fac_no = ? and fac_lg = 'ENT'"),
                       {tva[1], tva[2], tva[3], tvap, e ? QVariant(*e) : QVariant(QMetaType(QMetaType::Double)), g, total,
@@ -618,8 +635,8 @@ QString reimbursement_text(const QVariant& code) {
 }
 
 int print_supplier_documents(print::Printer& p, const db::Database& docs, const db::Database& mondrel,
-                             const SupplierPrintRun& run) {
-    EdtfouRun runner(p, docs, mondrel, run);
+                             const SupplierPrintRun& run, QStringList* held) {
+    EdtfouRun runner(p, docs, mondrel, run, held);
     return runner.edite_plage();
 }
 

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kv::purchasing {
@@ -45,6 +46,10 @@ struct SupplierPrintRun {
     // Width in twips of a text in the print window's own font (places the counter-value);
     // the application's font when not set.
     std::function<double(const QString&)> windowTextWidth;
+    // The installation's folder, where the desks record the documents they type: one that a
+    // live desk other than this one has in entry is printed without its totals written back,
+    // and named in `held`. Empty: none looked for.
+    QString programFolder;
 };
 
 // "Code TIPS : ..." or "LPP : ..." as a line prints its reimbursement code (nothing for none).
@@ -53,7 +58,9 @@ QString reimbursement_text(const QVariant& code);
 // Prints every document of the range; returns the number of documents printed (0: none in the
 // range, the caller says "Aucune commande"). The header's totals are written back for a
 // complete order and for a return note, never for a remainder print.
+// A document in entry at another desk is printed as it stands, nothing written back, and the
+// text naming where it is typed goes into held.
 int print_supplier_documents(print::Printer& p, const db::Database& documents, const db::Database& mondrel,
-                             const SupplierPrintRun& run);
+                             const SupplierPrintRun& run, QStringList* held = nullptr);
 
 }  // namespace kv::purchasing

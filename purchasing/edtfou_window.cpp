@@ -259,11 +259,14 @@ void QV_edtfou::lance_edition(int copies) {
         run.footerText = gv().pied_ste;
         run.pictures = pictures_;
         run.windowTextWidth = [this](const QString& t) { return QFontMetricsF(font()).horizontalAdvance(t) * 15; };
+        run.programFolder = gv().chemin_app;
         ui::busy_pointer();
-        const int printed = print_supplier_documents(*p, Db1, Db2, run);
+        QStringList held;
+        const int printed = print_supplier_documents(*p, Db1, Db2, run, &held);
         ui::default_pointer();
         if (printed == 0) ui::inform(QStringLiteral("Aucune commande"));
         p->endDoc();
+        for (const QString& text : held) ui::inform(text);
         p->setOrientation(1);
     } catch (const std::exception& e) {
         ui::default_pointer();

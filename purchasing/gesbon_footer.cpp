@@ -53,6 +53,7 @@ void QV_gesbon::removeNewNote() {
     const QString removed = txtno->text();
     const std::optional<QString> refused =
         delete_return_note(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), removed, txtaa->text());
+    entry_.end();
     setMode(false, false);
     ui::default_pointer();
     if (refused) ui::inform(*refused);
@@ -144,6 +145,8 @@ void QV_gesbon::Cmdvalpied_Click() {
     bl_port = f.carriage;
     bl_exo = f.exempt;
     ui::default_pointer();
+    // The note is complete: no longer being typed at this desk.
+    entry_.end();
     // The list is read again so that the note shows what was written.
     const QString no = txtno->text();
     openList(listOrder_);

@@ -63,7 +63,7 @@ void QV_gesbon::Cmdajoutlig_Click() {
         Rs2.moveLast();
         txtlg->setText(Rs2.text(QStringLiteral("fac_lg")));
     } else {
-        add_return_placeholder(Db1, txtno->text(), txtaa->text());
+        add_return_placeholder(Db1, txtno->text(), txtaa->text(), header_);
         placeholderInList_ = true;
         txtlg->setText(QStringLiteral("000"));
     }
@@ -84,7 +84,7 @@ void QV_gesbon::Cmdinsertlig_Click() {
     if (!highest.isNull()) {
         base = highest.toString().toInt();
     } else {
-        add_return_placeholder(Db1, txtno->text(), txtaa->text());
+        add_return_placeholder(Db1, txtno->text(), txtaa->text(), header_);
         placeholderInList_ = true;
     }
     txtlg->setText(QString::number(base + 3));
@@ -189,6 +189,7 @@ void QV_gesbon::cmdValidlig_Click() {
     r.reference = txtref->text();
     r.supplierRef = txtfref->text();
     if (inserting) r.insertAt = insertLine_;
+    r.under = header_;
     const QString mondrel = QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb"));
     ReturnCommit c;
     if (txtref->text() == QStringLiteral("TX")) {
@@ -216,11 +217,17 @@ void QV_gesbon::cmdValidlig_Click() {
         r.depot = unitDepot_;
         r.deliveryNote = txtbl->text();
         c = commit_return_units(Db1, mondrel, r);
-        if (!c.ok && !c.stopped && r.quantity > 0) {
+        if (!c.ok && !c.stopped && !c.gone && r.quantity > 0) {
             // Nothing was written: the entry stays open for a correction.
             if (!c.message.isEmpty()) ui::inform(c.message);
             return;
         }
+    }
+    if (c.gone) {
+        // Deleted or transferred at another desk: nothing was written, the line entry ends.
+        ui::inform(c.message);
+        cmdAnnlig_Click();
+        return;
     }
     if (!c.message.isEmpty()) ui::inform(c.message);
     typ_num = QStringLiteral("AJT");

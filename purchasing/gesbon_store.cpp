@@ -159,12 +159,48 @@ bool return_line_taken(const db::Database& bonfou, const QString& note, const QS
     return gesbon_taken(bonfou, note, year, line.toInt());
 }
 
-void add_return_placeholder(const db::Database& bonfou, const QString& note, const QString& year) {
-    db::in_transaction(bonfou, [&] {
+ReturnHeaderRow pin_return_header(const db::Database& bonfou, const QString& note, const QString& year, qint64 row) {
+    ReturnHeaderRow pinned;
+    db::Recordset rs = bonfou.openRecordset(
+        QStringLiteral("select rowid, fac_clt, fac_datf from strcdee where fac_no = ? and fac_aa = ? and fac_lg = 'ENT' "
+                       "and (? = 0 or rowid = ?) order by rowid limit 1"),
+        {note, year, row, row});
+    if (rs.eof()) {
+        pinned.row = -1;  // gone already: no line goes under it
+        return pinned;
+    }
+    pinned.row = rs.value(0).toLongLong();
+    pinned.supplier = rs.text(QStringLiteral("fac_clt"));
+    pinned.date = rs.text(QStringLiteral("fac_datf"));
+    return pinned;
+}
+
+ReturnHeaderState return_header_state(const db::Database& bonfou, const QString& note, const QString& year,
+                                      const ReturnHeaderRow& under) {
+    const QVariant mark = bonfou.scalar(
+        QStringLiteral("select coalesce(fac_cpt, '') from strcdee where fac_no = ? and fac_aa = ? and fac_lg = 'ENT' "
+                       "and (? = 0 or (rowid = ? and coalesce(fac_clt, '') = coalesce(?, '') and "
+                       "coalesce(fac_datf, '') = coalesce(?, ''))) order by rowid limit 1"),
+        {note, year, under.row, under.row, under.supplier, under.date});
+    if (!mark.isValid()) return ReturnHeaderState::Gone;
+    return mark.toString() == QLatin1String("T") ? ReturnHeaderState::Transferred : ReturnHeaderState::Open;
+}
+
+QString return_gone_text(const QString& note, ReturnHeaderState state, const QString& refused) {
+    if (state == ReturnHeaderState::Transferred)
+        return QStringLiteral("Le bon de retour N° %1 a été transféré entre-temps. %2").arg(note, refused);
+    return QStringLiteral("Le bon de retour N° %1 n'existe plus : il a été supprimé entre-temps. %2").arg(note, refused);
+}
+
+bool add_return_placeholder(const db::Database& bonfou, const QString& note, const QString& year,
+                            const ReturnHeaderRow& under) {
+    return db::in_transaction(bonfou, [&] {
+        if (return_header_state(bonfou, note, year, under) != ReturnHeaderState::Open) return false;
         if (bonfou.scalar(QStringLiteral("select count(*) from strcdel where fac_no = ? and fac_aa = ? and fac_lg = '000'"),
                           {note, year})
                 .toInt() == 0)
             bonfou.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg) values (?, ?, '000')"), {year, note});
+        return true;
     });
 }
 
@@ -188,7 +224,7 @@ QString next_return_number(const db::Database& bonfou) {
     return QStringLiteral("%1").arg(n + 1, 6, 10, QLatin1Char('0'));
 }
 
-QString create_return_note(const db::Database& bonfou, const ReturnHeader& h) {
+QString create_return_note(const db::Database& bonfou, const ReturnHeader& h, qint64* row) {
     return db::in_transaction(bonfou, [&] {
         const QString no = next_return_number(bonfou);
         bonfou.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_datf, fac_lg, fac_clt, fac_nom, fac_l1, fac_l2, "
@@ -197,6 +233,7 @@ QString create_return_note(const db::Database& bonfou, const ReturnHeader& h) {
                                       "?, ?, ?, ?, '000000', 'N', 0, 0, 0)"),
                        {h.date.right(4), no, h.date, h.supplier, h.name, h.l1, h.l2, h.l3, h.l4, h.l5, h.reference,
                         h.vatCode, h.currency, h.rate, ui::date_sort_key(h.date)});
+        if (row) *row = bonfou.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
         return no;
     });
 }
@@ -209,6 +246,12 @@ ReturnCommit commit_return_texts(const db::Database& bonfou, const ReturnRequest
     ReturnCommit out;
     if (texts.isEmpty()) return out;
     db::in_transaction(bonfou, [&] {
+        const ReturnHeaderState state = return_header_state(bonfou, r.note, r.year, r.under);
+        if (state != ReturnHeaderState::Open) {
+            out.gone = true;
+            out.message = return_gone_text(r.note, state, QStringLiteral("La ligne n'est pas enregistrée."));
+            return;
+        }
         const int base = gesbon_base_line(bonfou, r.note, r.year);
         const bool inserting = !r.insertAt.isEmpty();
         const int first = inserting ? r.insertAt.toInt() : (base == 0 ? 1 : base + 3);
@@ -248,6 +291,13 @@ ReturnCommit commit_return_units(const db::Database& bonfou, const QString& mond
     db::Attached m(bonfou, mondrelPath, QStringLiteral("kv_bon_m"));
     const QString M = m.name();
     db::in_transaction(bonfou, [&] {
+        // Deleted at another desk meanwhile: no unit is marked returned under no note.
+        const ReturnHeaderState state = return_header_state(bonfou, r.note, r.year, r.under);
+        if (state != ReturnHeaderState::Open) {
+            out.gone = true;
+            out.message = return_gone_text(r.note, state, QStringLiteral("La ligne n'est pas enregistrée."));
+            return;
+        }
         QString sql = QStringLiteral("select p.rowid as kv_row, p.* from %1.strproduit p where p.ref_art = ? and p.tes_vte = 'N' "
                                      "and p.num_dep = ? and p.lot_art = ? and p.fou_cde = ? and coalesce(p.num_ste, '') = ?")
                           .arg(M);

@@ -22,9 +22,25 @@ struct ReturnHeader {
 // The number of the next note: the highest number of "bonfou.mdb" plus one (numbers run on
 // across the years), "000001" for the first note.
 QString next_return_number(const db::Database& bonfou);
-// Writes the header of a new note and returns its number. The number is read and the header
-// written in one write transaction, so that two workstations never give the same number.
-QString create_return_note(const db::Database& bonfou, const ReturnHeader& header);
+// Writes the header of a new note and returns its number (and, when asked, its header row).
+// The number is read and the header written in one write transaction, so that two
+// workstations never give the same number.
+QString create_return_note(const db::Database& bonfou, const ReturnHeader& header, qint64* row = nullptr);
+// The header row a window writes a note's lines under, as it was stored when the window created
+// or opened it: its row, supplier and date (a number taken again since names another note,
+// even in the same row). Empty: any header row of the note's number and year.
+struct ReturnHeaderRow {
+    qint64 row = 0;
+    QString supplier, date;
+};
+// Reads that row of the note (row 0: its first header row) as stored.
+ReturnHeaderRow pin_return_header(const db::Database& bonfou, const QString& note, const QString& year, qint64 row = 0);
+// What stands of the note's header: there, gone, or transferred ("T").
+enum class ReturnHeaderState { Open, Gone, Transferred };
+ReturnHeaderState return_header_state(const db::Database& bonfou, const QString& note, const QString& year,
+                                      const ReturnHeaderRow& under = {});
+// The refusal of a write under a note that another desk deleted or transferred meanwhile.
+QString return_gone_text(const QString& note, ReturnHeaderState state, const QString& refused);
 
 // One line of units to return: units of one reference, lot and sterilisation number in one
 // depot, received from the note's supplier (and from one delivery note when given).
@@ -34,6 +50,8 @@ struct ReturnRequest {
     int quantity = 0;
     // The line number typed for an insertion ("005"); empty when the lines are appended.
     QString insertAt;
+    // The header row the window created or opened (empty: any header row of the note).
+    ReturnHeaderRow under;
 };
 struct ReturnCommit {
     bool ok = false;
@@ -43,6 +61,9 @@ struct ReturnCommit {
     // The note is full, or an inserted line met a number in use: the units before stay
     // written and the line entry ends as after a commit.
     bool stopped = false;
+    // The note's header is gone or transferred (checked in the commit's transaction): nothing
+    // is written, no unit is taken; message says so.
+    bool gone = false;
 };
 // Writes the lines (a delivery-note heading line whenever the delivery note changes, then one
 // line per unit) and marks each unit returned, in one transaction over "bonfou.mdb" and
@@ -84,8 +105,10 @@ ReturnUnitIds return_unit_ids(const QString& type, const QString& lot, const QSt
 double return_lines_total(const db::Database& bonfou, const QString& note, const QString& year);
 // Whether a note has a line of that number.
 bool return_line_taken(const db::Database& bonfou, const QString& note, const QString& year, const QString& line);
-// The placeholder line "000" of a note, added once.
-void add_return_placeholder(const db::Database& bonfou, const QString& note, const QString& year);
+// The placeholder line "000" of a note, added once, and only under its header (as for
+// return_header_state); false when that header is gone or transferred.
+bool add_return_placeholder(const db::Database& bonfou, const QString& note, const QString& year,
+                            const ReturnHeaderRow& under = {});
 
 // The footer of a note, written into its header row with its total (the sum of its lines).
 // Throws when the header row is no longer there; nothing is written then.

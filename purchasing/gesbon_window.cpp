@@ -314,12 +314,19 @@ void QV_gesbon::cmdajout_Click() {
     focusTo(Mskdatf);
 }
 
+bool QV_gesbon::heldElsewhere(const QString& notDone) const {
+    return held_at_another_desk({data::entry_kinds::returnNote, txtno->text()}, notDone);
+}
+
 void QV_gesbon::CmdModifier_Click() {
     if (Rs1.eof() || Rs1.bof() || txtno->text().isEmpty()) return;
     if (Rs1.text(QStringLiteral("fac_cpt")) == QStringLiteral("T")) {
         ui::inform(QStringLiteral("Document transféré non modifiable"));
         return;
     }
+    // Typed at another desk: it is not changed here.
+    if (heldElsewhere(QStringLiteral("il n'est pas modifiable ici."))) return;
+    if (!entry_.record({data::entry_kinds::returnNote, txtno->text()})) return;
     footer_.Frame4->hide();
     setMode(false, true);
     Frmopt->hide();
@@ -452,11 +459,23 @@ void QV_gesbon::cmdvalide_Click() {
         h.vatCode = txtexp->text().isEmpty() ? QStringLiteral("N") : txtexp->text();
         h.currency = txtmon->text();
         h.rate = rate.toDouble() * 100000;
-        txtno->setText(create_return_note(Db1, h));
+        qint64 row = 0;
+        txtno->setText(create_return_note(Db1, h, &row));
+        header_ = pin_return_header(Db1, txtno->text(), h.date.right(4), row);
+        // A desk that cannot record its entry does not start the note: it goes.
+        if (!entry_.record({data::entry_kinds::returnNote, txtno->text()})) {
+            delete_return_note(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(),
+                               h.date.right(4));
+            openList(listOrder_);
+            cmdannule_Click();
+            return;
+        }
         openList(listOrder_);
     } else if (modEdit) {
         Db1.execute(QStringLiteral("update strcdee set fac_refc = ?, fac_cpt = 'N' where fac_no = ? and fac_aa = ?"),
                     {txtrefc->text(), txtno->text(), txtaa->text()});
+        // A change writes its lines under the header row it opened.
+        header_ = pin_return_header(Db1, txtno->text(), txtaa->text());
     }
     cherche_bon();
     showLineOptions();
@@ -473,6 +492,7 @@ void QV_gesbon::showLineOptions() {
 }
 
 void QV_gesbon::cmdannule_Click() {
+    entry_.end();
     efface_entete();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, Frame2, Frmmaj, Frment})
         w->hide();
@@ -494,7 +514,10 @@ void QV_gesbon::cmdsup_Click() {
         return;
     }
     if (txtno->text().isEmpty()) return;
+    if (heldElsewhere(QStringLiteral("il n'est pas supprimé."))) return;
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer ce bon ? "))) return;
+    // Asked again once answered: another desk may have started typing it meanwhile.
+    if (heldElsewhere(QStringLiteral("il n'est pas supprimé."))) return;
     ui::busy_pointer();
     const std::optional<QString> refused =
         delete_return_note(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(), txtaa->text());
@@ -511,6 +534,8 @@ void QV_gesbon::cmdsup_Click() {
 
 void QV_gesbon::Cmdedt_Click() {
     if (Rs1.recordCount() <= 0 || txtno->text().isEmpty()) return;
+    // Its print writes its totals: not while another desk types it.
+    if (heldElsewhere(QStringLiteral("il n'est pas imprimé."))) return;
     GlobalContext& g = gv();
     g.typ_doc = QStringLiteral("BON");
     g.mode_edt = QStringLiteral("EDT");

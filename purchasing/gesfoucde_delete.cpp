@@ -80,6 +80,7 @@ void QV_gesfoucde::deleteShownOrder(bool everyLine) {
         Db1.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {number, year});
     });
     orderRemoved_ = true;
+    entry_.end();
     setMode(false, false);
     Rs1.requery();
     QVariantList params{number};
@@ -108,7 +109,10 @@ void QV_gesfoucde::cmdsup_Click() {
         ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer des documents"));
         return;
     }
+    if (heldElsewhere(QStringLiteral("elle n'est pas supprimée."))) return;
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette commande? "))) return;
+    // Asked again once answered: another desk may have started typing it meanwhile.
+    if (heldElsewhere(QStringLiteral("elle n'est pas supprimée."))) return;
     const QString number = txtno->text();
     const QString year = txtaa->text();
     auto headers = Db1.openRecordset(QStringLiteral("select fac_cpt from strcdee where fac_no = ? and fac_aa = ? order by rowid"),
@@ -152,6 +156,9 @@ void QV_gesfoucde::cmdsup_Click() {
 
 void QV_gesfoucde::Cmdedt_Click() {
     const QString number = Rs1.text(QStringLiteral("fac_no"));
+    // Its print writes its totals: not while another desk types it.
+    if (held_at_another_desk({data::entry_kinds::supplierOrder, number}, QStringLiteral("elle n'est pas imprimée.")))
+        return;
     GlobalContext& g = gv();
     g.typ_doc = QStringLiteral("CDE");
     g.mode_edt = QStringLiteral("EDT");

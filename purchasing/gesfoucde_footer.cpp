@@ -55,6 +55,8 @@ void QV_gesfoucde::Cmdvalpied_Click() {
                         {QStringLiteral("fac_fco"), footer_.txtfco->text()},
                         {QStringLiteral("fac_ht"), bl_ht}});
     ui::default_pointer();
+    // The order is complete: no longer being typed at this desk.
+    entry_.end();
     rech_commande();
     for (QWidget* w :
          std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, Frame2, Frment, frmlig, Cmdclt, footer_.Cmdrgt})

@@ -24,9 +24,25 @@ void QV_gesfoucde::openLines(const QString& sql, const QVariantList& params) {
 
 bool QV_gesfoucde::modifying() const { return !frmmaj_maj->isHidden(); }
 
+void QV_gesfoucde::pinHeader(qint64 row) {
+    header_ = OrderHeaderRow{txtno->text(), txtaa->text()};
+    db::Recordset rs = Db1.openRecordset(
+        QStringLiteral("select rowid, fac_clt, fac_datf from strcdee where fac_no = ? and fac_aa = ? and fac_lg = 'ENT' "
+                       "and (? = 0 or rowid = ?) order by rowid limit 1"),
+        {header_.number, header_.year, row, row});
+    if (rs.eof()) {
+        header_.row = row > 0 ? row : -1;  // gone already: no line goes under it
+        return;
+    }
+    header_.row = rs.value(0).toLongLong();
+    header_.supplier = rs.text(QStringLiteral("fac_clt"));
+    header_.date = rs.text(QStringLiteral("fac_datf"));
+}
+
 void QV_gesfoucde::writePlaceholder() {
-    Db1.execute(QStringLiteral("insert into strcdel (fac_no, fac_aa, fac_lg) values (?, ?, '000')"),
-                {txtno->text(), Mskdatf->text().right(4)});
+    // Nothing goes under an order deleted meanwhile: the line's save says so.
+    if (header_.number != txtno->text() || header_.year != txtaa->text()) pinHeader(0);
+    write_order_placeholder(Db1, header_);
 }
 
 void QV_gesfoucde::efface_ligne() {

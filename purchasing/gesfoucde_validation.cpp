@@ -78,22 +78,38 @@ void QV_gesfoucde::cmdvalide_Click() {
     ui::busy_pointer();
     if (modAjout) {
         if (!writeNewHeader()) return;
+        // A desk that cannot record its entry does not start the order: it goes, its number
+        // given back.
+        if (!entry_.record({data::entry_kinds::supplierOrder, txtno->text()})) {
+            const GlobalContext& g = gv();
+            remove_new_order(Db1, g.chemin_data, g.droit_zone, g.user_abr, txtaa->text(), txtno->text(), [&] {
+                Db1.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {txtno->text(), txtaa->text()});
+                Db1.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {txtno->text(), txtaa->text()});
+            });
+            ui::default_pointer();
+            cmdannule_Click();
+            return;
+        }
     } else if (modEdit) {
         writeChange();
     }
 
     Frame5->hide();
     ui::default_pointer();
+    // A change writes its lines under the header row it opened.
+    if (modEdit && !modAjout) pinHeader(0);
     rech_commande();
     // The new order may lie outside the user's band: then the lines do not open on the order
     // shown instead.
     if (modAjout && txtno->text() != Rs1.text(QStringLiteral("fac_no"))) {
+        entry_.end();
         setMode(false, false);
         return;
     }
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, Frame2, Frmopt, Frment, Cmdclt})
         w->hide();
     if (modEdit && aig_frs == QLatin1String("1")) {
+        entry_.end();  // only its delivery date changed: no line is typed
         frmlig->hide();
         setMode(false, false);
         Frmopt->show();
@@ -170,6 +186,7 @@ bool QV_gesfoucde::writeNewHeader() {
     txtno->setText(n.number);
     txtclm->setText(clm);
     txtaa->setText(year);
+    pinHeader(n.row);
     return true;
 }
 
@@ -198,6 +215,7 @@ void QV_gesfoucde::writeChange() {
 }
 
 void QV_gesfoucde::cmdannule_Click() {
+    entry_.end();
     raz_entete();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5}) w->hide();
     Frame1->show();

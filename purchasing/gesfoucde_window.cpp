@@ -173,8 +173,15 @@ void QV_gesfoucde::cmdajout_Click() {
     if (generating()) prepare_entete_auto();
 }
 
+bool QV_gesfoucde::heldElsewhere(const QString& notDone) const {
+    return held_at_another_desk({data::entry_kinds::supplierOrder, txtno->text()}, notDone);
+}
+
 void QV_gesfoucde::CmdModifier_Click() {
     if (Rs1.eof() || Rs1.bof()) return;
+    // Typed at another desk: it is not changed here.
+    if (heldElsewhere(QStringLiteral("elle n'est pas modifiable ici."))) return;
+    if (!entry_.record({data::entry_kinds::supplierOrder, txtno->text()})) return;
     if (Rs1.text(QStringLiteral("fac_cpt")) == QLatin1String("T")) {
         ui::inform(QStringLiteral("Document transféré : la seule modif possible est la date de livraison"));
         aig_frs = QStringLiteral("1");

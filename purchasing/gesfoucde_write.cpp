@@ -148,7 +148,14 @@ void QV_gesfoucde::ecrit_ligne() {
         article = txtref->text();
         onOrder = read_number(txtqte->text());
     }
-    write_order_line(Db1, rows, article, onOrder, sourceMark_);
+    // Written only under the very header row this window created or opened, still there and
+    // not transferred.
+    if (header_.number != txtno->text() || header_.year != txtaa->text()) pinHeader(0);
+    const OrderHeaderState state = write_order_line(Db1, rows, article, onOrder, sourceMark_, header_);
+    if (state != OrderHeaderState::Open) {
+        ui::inform(order_gone_text(txtno->text(), state, QStringLiteral("La ligne n'est pas enregistrée.")));
+        return;
+    }
     bl_ht += added;
     lineWritten_ = true;
 }

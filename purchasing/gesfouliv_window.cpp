@@ -12,6 +12,7 @@
 #include "purchasing/gesfouliv_import.h"
 #include "purchasing/order_rules.h"
 #include "shell/QV_variable.h"
+#include "shell/desk_entry.h"
 
 #include <QDate>
 #include <QDir>
@@ -253,6 +254,13 @@ void QV_gesfouliv::affiche_commande() {
         txtcde->clear();
         return;
     }
+    // An order another desk is typing is neither delivered nor balanced here.
+    if (held_at_another_desk({data::entry_kinds::supplierOrder, txtcde->text()},
+                             mode_ == QStringLiteral("SOL") ? QStringLiteral("elle n'est pas soldée.")
+                                                            : QStringLiteral("elle n'est pas livrée."))) {
+        txtcde->clear();
+        return;
+    }
     txtfou->setText(h.text(QStringLiteral("fac_clt")));
     xdatcde = h.text(QStringLiteral("fac_datf"));
     xdatdlv = h.text(QStringLiteral("fac_datc"));
@@ -331,6 +339,12 @@ void QV_gesfouliv::cmdfin_Click() {
 
 void QV_gesfouliv::cmdsolde_Click() {
     Frame5->hide();
+    // Asked again at the balancing: another desk may have started changing it meanwhile.
+    if (held_at_another_desk({data::entry_kinds::supplierOrder, txtcde->text()}, QStringLiteral("elle n'est pas soldée."))) {
+        DBGrid3->hide();
+        txtcde->clear();
+        return;
+    }
     balance_order(Db1, txtcde->text(), txtaa->text());
     DBGrid3->hide();
     txtcde->clear();

@@ -42,6 +42,7 @@ OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFo
             }
             header[QStringLiteral("fac_no")] = r.number;
             append_order_row(cdefou, QStringLiteral("strcdee"), header);
+            r.row = cdefou.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
             r.status = OrderNumber::Status::Given;
         });
     } catch (const data::NumberingError& e) {

@@ -21,6 +21,7 @@ struct OrderNumber {
     Status status = Status::NotSet;
     QString number;   // "000000"
     QString message;  // for NotSet and Refused
+    qint64 row = 0;   // the header row written (Given)
 };
 
 // The refusal of a year without its counter row.

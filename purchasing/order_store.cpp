@@ -7,12 +7,49 @@
 
 namespace kv::purchasing {
 
-void write_order_line(const db::Database& cdefou, const std::vector<QVariantMap>& rows, const QString& articleRef,
-                      double onOrder, const std::function<void(const db::Database&)>& mark) {
-    db::in_transaction(cdefou, [&] {
+OrderHeaderState order_header_state(const db::Database& cdefou, const OrderHeaderRow& header) {
+    const QVariant mark = cdefou.scalar(
+        QStringLiteral("select coalesce(fac_cpt, '') from strcdee where fac_no = ? and fac_aa = ? and fac_lg = 'ENT' "
+                       "and (coalesce(?, '') = '' or coalesce(fac_clt, '') = coalesce(?, '')) "
+                       "and (coalesce(?, '') = '' or coalesce(fac_datf, '') = coalesce(?, '')) "
+                       "and (? = 0 or rowid = ?) order by rowid limit 1"),
+        {header.number, header.year, header.supplier, header.supplier, header.date, header.date, header.row,
+         header.row});
+    if (!mark.isValid()) return OrderHeaderState::Gone;
+    return mark.toString() == QLatin1String("T") ? OrderHeaderState::Transferred : OrderHeaderState::Open;
+}
+
+QString order_gone_text(const QString& number, OrderHeaderState state, const QString& refused) {
+    if (state == OrderHeaderState::Transferred)
+        return QStringLiteral("La commande N° %1 a été transférée entre-temps. %2").arg(number, refused);
+    return QStringLiteral("La commande N° %1 n'existe plus : elle a été supprimée entre-temps. %2").arg(number, refused);
+}
+
+OrderHeaderState write_order_line(const db::Database& cdefou, const std::vector<QVariantMap>& rows,
+                                  const QString& articleRef, double onOrder,
+                                  const std::function<void(const db::Database&)>& mark, const OrderHeaderRow& header) {
+    return db::in_transaction(cdefou, [&] {
+        if (!header.number.isEmpty()) {
+            const OrderHeaderState state = order_header_state(cdefou, header);
+            if (state != OrderHeaderState::Open) return state;
+        }
         for (const QVariantMap& row : rows) append_order_row(cdefou, QStringLiteral("strcdel"), row);
         if (!articleRef.isEmpty()) change_on_order(cdefou, QStringLiteral("m.strarticle"), articleRef, onOrder);
         if (mark) mark(cdefou);
+        return OrderHeaderState::Open;
+    });
+}
+
+OrderHeaderState write_order_placeholder(const db::Database& cdefou, const OrderHeaderRow& header) {
+    return db::in_transaction(cdefou, [&] {
+        const OrderHeaderState state = order_header_state(cdefou, header);
+        if (state != OrderHeaderState::Open) return state;
+        if (cdefou.scalar(QStringLiteral("select count(*) from strcdel where fac_no = ? and fac_aa = ? and fac_lg = '000'"),
+                          {header.number, header.year})
+                .toInt() == 0)
+            cdefou.execute(QStringLiteral("insert into strcdel (fac_no, fac_aa, fac_lg) values (?, ?, '000')"),
+                           {header.number, header.year});
+        return state;
     });
 }
 

@@ -11,11 +11,30 @@
 
 namespace kv::purchasing {
 
+// The header row a window writes an order's lines under: the order's number, year, supplier
+// and date, and the row it opened or created (0: any header row of that number and year). A
+// number given back and taken again since names another header, even in the same row.
+struct OrderHeaderRow {
+    QString number, year, supplier, date;
+    qint64 row = 0;
+};
+// What stands of that header row in "cdefou.mdb": there, gone, or transferred ("T").
+enum class OrderHeaderState { Open, Gone, Transferred };
+OrderHeaderState order_header_state(const db::Database& cdefou, const OrderHeaderRow& header);
+// The refusal of a line (or what `refused` names) under an order that another desk deleted or
+// transferred meanwhile.
+QString order_gone_text(const QString& number, OrderHeaderState state, const QString& refused);
+
 // Writes the rows of one line of an order ("cdefou.mdb" with "mondrel.mdb" attached as "m"),
 // adds onOrder to the quantity on order of articleRef (none when empty), and runs mark (the
-// marking of the row the line comes from), all in one transaction.
-void write_order_line(const db::Database& cdefou, const std::vector<QVariantMap>& rows, const QString& articleRef,
-                      double onOrder, const std::function<void(const db::Database&)>& mark = {});
+// marking of the row the line comes from), all in one transaction. With a header given, its
+// row is checked in that transaction first: an order deleted or transferred meanwhile gets
+// nothing (no line, no quantity on order), and its state is returned.
+OrderHeaderState write_order_line(const db::Database& cdefou, const std::vector<QVariantMap>& rows, const QString& articleRef,
+                      double onOrder, const std::function<void(const db::Database&)>& mark = {},
+                      const OrderHeaderRow& header = {});
+// The placeholder line "000" of an order, written only under its header row, once.
+OrderHeaderState write_order_placeholder(const db::Database& cdefou, const OrderHeaderRow& header);
 
 // The total excluding VAT of an order: the sum of the amounts of its lines as they stand.
 double order_lines_total(const db::Database& cdefou, const QString& number, const QString& year);

@@ -290,12 +290,9 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) 
     const qint64 endedPid = ended.processId();
     ASSERT_GT(endedPid, 0);
     ASSERT_TRUE(ended.waitForFinished());
-    kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste1"), QStringLiteral("000097"),
-                                       QString(), here, endedPid);
-    kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste2"), QStringLiteral("000099"),
-                                       QString(), QStringLiteral("PC-ACCUEIL"), 4242);
-    kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste3"), QStringLiteral("000101"),
-                                       QString(), QStringLiteral("PC-VENTES"), 4243);
+    ASSERT_TRUE(kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste1"), {QString(), QStringLiteral("000097")}, here, endedPid).ok);
+    ASSERT_TRUE(kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste2"), {QString(), QStringLiteral("000099")}, QStringLiteral("PC-ACCUEIL"), 4242).ok);
+    ASSERT_TRUE(kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste3"), {QString(), QStringLiteral("000101")}, QStringLiteral("PC-VENTES"), 4243).ok);
     kv::test::EntryDesk desk;
     ASSERT_TRUE(desk.hold(kv::gv().chemin_app, QStringLiteral("poste4"), QStringLiteral("000098")));
     const QStringList expectedPlaces{

@@ -1,5 +1,6 @@
 // The confirmation window driven as an operator does: a new confirmation's header and number,
 // its lines consuming the clinic's consigned units lot by lot, the units created on the spot.
+#include "confirmations/facpose_rules.h"
 #include "tests/confirmations/pose_fixture.h"
 
 #include <QTest>
@@ -419,6 +420,79 @@ TEST_F(PoseEntry, ATextLineAndLineNumbersInsertedAndFull) {
     click(w, "cmdValidlig");
     EXPECT_EQ(messages->last(), "Document plein - ligne non crée");
     EXPECT_EQ(cdp.scalar("select count(*) from strcdel where fac_lg <> '000'").toInt(), 2);
+}
+
+// A confirmation invoiced meanwhile by a run that did not see it in entry: the next line (an
+// article line, a text line, or units entered on the spot) writes nothing under it, places no
+// unit and creates none, and the operator is told the invoice's number.
+TEST_F(PoseEntry, ALineUnderAConfirmationInvoicedMeanwhileIsRefusedAndWritesNothing) {
+    db::Database fac = inst->open("numerotation_fac.mdb");
+    if (fac.execute("update strnumero set doc_num = '000011' where doc_typ = 'FAC' and doc_aa = '2026'") == 0)
+        fac.execute("insert into strnumero (doc_typ, doc_aa, doc_num) values ('FAC', '2026', '000011')");
+    fac.close();
+    const QString refused = "La confirmation N° 000011 a été facturée entre-temps (facture N° 000012). ";
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> line;
+        const char* notWritten;
+    };
+    const std::vector<Case> cases = {
+        {"article line", [&](QWidget* w) { enterLine(w, "IMP100", 0, "1"); }, "La ligne n'est pas enregistrée."},
+        {"text line",
+         [&](QWidget* w) {
+             click(w, "Cmdajoutlig");
+             type_into(w, "txtref", "TX");
+             type_into(w, "txtli1", "POSE COMPLEMENTAIRE");
+             click(w, "cmdValidlig");
+         },
+         "La ligne n'est pas enregistrée."},
+        {"units on the spot", [&](QWidget* w) { enterStockOnTheSpot(w, "IMP300", "LX", "052029", "1"); },
+         "Les produits ne sont pas créés."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QV_gespose* w = open();
+        enterHeader(w);
+        ASSERT_EQ(text(w, "txtno"), "000011");
+        enterLine(w, "IMP100", 0, "1");
+        ASSERT_EQ(units(mondrel, "tes_vte = 'L' and nbl_dep = '000011'"), 1);
+        confirmations::InvoicingRun run;
+        run.dataFolder = inst->data();
+        run.confirmationsPath = inst->data() + "cdekstr.mdb";
+        run.productsPath = inst->data() + "mondrel.mdb";
+        run.invoiceDate = "31/03/2026";
+        run.selection.client = "000100";
+        run.silenceWarnings = true;
+        confirmations::InvoicingResult result;
+        confirmations::generate_invoices(run, [](const QString&) {}, result);
+        ASSERT_EQ(result.invoiced, 1);
+        db::Database cdp = confirmations();
+        const int lines = cdp.scalar("select count(*) from strcdel").toInt();
+        const int placed = units(mondrel, "tes_vte = 'L'");
+        const int all = units(mondrel, "1");
+        c.line(w);
+        EXPECT_EQ(messages->last(), refused + c.notWritten);
+        EXPECT_EQ(cdp.scalar("select count(*) from strcdel").toInt(), lines);
+        EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), placed);
+        EXPECT_EQ(units(mondrel, "1"), all);
+        EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000012'"), 1);
+        // Back to the start for the next case: the invoice and its confirmation go.
+        windows.clear();
+        delete w;
+        settle();
+        cdp.execute("delete from strcdee");
+        cdp.execute("delete from strcdel");
+        inst->open("vente.mdb").execute("delete from strface");
+        inst->open("vente.mdb").execute("delete from strfacl");
+        mondrel.execute("update strproduit set tes_vte = 'N', nbl_dep = '', imm_sam = '', ann_sam = '', num_vte = '', "
+                        "dat_vte = '' where ref_art = 'IMP100'");
+        counters("numerotation_cdp.mdb", "2026", "000010");
+        fac = inst->open("numerotation_fac.mdb");
+        fac.execute("update strnumero set doc_num = '000011' where doc_typ = 'FAC' and doc_aa = '2026'");
+        fac.close();
+        reset_context();
+        inst->signIn();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "data/entries_in_progress.h"
 #include "data/settings.h"
 #include "platform/db/db.h"
+#include "tests/support/immutable_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <sys/stat.h>
@@ -58,8 +60,7 @@ TEST(EntriesInProgress, ARecordIsLiveWhileItsProcessRunsAsTheMarkersReadIt) {
                                now - 10 * 86400, true},
                           Case{"another workstation", QStringLiteral("PC-VENTES"), ended, now, true}}) {
         SCOPED_TRACE(c.what);
-        kv::data::record_entry_in_progress(program.path(), QStringLiteral("claire"), QStringLiteral("000012"),
-                                           QStringLiteral("FAC"), c.host, c.pid, c.since);
+        ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), QStringLiteral("claire"), {QStringLiteral("FAC"), QStringLiteral("000012")}, c.host, c.pid, c.since).ok);
         const EntryInProgress e = only_record(program.path(), QStringLiteral("claire"));
         EXPECT_EQ(e.number, "000012");
         EXPECT_EQ(e.live, c.live);
@@ -86,11 +87,10 @@ TEST(EntriesInProgress, ARecordIsItsProcessByTheProcessStart) {
                                            std::tuple{"another process's start", other, false},
                                            std::tuple{"a start of an earlier boot", earlierBoot, false}}) {
         SCOPED_TRACE(what);
-        kv::data::record_entry_in_progress(program.path(), QStringLiteral("claire"), QStringLiteral("000012"),
-                                           QStringLiteral("FAC"), here, ::getpid(), now, start);
+        ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), QStringLiteral("claire"), {QStringLiteral("FAC"), QStringLiteral("000012")}, here, ::getpid(), now, start).ok);
         const EntryInProgress e = only_record(program.path(), QStringLiteral("claire"));
         EXPECT_EQ(e.live, live);
-        EXPECT_EQ(kv::data::entry_held_elsewhere(program.path(), QStringLiteral("000012")).has_value(),
+        EXPECT_EQ(kv::data::entry_held_elsewhere(program.path(), {QStringLiteral("FAC"), QStringLiteral("000012")}).has_value(),
                   live && !e.own());
         kv::data::end_entry_in_progress(program.path(), e);
     }
@@ -120,17 +120,14 @@ TEST(EntriesInProgress, TwoDesksOfOneUserKeepEachItsRecord) {
     for (const auto& [hostA, pidA, hostB, pidB] : desks) {
         SCOPED_TRACE(std::string(hostA) + " beside " + hostB);
         QTemporaryDir program;
-        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000012"),
-                                           QStringLiteral("FAC"), QString::fromLatin1(hostA), pidA);
-        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000013"),
-                                           QStringLiteral("AVO"), QString::fromLatin1(hostB), pidB);
+        ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), {QStringLiteral("FAC"), QStringLiteral("000012")}, QString::fromLatin1(hostA), pidA).ok);
+        ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), {QStringLiteral("AVO"), QStringLiteral("000013")}, QString::fromLatin1(hostB), pidB).ok);
         // Desk A's next document replaces its own record only.
-        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000014"),
-                                           QStringLiteral("FAC"), QString::fromLatin1(hostA), pidA);
+        ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), {QStringLiteral("FAC"), QStringLiteral("000014")}, QString::fromLatin1(hostA), pidA).ok);
         auto records = kv::data::entries_of_user_folder(program.path(), QStringLiteral("admin"));
         ASSERT_EQ(records.size(), 2u);
-        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QString(), QString(),
-                                           QString::fromLatin1(hostA), pidA);
+        for (const EntryInProgress& e : records)
+            if (e.host == QLatin1String(hostA)) kv::data::end_entry_in_progress(program.path(), e);
         records = kv::data::entries_of_user_folder(program.path(), QStringLiteral("admin"));
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records.front().number, "000013");
@@ -152,7 +149,7 @@ TEST(EntriesInProgress, ARecordIsNeverWrittenOrReadThroughALink) {
     }
     const QString folder = program.filePath(QStringLiteral("saisies_en_cours/admin"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString record = folder + QStringLiteral("/PC-A-100-000012");
+    const QString record = folder + QStringLiteral("/PC-A-100-DOC-000012");
     const QString beside = record + QStringLiteral(".tmp") + QString::number(::getpid());
     for (const char* link : {"symbolic at the record", "symbolic beside it", "hard beside it"}) {
         SCOPED_TRACE(link);
@@ -165,8 +162,7 @@ TEST(EntriesInProgress, ARecordIsNeverWrittenOrReadThroughALink) {
         if (what == "hard beside it")
             made = ::link(QFile::encodeName(outside).constData(), QFile::encodeName(beside).constData()) == 0;
         ASSERT_TRUE(made);
-        kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), QStringLiteral("000012"),
-                                           QStringLiteral("FAC"), QStringLiteral("PC-A"), 100);
+        ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"), {QStringLiteral("FAC"), QStringLiteral("000012")}, QStringLiteral("PC-A"), 100).ok);
         QFile f(outside);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), "[poste]\nnom=PC-A\n");
@@ -175,10 +171,9 @@ TEST(EntriesInProgress, ARecordIsNeverWrittenOrReadThroughALink) {
     }
     // A link to a record of another folder, and a pipe, under a record's name: not records.
     QFile::remove(record);
-    kv::data::record_entry_in_progress(elsewhere.path(), QStringLiteral("admin"), QStringLiteral("000013"),
-                                       QStringLiteral("FAC"), QStringLiteral("PC-B"), 200);
-    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("saisies_en_cours/admin/PC-B-200-000013")),
-                            folder + QStringLiteral("/PC-B-200-000013")));
+    ASSERT_TRUE(kv::data::record_entry_in_progress(elsewhere.path(), QStringLiteral("admin"), {QStringLiteral("FAC"), QStringLiteral("000013")}, QStringLiteral("PC-B"), 200).ok);
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("saisies_en_cours/admin/PC-B-200-DOC-000013")),
+                            folder + QStringLiteral("/PC-B-200-DOC-000013")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/PC-C-300-000014")).constData(), 0600), 0);
     EXPECT_TRUE(kv::data::entries_of_user_folder(program.path(), QStringLiteral("admin")).empty());
 }
@@ -197,6 +192,127 @@ TEST(EntriesInProgress, ARecordOfTheEarlierFormIsStillRead) {
         EXPECT_EQ(e.live, elsewhere);
         EXPECT_EQ(kv::data::entries_in_progress(program.path()).size(), 1u);
         kv::data::end_entry_in_progress(program.path(), e);
+        EXPECT_TRUE(kv::data::entries_in_progress(program.path()).empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind a desk types: a record names its document by kind, number and file, the two kinds
+// of a shared numbering name one document, and the text that every path tells names the kind.
+TEST(EntriesInProgress, ARecordNamesItsDocumentByKindNumberAndFile) {
+    QTemporaryDir program;
+    namespace k = kv::data::entry_kinds;
+    struct Case {
+        QString kind;
+        QString docFile;
+        const char* text;  // what the other desks are told
+    };
+    const Case cases[] = {
+        {QString(), QString(), "La facture 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::invoice, QString(), "La facture 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::creditNote, QString(), "L'avoir 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::deliveryNote, QString(), "Le bon de livraison 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::transferNote, QString(), "Le bon de transfert 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::proforma, QString(), "La proforma 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::order, QString(), "La commande 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::placement, QStringLiteral("02"), "La confirmation 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::supplierOrder, QString(), "La commande fournisseur 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::supplierDelivery, QString(), "La livraison fournisseur 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        {k::returnNote, QString(), "Le bon de retour 000012 est en cours de saisie sur le poste PC-A (admin)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), QStringLiteral("admin"),
+                                                       {c.kind, QStringLiteral("000012"), c.docFile},
+                                                       QStringLiteral("PC-A"), 100)
+                        .ok);
+        const auto held = kv::data::entries_held_elsewhere(program.path());
+        ASSERT_EQ(held.size(), 1u);  // the desk's next document replaces its own record
+        const auto found = kv::data::entry_held_elsewhere(held, {c.kind, QStringLiteral("000012"), c.docFile});
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(kv::data::entry_held_text(*found), QString::fromUtf8(c.text));
+        // Another number, or the same number in another file, is another document.
+        EXPECT_FALSE(kv::data::entry_held_elsewhere(held, {c.kind, QStringLiteral("000013"), c.docFile}));
+        EXPECT_FALSE(kv::data::entry_held_elsewhere(held, {c.kind, QStringLiteral("000012"), QStringLiteral("07")}));
+        // An invoice and a credit note are one numbering: each names the other's record.
+        const bool invoicing = c.kind.isEmpty() || c.kind == k::invoice || c.kind == k::creditNote;
+        EXPECT_EQ(kv::data::entry_held_elsewhere(held, {k::invoice, QStringLiteral("000012")}).has_value(), invoicing);
+        EXPECT_EQ(kv::data::entry_held_elsewhere(held, {k::creditNote, QStringLiteral("000012")}).has_value(), invoicing);
+        if (!invoicing)
+            EXPECT_FALSE(kv::data::entry_held_elsewhere(held, {k::deliveryNote == c.kind ? k::order : k::deliveryNote,
+                                                               QStringLiteral("000012"), c.docFile}));
+        for (const EntryInProgress& e : held) kv::data::end_entry_in_progress(program.path(), e);
+    }
+}
+
+// One process keeps one record per desk: its client document, its confirmation and its supplier
+// order in entry at once; each desk's next document or end touches its own record only.
+TEST(EntriesInProgress, OneProcessKeepsOneRecordPerDesk) {
+    QTemporaryDir program;
+    namespace k = kv::data::entry_kinds;
+    const QString user = QStringLiteral("admin");
+    ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), user, {k::deliveryNote, QStringLiteral("000006")}).ok);
+    ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), user, {k::placement, QStringLiteral("000002"), QStringLiteral("02")}).ok);
+    ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), user, {k::supplierOrder, QStringLiteral("000004")}).ok);
+    ASSERT_TRUE(kv::data::record_entry_in_progress(program.path(), user, {k::invoice, QStringLiteral("000012")}).ok);
+    const auto numbers = [&] {
+        QStringList out;
+        for (const EntryInProgress& e : kv::data::entries_of_user_folder(program.path(), user)) {
+            EXPECT_TRUE(e.own() && e.live);
+            out << e.kind + QLatin1Char(' ') + e.number + (e.docFile.isEmpty() ? QString() : QLatin1Char(' ') + e.docFile);
+        }
+        out.sort();
+        return out.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(numbers(), "CDF 000004,CDP 000002 02,FAC 000012");
+    // Never held from this very process.
+    EXPECT_TRUE(kv::data::entries_held_elsewhere(program.path()).empty());
+    kv::data::end_own_entry(program.path(), user, k::placement);
+    EXPECT_EQ(numbers(), "CDF 000004,FAC 000012");
+    kv::data::end_own_entry(program.path(), user, QString());
+    EXPECT_EQ(numbers(), "CDF 000004");
+    kv::data::end_own_entry(program.path(), user, k::supplierOrder);
+    EXPECT_EQ(numbers(), "");
+}
+
+// A record that cannot be written is said, and nothing is left: a user folder or a records
+// folder that is a symbolic link is never written through, a file in the folder's place, a
+// folder nobody may write into.
+TEST(EntriesInProgress, ARecordThatCannotBeWrittenIsSaid) {
+    const QString user = QStringLiteral("admin");
+    const kv::data::EntryKey key{kv::data::entry_kinds::invoice, QStringLiteral("000012")};
+    QTemporaryDir outside;
+    for (const char* what : {"user folder a link", "records folder a link", "a file as user folder", "immutable folder"}) {
+        SCOPED_TRACE(what);
+        QTemporaryDir program;
+        const QString root = program.filePath(QStringLiteral("saisies_en_cours"));
+        const std::string w = what;
+        std::optional<kv::test::ImmutableFile> immutable;
+        if (w == "user folder a link") {
+            ASSERT_TRUE(QDir().mkpath(root));
+            ASSERT_TRUE(QFile::link(outside.path(), root + QStringLiteral("/admin")));
+        } else if (w == "records folder a link") {
+            ASSERT_TRUE(QFile::link(outside.path(), root));
+        } else if (w == "a file as user folder") {
+            ASSERT_TRUE(QDir().mkpath(root));
+            QFile f(root + QStringLiteral("/admin"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/admin")));
+            immutable.emplace(root + QStringLiteral("/admin"));
+            if (!immutable->made()) GTEST_SKIP() << "this file system makes no folder immutable";
+        }
+        const kv::data::EntryWrite written = kv::data::record_entry_in_progress(program.path(), user, key);
+        EXPECT_FALSE(written.ok);
+        EXPECT_TRUE(written.why.startsWith(QStringLiteral(
+            "La saisie en cours ne peut pas être enregistrée dans le dossier « saisies_en_cours/admin » du programme (")))
+            << written.why.toStdString();
+        EXPECT_TRUE(written.why.contains(QStringLiteral("le document n'est pas commencé")));
+        if (w == "immutable folder") EXPECT_TRUE(written.why.contains(QStringLiteral("(accès refusé)")));
+        EXPECT_TRUE(QDir(outside.path()).isEmpty());
         EXPECT_TRUE(kv::data::entries_in_progress(program.path()).empty());
     }
 }

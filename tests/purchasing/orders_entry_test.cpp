@@ -308,5 +308,57 @@ TEST_F(OrderEntry, AStoppedArticleOrOneNotBoughtIsRefused) {
     EXPECT_EQ(messages->last(), "cet article n'est pas autorisé à l'achat");
 }
 
+// A line is written only under the very header row the window created, still there and not
+// transferred: an order deleted meanwhile by a desk that did not see it in entry, transferred,
+// or deleted and its number given to a new order gets no line, no placeholder and no quantity
+// on order, and the operator is told.
+TEST_F(OrderEntry, ALineUnderAnOrderGoneMeanwhileIsRefusedAndWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* change;  // what another desk did to order 000101 meanwhile
+        int headersAfter;    // header rows of 000101 afterwards
+        const char* told;
+    };
+    const Case cases[] = {
+        {"deleted", "delete from strcdee where fac_no = '000101'; delete from strcdel where fac_no = '000101'", 0,
+         "La commande N° 000101 n'existe plus : elle a été supprimée entre-temps. "},
+        {"transferred", "update strcdee set fac_cpt = 'T' where fac_no = '000101'", 1,
+         "La commande N° 000101 a été transférée entre-temps. "},
+        {"renumbered", "delete from strcdee where fac_no = '000101'; delete from strcdel where fac_no = '000101'; "
+                       "insert into strcdee (fac_no, fac_aa, fac_lg, fac_clt, fac_cpt) values "
+                       "('000101', '2024', 'ENT', '000003', 'N')",
+         1, "La commande N° 000101 n'existe plus : elle a été supprimée entre-temps. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cdefou.execute("delete from strcdee");
+        cdefou.execute("delete from strcdel");
+        counters = inst->open(QStringLiteral("numerotation_frs.mdb"));
+        counters.execute("update strnumero set doc_num = '000100' where doc_aa = '2024'");
+        counters.close();
+        mondrel.execute("update strarticle set art_cdef = 2 where art_ref = 'A100'");
+        mondrel.execute("update strarticle set art_cdef = 0 where art_ref = 'A101'");
+        open();
+        typeHeader("15/06/2024", "000001");
+        click(w, "cmdvalide");
+        ASSERT_EQ(text("txtno"), "000101");
+        addLine("A100", "5");
+        ASSERT_EQ(lines("000101"), QStringList{"001"});
+        ASSERT_EQ(onOrder("A100"), 7);
+        for (const QString& sql : QString::fromLatin1(c.change).split(u';')) cdefou.execute(sql.trimmed());
+        const int before = cdefou.scalar("select count(*) from strcdel where fac_no = '000101'").toInt();
+        addLine("A101", "3");
+        EXPECT_EQ(messages->last(), QString::fromUtf8(c.told) + "La ligne n'est pas enregistrée.");
+        EXPECT_EQ(cdefou.scalar("select count(*) from strcdel where fac_no = '000101'").toInt(), before);
+        EXPECT_EQ(cdefou.scalar("select count(*) from strcdel where fac_ref = 'A101'").toInt(), 0);
+        EXPECT_EQ(cdefou.scalar("select count(*) from strcdee where fac_no = '000101'").toInt(), c.headersAfter);
+        EXPECT_EQ(onOrder("A101"), 0);
+        delete w.data();
+        settle();
+        reset_context();
+        inst->signIn();
+    }
+}
+
 }  // namespace
 }  // namespace kv::test::orders

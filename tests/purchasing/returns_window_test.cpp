@@ -180,6 +180,70 @@ TEST_F(ReturnNotes, NoUnitToReturnIsAPlainMessageAndWritesNothing) {
               "cde fourn transférée !!! impossible");
 }
 
+// A unit line is committed only under the very header row the window created, still there and
+// not transferred: a note deleted meanwhile by a desk that did not see it in entry (its units
+// back in stock and offered again), transferred, or deleted and its number taken by a new note
+// gets no line and marks no unit returned, and the operator is told.
+TEST_F(ReturnNotes, AUnitLineUnderANoteGoneMeanwhileIsRefusedAndMarksNothing) {
+    const QString mondrelPath = inst->data() + "mondrel.mdb";
+    const std::function<void()> changes[] = {
+        [&] { ASSERT_FALSE(purchasing::delete_return_note(bonfou, mondrelPath, "000001", "2024")); },
+        [&] { bonfou.execute("update strcdee set fac_cpt = 'T' where fac_no = '000001'"); },
+        [&] {
+            ASSERT_FALSE(purchasing::delete_return_note(bonfou, mondrelPath, "000001", "2024"));
+            EXPECT_EQ(purchasing::create_return_note(bonfou, {"21/03/2024", "000001", "ORTHOMED"}), "000001");
+        },
+    };
+    const char* names[] = {"deleted", "transferred", "renumbered"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        for (const char* imm : {"24030001", "24030002", "24030003"})
+            mondrel.execute("update strproduit set tes_vte = 'N', num_dep = '002', num_vte = '', ref_vte = '', "
+                            "clt_vte = '' where imm_art = ?", {imm});
+        bonfou.execute("delete from strcdee");
+        bonfou.execute("delete from strcdel");
+        bonfou.execute("delete from strbonetat");
+        openReturns();
+        click(bw, "cmdajout");
+        type_into(bw, "Mskdatf", "20/03/2024");
+        type_into(bw, "Txtclt", "1");
+        click(bw, "cmdvalide");
+        ASSERT_EQ(find<QLineEdit>(bw, "txtno")->text(), "000001");
+        click(bw, "Cmdajoutlig");
+        type_into(bw, "txtref", "t10");
+        find<ui::DataGrid>(bw, "DBGrid10")->activateRow(0);
+        settle();
+        type_into(bw, "txtqte", "1");
+        click(bw, "cmdValidlig");
+        ASSERT_EQ(noteLines("000001"), (QStringList{"001|TX|", "002|T100|24030001"}));
+        changes[i]();
+        const auto states = [&] {
+            QStringList out;
+            for (const char* imm : {"24030001", "24030002", "24030003", "24030009"}) out << unitState(imm);
+            return out;
+        };
+        const QStringList before = states();
+        const int rows = bonfou.scalar("select count(*) from strcdel").toInt();
+        click(bw, "Cmdajoutlig");
+        type_into(bw, "txtref", "t10");
+        auto* units = find<ui::DataGrid>(bw, "DBGrid10");
+        ASSERT_FALSE(units->isHidden());
+        units->activateRow(0);
+        settle();
+        type_into(bw, "txtqte", "1");
+        click(bw, "cmdValidlig");
+        EXPECT_EQ(messages->last(), (i == 1 ? QString("Le bon de retour N° 000001 a été transféré entre-temps. ")
+                                            : QString("Le bon de retour N° 000001 n'existe plus : il a été supprimé "
+                                                      "entre-temps. ")) +
+                                        "La ligne n'est pas enregistrée.");
+        EXPECT_EQ(bonfou.scalar("select count(*) from strcdel").toInt(), rows);
+        EXPECT_EQ(states(), before);
+        EXPECT_EQ(bonfou.scalar("select count(*) from strbonetat where imm_art <> '24030001'").toInt(), 0);
+        delete bw.data();
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace kv::test::deliveries
 

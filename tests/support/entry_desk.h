@@ -13,13 +13,15 @@ namespace kv::test {
 
 class EntryDesk {
 public:
-    // Holds the entry of that invoice (of that kind: "AVO" for a credit note); since: the
-    // wall-clock time its record says it was made.
+    // Holds the entry of that document (of that kind: "FAC" an invoice, "AVO" a credit note,
+    // any kind a record names; docFile: what names its file, the zone of a confirmation);
+    // since: the wall-clock time its record says it was made.
     bool hold(const QString& program, const QString& userFolder, const QString& number, qint64 since = 0,
-              const QString& kind = QStringLiteral("FAC")) {
+              const QString& kind = QStringLiteral("FAC"), const QString& docFile = QString()) {
         QStringList args{QStringLiteral("tenir"), program, userFolder, number};
-        if (since > 0 || kind != QLatin1String("FAC")) args << QString::number(since);
-        if (kind != QLatin1String("FAC")) args << kind;
+        if (since > 0 || kind != QLatin1String("FAC") || !docFile.isEmpty()) args << QString::number(since);
+        if (kind != QLatin1String("FAC") || !docFile.isEmpty()) args << kind;
+        if (!docFile.isEmpty()) args << docFile;
         return start(args) == QLatin1String("pret");
     }
     // Makes a new invoice with one line; its number, empty when the desk did not come to it.

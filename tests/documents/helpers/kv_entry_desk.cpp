@@ -1,9 +1,10 @@
 // A second desk of the program with an invoice in entry, for the tests of what every other
 // desk leaves alone while it lives. Two ways:
-//   kv_entry_desk tenir <program folder> <user folder> <number> [<since> [<kind>]]
-//     records this process's entry of that invoice (since: the wall-clock time the record
+//   kv_entry_desk tenir <program folder> <user folder> <number> [<since> [<kind> [<file>]]]
+//     records this process's entry of that document (since: the wall-clock time the record
 //     says it was made, seconds since 1970, 0 for now; kind: "FAC" unless given, "AVO" for a
-//     credit note), prints "pret", and keeps it until "fin" is read (or its input ends);
+//     credit note, any kind a record names; file: what names the document's file, the zone of
+//     a confirmation), prints "pret", and keeps it until "fin" is read (or its input ends);
 //   kv_entry_desk saisir <program folder> <user folder> <data folder> <client> <name> <date>
 //     makes a new invoice as the documents window does (its number taken in the transaction
 //     that writes its header, its entry recorded), commits a line of 1 ANC-GUI-01 at 99,99 under
@@ -41,13 +42,18 @@ int main(int argc, char** argv) {
     if (args.size() >= 5 && args.at(1) == QLatin1String("tenir")) {
         const qint64 since = args.size() > 5 ? args.at(5).toLongLong() : 0;
         const QString kind = args.size() > 6 ? args.at(6) : QStringLiteral("FAC");
-        kv::data::record_entry_in_progress(args.at(2), args.at(3), args.at(4), kind, db::this_host(), ::getpid(),
-                                           since);
+        const QString docFile = args.size() > 7 ? args.at(7) : QString();
+        const kv::data::EntryWrite written = kv::data::record_entry_in_progress(
+            args.at(2), args.at(3), {kind, args.at(4), docFile}, db::this_host(), ::getpid(), since);
+        if (!written) {
+            std::fprintf(stderr, "%s\n", written.why.toUtf8().constData());
+            return 1;
+        }
         say(QStringLiteral("pret"));
         std::string line;
         while (std::getline(std::cin, line) && line != "fin") {
         }
-        kv::data::record_entry_in_progress(args.at(2), args.at(3), QString(), QString(), db::this_host(), ::getpid());
+        kv::data::end_own_entry(args.at(2), args.at(3), kind);
         return 0;
     }
     if (args.size() != 8 || args.at(1) != QLatin1String("saisir")) {
@@ -73,7 +79,12 @@ int main(int argc, char** argv) {
                 vente, kv::data::NumberRequest{data, QStringLiteral("FAC"), d::document_year(v.Mskfdat), QString()});
             added = d::add_numbered_document_header(vente, mondrel, v, w, QString(), counter);
         }
-        kv::data::record_entry_in_progress(program, user, added.number, QStringLiteral("FAC"));
+        if (const kv::data::EntryWrite written =
+                kv::data::record_entry_in_progress(program, user, {QStringLiteral("FAC"), added.number});
+            !written) {
+            std::fprintf(stderr, "%s\n", written.why.toUtf8().constData());
+            return 1;
+        }
         d::DocumentHeader h;
         h.kind = QStringLiteral("FAC");
         h.docNo = added.number;
@@ -106,7 +117,7 @@ int main(int argc, char** argv) {
                 say(QStringLiteral("refus ") + gone.text());
             }
         }
-        kv::data::record_entry_in_progress(program, user, QString());
+        kv::data::end_own_entry(program, user, QString());
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%d %s\n", e.number(), e.text().toUtf8().constData());
         return 1;

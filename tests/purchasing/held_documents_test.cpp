@@ -1,0 +1,231 @@
+// A supplier order or a return note that another desk (a second process of the program) is
+// typing: every path of this desk that would take or change it (its change, its deletion, its
+// print from its window and from the print window, the delivery and the balancing of an order)
+// tells where it is typed and writes nothing; the typing desk then goes on, and every line it
+// typed stands under its own header. A desk that cannot record its entry does not start one.
+#include "data/entries_in_progress.h"
+#include "platform/print/printer.h"
+#include "purchasing/QV_gesbon.h"
+#include "tests/purchasing/edtfou_fixture.h"
+#include "tests/support/typing_desk.h"
+
+#include <QFile>
+
+namespace kv::test::deliveries {
+namespace {
+
+class HeldDocuments : public SupplierPrintWindow {
+protected:
+    void SetUp() override {
+        SupplierPrintWindow::SetUp();
+        bonfou = inst->open(QStringLiteral("bonfou.mdb"));
+        // Units of T100 from supplier 000001 in a client's depot, for the return notes.
+        for (const char* imm : {"24030001", "24030002", "24030003", "24030004", "24030005", "24030006", "24030007",
+                                "24030008"})
+            mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, "
+                            "fou_cde, num_liv, dat_liv, pro_pac, pro_li1, pro_typ, num_vte, ref_vte, clt_vte) values "
+                            "(?, '20', 'T100', 'L1', 'ST1', 'N', '002', '000001', 'BL1', '15/03/2024', 40, 'IMPLANT T100', "
+                            "'N', '', '', '')",
+                            {QString::fromLatin1(imm)});
+        // A neighbour: an order of this desk, outside any entry.
+        order("000090", {{"U300", 2}});
+    }
+    void TearDown() override {
+        delete ow.data();
+        delete rw.data();
+        SupplierPrintWindow::TearDown();
+    }
+
+    // Every row of the order and return-note files and every unit, as they stand.
+    QStringList rows() {
+        QStringList out;
+        for (const auto& [d, table] : std::vector<std::pair<db::Database*, QString>>{
+                 {&cdefou, "strcdee"}, {&cdefou, "strcdel"}, {&bonfou, "strcdee"}, {&bonfou, "strcdel"},
+                 {&mondrel, "strproduit"}, {&mondrel, "strarticle"}}) {
+            d->forEachRow(QStringLiteral("select * from %1 order by rowid").arg(table), {},
+                          [&](const QStringList&, const QVariantList& values) {
+                              QStringList texts;
+                              for (const QVariant& v : values) texts << v.toString();
+                              out << table + ":" + texts.join('|');
+                          });
+        }
+        return out;
+    }
+    QString heldText(const QString& noun, const QString& no) {
+        return noun + " " + no + " est en cours de saisie sur le poste " + db::this_host() + " (claire)";
+    }
+    purchasing::QV_gesfoucde* openOrders() {
+        ow = new purchasing::QV_gesfoucde;
+        ow->show();
+        settle();
+        return ow;
+    }
+    purchasing::QV_gesbon* openReturns() {
+        rw = new purchasing::QV_gesbon;
+        rw->show();
+        settle();
+        return rw;
+    }
+    // The window shows that number.
+    void go(QWidget* win, const QString& no) {
+        click(win, "cmdLast");
+        for (int i = 0; i < 10 && find<QLineEdit>(win, "txtno")->text() != no; ++i) click(win, "CmdPrecede");
+        ASSERT_EQ(find<QLineEdit>(win, "txtno")->text(), no);
+    }
+
+    db::Database bonfou;
+    QPointer<purchasing::QV_gesfoucde> ow;
+    QPointer<purchasing::QV_gesbon> rw;
+};
+
+struct HeldCase {
+    const char* name;
+    bool order;               // a supplier order, else a return note
+    const char* notDone;      // what the path says it does not do
+    std::function<void(const QString& no)> path;
+};
+
+TEST_F(HeldDocuments, EveryPathLeavesADocumentTypedAtAnotherDeskAlone) {
+    const std::vector<HeldCase> cases = {
+        {"order change", true, "elle n'est pas modifiable ici.",
+         [this](const QString& no) {
+             go(openOrders(), no);
+             click(ow, "CmdModifier");
+         }},
+        {"order deletion", true, "elle n'est pas supprimée.",
+         [this](const QString& no) {
+             go(openOrders(), no);
+             messages->answer(ui::Answer::Yes);
+             click(ow, "cmdsup");
+         }},
+        {"order print from its window", true, "elle n'est pas imprimée.",
+         [this](const QString& no) {
+             go(openOrders(), no);
+             click(ow, "Cmdedt");
+         }},
+        {"order print", true, "imprimée sans que ses totaux soient enregistrés.",
+         [this](const QString& no) {
+             print::RecordingScope printer;
+             dialog.confirm("KORVALIS TEST");
+             openOnNumber("CDE", no);
+             click(pw, "Cmdok");
+             settle();
+             EXPECT_NE(printer.recording().findText("COMMANDE N° " + no + " du 15/06/2024"), nullptr);
+         }},
+        {"order delivery", true, "elle n'est pas livrée.",
+         [this](const QString& no) {
+             openDelivery("LIV");
+             type_into(lw, "txtcde", no);
+             EXPECT_TRUE(find<QWidget>(lw, "DBGrid3")->isHidden());
+         }},
+        {"order balancing", true, "elle n'est pas soldée.",
+         [this](const QString& no) {
+             openDelivery("SOL");
+             type_into(lw, "txtcde", no);
+             EXPECT_TRUE(find<QWidget>(lw, "Frame5")->isHidden());
+         }},
+        {"return change", false, "il n'est pas modifiable ici.",
+         [this](const QString& no) {
+             go(openReturns(), no);
+             click(rw, "CmdModifier");
+         }},
+        {"return deletion", false, "il n'est pas supprimé.",
+         [this](const QString& no) {
+             go(openReturns(), no);
+             messages->answer(ui::Answer::Yes);
+             click(rw, "cmdsup");
+         }},
+        {"return print from its window", false, "il n'est pas imprimé.",
+         [this](const QString& no) {
+             go(openReturns(), no);
+             click(rw, "Cmdedt");
+         }},
+        {"return print", false, "imprimé sans que ses totaux soient enregistrés.",
+         [this](const QString& no) {
+             print::RecordingScope printer;
+             dialog.confirm("KORVALIS TEST");
+             openOnNumber("BON", no);
+             click(pw, "Cmdok");
+             settle();
+             EXPECT_GT(printer.recording().pageCount(), 0);
+         }},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypingDesk desk;
+        const QString no =
+            c.order ? desk.start("commande", {inst->program(), "claire", inst->data(), "000001", "15/06/2024", "A100", "5"})
+                    : desk.start("retour", {inst->program(), "claire", inst->data(), "000001", "20/03/2024", "T100", "L1",
+                                            "ST1", "002"});
+        ASSERT_FALSE(no.isEmpty()) << desk.started().toStdString();
+        const QStringList before = rows();
+        messages->clear();
+        c.path(no);
+        EXPECT_TRUE(messages->texts().contains(
+            heldText(c.order ? "La commande fournisseur" : "Le bon de retour", no) + " : " + QString::fromUtf8(c.notDone)))
+            << messages->texts().join(" / ").toStdString();
+        EXPECT_EQ(rows(), before);
+        delete ow.data();
+        delete rw.data();
+        delete lw.data();
+        delete pw.data();
+        settle();
+        // The typing desk goes on: its next line stands under its own header, with the firs
+        EXPECT_EQ(desk.line(), "ok");
+        EXPECT_EQ(desk.finish(), 0);
+        db::Database& file = c.order ? cdefou : bonfou;
+        EXPECT_EQ(file.scalar("select count(*) from strcdee where fac_no = ? and fac_lg = 'ENT' and fac_cpt = 'N'", {no})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(file.scalar("select count(*) from strcdel l where fac_no = ? and fac_ref <> 'TX' and fac_lg <> '000' "
+                              "and exists (select 1 from strcdee h where h.fac_no = l.fac_no and h.fac_aa = l.fac_aa)",
+                              {no})
+                      .toInt(),
+                  2);
+        EXPECT_EQ(file.scalar("select count(*) from strcdel l where not exists (select 1 from strcdee h where "
+                              "h.fac_no = l.fac_no and h.fac_aa = l.fac_aa)")
+                      .toInt(),
+                  0);
+        // Once it has ended, this desk reaches the document again.
+        EXPECT_FALSE(data::entry_held_elsewhere(inst->program(), {c.order ? data::entry_kinds::supplierOrder
+                                                                          : data::entry_kinds::returnNote,
+                                                                  no}));
+        reset_context();
+        inst->signIn();
+    }
+}
+
+// A desk whose record of its entry cannot be written (a file stands where the records' folder
+// goes) does not start a new order or return note: it says why and leaves nothing behind, the
+// order's number given back.
+TEST_F(HeldDocuments, ADeskThatCannotRecordItsEntryDoesNotStartTheDocument) {
+    QDir(QDir(inst->program()).filePath("saisies_en_cours")).removeRecursively();
+    {
+        QFile blocker(QDir(inst->program()).filePath("saisies_en_cours"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const QStringList before = rows();
+    w = openOrders();
+    typeHeader("15/06/2024", "000001");
+    click(ow, "cmdvalide");
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_TRUE(messages->texts().first().contains("saisies_en_cours")) << messages->texts().join(" / ").toStdString();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(counter("2024"), "000100");
+    EXPECT_TRUE(find<QWidget>(ow, "frmlig")->isHidden());
+    w = nullptr;
+
+    messages->clear();
+    openReturns();
+    click(rw, "cmdajout");
+    type_into(rw, "Mskdatf", "20/03/2024");
+    type_into(rw, "Txtclt", "1");
+    click(rw, "cmdvalide");
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_TRUE(messages->texts().first().contains("saisies_en_cours")) << messages->texts().join(" / ").toStdString();
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(find<QWidget>(rw, "frmlig")->isHidden());
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
