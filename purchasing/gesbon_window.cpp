@@ -217,6 +217,8 @@ void QV_gesbon::affiche_bon() {
 }
 
 bool QV_gesbon::cherche_bon() {
+    // The notes as they stand in the file: one deleted at another desk is not found.
+    Rs1.requery();
     for (Rs1.moveFirst(); !Rs1.eof(); Rs1.moveNext())
         if (Rs1.text(QStringLiteral("fac_no")) == txtno->text()) {
             affiche_bon();
