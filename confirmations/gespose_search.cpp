@@ -4,6 +4,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 
@@ -168,15 +169,27 @@ void QV_gespose::txtno_LostFocus() {
         focusTo(Txtclt);
         return;
     }
+    // A click that left the box acts only on the confirmation shown when it was made: once the
+    // number is refused (the confirmation gone from the file meanwhile, deleted or moved with its
+    // clinic's zone) or names another one, the click stops at the message.
+    const qint64 shown = Rs1.isOpen() && !Rs1.eof() && !Rs1.bof() ? Rs1.rowId() : -1;
     // A number is made of digits only; any other text names no confirmation.
     const QString number = typed_number(txtno->text());
     if (number.isEmpty()) {
         ui::inform(QStringLiteral("N° inconnu"));
         cmdLast_Click();
+        ui::void_click();
         return;
     }
     txtno->setText(number);
-    cherche_confirmation();
+    if (findConfirmation(txtaa->text(), number)) {
+        affiche_confirmation();
+        if (shown < 0 || Rs1.rowId() != shown) ui::void_click();
+        return;
+    }
+    ui::inform(QStringLiteral("N° inconnu"));
+    cmdLast_Click();
+    ui::void_click();
 }
 
 void QV_gespose::DBGrid1_DblClick(int row) {

@@ -54,7 +54,8 @@ private:
     void CmdQuitte_Click();
     void affiche_bon();
     void efface_entete();
-    void cherche_bon();
+    // False, the user told "N° inconnu" and shown the last note, when the number names none.
+    bool cherche_bon();
     void liste_bons_fou();
     void txtno_LostFocus();
     void Txtclt_LostFocus();

@@ -70,7 +70,8 @@ private:
     // Header (gesfoucde_header.cpp).
     void aff_commande();
     void raz_entete();
-    void rech_commande();
+    // False, the user told "N° inconnu" and shown the last order, when the number names none.
+    bool rech_commande();
     void liste_doc_fou();
     void lit_fournisseur();
     void txtno_GotFocus();

@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dates.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "purchasing/gesbon_store.h"
 #include "purchasing/order_rules.h"
@@ -215,14 +216,17 @@ void QV_gesbon::affiche_bon() {
     if (!modAjout && !modEdit) Frmopt->show();
 }
 
-void QV_gesbon::cherche_bon() {
+bool QV_gesbon::cherche_bon() {
+    // The notes as they stand in the file: one deleted at another desk is not found.
+    Rs1.requery();
     for (Rs1.moveFirst(); !Rs1.eof(); Rs1.moveNext())
         if (Rs1.text(QStringLiteral("fac_no")) == txtno->text()) {
             affiche_bon();
-            return;
+            return true;
         }
     ui::inform(QStringLiteral("N° inconnu"));
     cmdLast_Click();
+    return false;
 }
 
 void QV_gesbon::txtno_LostFocus() {
@@ -231,8 +235,11 @@ void QV_gesbon::txtno_LostFocus() {
         focusTo(Txtclt);
         return;
     }
+    // A click that left the box acts only on the note shown when it was made: once the number
+    // is refused or names another one, the click stops at the message.
+    const qint64 shown = Rs1.isOpen() && !Rs1.eof() && !Rs1.bof() ? Rs1.rowId() : -1;
     txtno->setText(six_digits(txtno->text()));
-    cherche_bon();
+    if (!cherche_bon() || shown < 0 || Rs1.rowId() != shown) ui::void_click();
 }
 
 void QV_gesbon::liste_bons_fou() {

@@ -5,6 +5,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 
@@ -148,14 +149,15 @@ void QV_gesfoucde::raz_entete() {
     footer_.Mskedat->setText(QString());
 }
 
-void QV_gesfoucde::rech_commande() {
+bool QV_gesfoucde::rech_commande() {
     Rs1.requery();
     if (!findNumber(txtno->text())) {
         ui::inform(QStringLiteral("N° inconnu"));
         cmdLast_Click();
-        return;
+        return false;
     }
     aff_commande();
+    return true;
 }
 
 void QV_gesfoucde::liste_doc_fou() {
@@ -227,8 +229,11 @@ void QV_gesfoucde::txtno_LostFocus() {
         focusTo(Txtclt);
         return;
     }
+    // A click that left the box acts only on the order shown when it was made: once the number
+    // is refused (the order gone meanwhile) or names another one, the click stops at the message.
+    const qint64 shown = Rs1.isOpen() && !Rs1.eof() && !Rs1.bof() ? Rs1.rowId() : -1;
     txtno->setText(six_digits(txtno->text()));
-    rech_commande();
+    if (!rech_commande() || shown < 0 || Rs1.rowId() != shown) ui::void_click();
 }
 
 void QV_gesfoucde::Mskdatf_GotFocus() {

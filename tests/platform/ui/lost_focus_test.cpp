@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -129,6 +131,57 @@ TEST_F(LostFocus, ARuleKnowsWhetherTheOperatorLeftByTab) {
     // Outside a rule there is no loss to speak of.
     EXPECT_FALSE(kv::ui::left_by_tab());
     EXPECT_EQ(kv::ui::lost_focus_reason(), Qt::OtherFocusReason);
+}
+
+// A rule that voids the click which took the focus from its box: the button clicked does not
+// act, whether the click is the mouse's or the program's after a focus move by the mouse; the
+// operator's next click does. A rule run by Tab has no click to void.
+TEST_F(LostFocus, ARuleVoidsTheClickThatLeftItsBox) {
+    bool voiding = true;
+    kv::ui::on_lost_focus(first_, [&] {
+        if (voiding) kv::ui::void_click();
+    });
+    int clicks = 0;
+    QObject::connect(button_, &QPushButton::clicked, [&] { ++clicks; });
+    struct Way {
+        const char* name;
+        std::function<void()> click;
+    };
+    const std::vector<Way> ways = {
+        {"mouse", [this] { QTest::mouseClick(button_, Qt::LeftButton); }},
+        {"program", [this] { kv::test::click(window_, "ok"); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        clicks = 0;
+        voiding = true;
+        first_->setFocus(Qt::MouseFocusReason);
+        way.click();
+        EXPECT_EQ(clicks, 0);
+        kv::test::settle();
+        EXPECT_FALSE(button_->signalsBlocked());
+        // The next click, the box left by a rule that voids nothing, acts.
+        way.click();
+        EXPECT_GE(clicks, 1);
+        clicks = 0;
+        voiding = false;
+        first_->setFocus(Qt::MouseFocusReason);
+        way.click();
+        EXPECT_GE(clicks, 1);
+        kv::test::settle();
+    }
+    // Left by Tab, then the button pressed with the space bar: no click was voided.
+    clicks = 0;
+    voiding = true;
+    first_->setFocus(Qt::MouseFocusReason);
+    second_->setFocus(Qt::TabFocusReason);
+    button_->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button_, Qt::Key_Space);
+    EXPECT_EQ(clicks, 1);
+    // Outside a rule it does nothing.
+    kv::ui::void_click();
+    kv::test::click(window_, "ok");
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
