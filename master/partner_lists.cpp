@@ -231,15 +231,19 @@ void print_supplier_list(Printer& printer, db::Recordset& suppliers, const QStri
     double y = supplier_header(printer, companyName, page, pageTotal, printedAt);
     while (true) {
         y += 300;
-        at(printer, 0, y, code_and_name(suppliers, "fou_cod", "fou_nom"));
+        // The name and the contact inside their columns, up to the telephone's: smaller where
+        // the column does not hold them, on rows under them where no size does.
+        int rows = print::print_column(printer, 0, y, 3500, code_and_name(suppliers, "fou_cod", "fou_nom"));
         field_at(printer, 3500, y, suppliers, "fou_tel1");
         field_at(printer, 5000, y, suppliers, "fou_fax1");
         field_at(printer, 6500, y, suppliers, "fou_l1");
-        y += 200;
-        field_at(printer, 0, y, suppliers, "fou_resp");
+        y += 200 * rows;
+        const QVariant resp = suppliers.value(QStringLiteral("fou_resp"));
+        rows = resp.isNull() ? 1 : std::max(1, print::print_column(printer, 0, y, 3500, resp.toString()));
         field_at(printer, 3500, y, suppliers, "fou_tel2");
         field_at(printer, 5000, y, suppliers, "fou_fax2");
         field_at(printer, 6500, y, suppliers, "fou_l2");
+        y += 200 * (rows - 1);
         for (const char* f : {"fou_l3", "fou_l4", "fou_l5"}) {
             y += 200;
             field_at(printer, 6500, y, suppliers, f);

@@ -144,6 +144,29 @@ protected:
     print::RecordingScope rec;
 };
 
+// A supplier whose name and contact are wide capitals at their fields' full length, between
+// two suppliers of short texts, printed to a PDF file: each whole before the telephone's
+// column, over no other text, and the eight suppliers of a page still on it.
+TEST_F(SupplierList, WideCapitalsStayBeforeTheTelephones) {
+    suppliers(3);
+    d.execute(QStringLiteral("update strfournis set fou_nom = ?, fou_resp = ?, fou_tel1 = '04 78 00 00 00', "
+                             "fou_tel2 = '04 78 00 00 01' where fou_cod = '000002'"),
+              {QString(30, u'W'), QString(30, u'M')});
+    const QString file = dir.filePath(QStringLiteral("fournisseurs-large.pdf"));
+    {
+        std::unique_ptr<print::Printer> pdf(print::Printer::makePdf(file));
+        db::Recordset rs = d.openRecordset(QStringLiteral("select * from strfournis order by fou_cod"));
+        master::print_supplier_list(*pdf, rs, QStringLiteral("SOCIETE TEST"), 1, kWhen);
+    }
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(pdf_outside(pages), QStringList());
+    for (const QString& t : {QString(30, u'W'), QString(30, u'M'), QStringLiteral("04 78 00 00 00")})
+        EXPECT_EQ(pdf_pages_with(pages, t), std::vector<int>{1}) << t.toStdString();
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/fournisseurs-large.pdf");
+}
+
 TEST_F(SupplierList, EightAPageWithThePageTotalInEveryHeader) {
     const std::pair<int, int> totals[] = {{0, 0}, {1, 1}, {8, 1}, {9, 2}, {17, 3}};
     for (const auto& [n, pages] : totals) EXPECT_EQ(master::supplier_list_page_total(n), pages) << n;
