@@ -166,50 +166,43 @@ int print_daily_book(print::Printer& out, const db::Database& work, const QStrin
             y += 300;
         }
         const QString no = rs.text(QStringLiteral("fac_no"));
-        if (no != previousNo) {
+        const bool newDocument = no != previousNo;
+        if (newDocument) {
             out.line(200, y, 16100, y);
             y += 200;
             previousNo = no;
             at(300, y, no);
-            // Each text inside its column, smaller where the column does not hold it.
-            if (!rs.value(QStringLiteral("fac_dos")).isNull())
-                print::print_column(out, 1100, y, 1900, rs.text(QStringLiteral("fac_dos")));
-            if (!rs.value(QStringLiteral("fac_pat")).isNull())
-                print::print_column(out, 2000, y, 4400, rs.text(QStringLiteral("fac_pat")));
+        }
+        // Each text inside its column, smaller where the column does not hold it, on the rows
+        // under it where no size does; the next line comes under the lowest of them.
+        double extent = 0;
+        const auto column = [&](double x, double right, const QString& field, double step = 200, double smallest = 5) {
+            if (rs.value(field).isNull()) return;
+            extent = std::max(extent, step * (print::print_column(out, x, y, right, rs.text(field), step, smallest) - 1));
+        };
+        if (newDocument) {
+            column(1100, 1900, QStringLiteral("fac_dos"));
+            column(2000, 4400, QStringLiteral("fac_pat"));
             out.setFontSize(8);
-            if (!rs.value(QStringLiteral("fac_nom")).isNull())
-                print::print_column(out, 4500, y, 6900, rs.text(QStringLiteral("fac_nom")));
-            if (!rs.value(QStringLiteral("fac_chr_nom")).isNull()) {
-                // The surgeon's name whole inside its column (6900 to 8300): smaller when it is
-                // long, cut only when even the smallest size does not hold it.
-                QString name = rs.text(QStringLiteral("fac_chr_nom"));
-                const double room = 8300 - 7000 - 50;
-                for (double s = 8; s > 6 && out.textWidth(name) > room; s -= 0.5) out.setFontSize(s - 0.5);
-                while (name.size() > 1 && out.textWidth(name) > room) name.chop(1);
-                at(7000, y, name);
-            }
+            column(4500, 6900, QStringLiteral("fac_nom"));
+            column(7000, 8300, QStringLiteral("fac_chr_nom"), 200, 6);
             out.setFontSize(10);
         }
         right(8700, y, cahier_number(rs.number(QStringLiteral("fac_qte"))));
-        print::print_column(out, 9000, y, 10900, rs.text(QStringLiteral("fac_ref")));
-        // The lot whole inside its column (10900 to 12300) at its field's full length: smaller
-        // where the column does not hold it, its end on a second row where even the smallest
-        // size does not; the next line then comes under that row.
-        int lotRows = 1;
-        if (!rs.value(QStringLiteral("fac_lot")).isNull()) {
-            out.setFontSize(8);
-            lotRows = std::max(1, print::print_column(out, 11000, y, 12300, rs.text(QStringLiteral("fac_lot")), 180, 6));
-            out.setFontSize(10);
-        }
+        column(9000, 10900, QStringLiteral("fac_ref"));
+        // The lot whole inside its column (10900 to 12300) at its field's full length.
+        out.setFontSize(8);
+        column(11000, 12300, QStringLiteral("fac_lot"), 180, 6);
+        out.setFontSize(10);
         const QString invoice = rs.text(QStringLiteral("fac_no_fac"));
         if (invoice != previousInvoice) {
             previousInvoice = invoice;
             const double ht = rs.number(QStringLiteral("fac_ht"));
             if (ht != 0) print_right_within(out, 12300, 13000, y, ui::format_number(ui::round_money(ht), 2));
-            print::print_column(out, 14200, y, 15100, invoice);
+            column(14200, 15100, QStringLiteral("fac_no_fac"));
         }
-        print::print_column(out, 13200, y, 14100, rs.text(QStringLiteral("fac_no_bt")));
-        y += (lotRows - 1) * 180;
+        column(13200, 14100, QStringLiteral("fac_no_bt"));
+        y += extent;
         ++rows;
         rs.moveNext();
         if (!rs.eof() && y > 10000) {

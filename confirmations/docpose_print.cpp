@@ -26,6 +26,9 @@ struct DocposeHeader {
     QVariant lv[5], l[5];
 };
 
+// The rows of the line table, ruled this far apart.
+constexpr double kRowStep = 300;
+
 class DocposeRun {
 public:
     DocposeRun(print::Printer& out, const db::Database& mondrel, const PosePrintJob& job)
@@ -50,7 +53,8 @@ public:
                 pageStart(h, lines[i], fou, rnv);
                 size_t last = i;
                 for (; i < lines.size() && lines[i].fou == fou && lines[i].rnv == rnv; ++i) {
-                    if (y_ > lineLimit_) pageStart(h, lines[i], fou, rnv);
+                    // A line starts on the next page when its last row would fall out of the table.
+                    if (y_ + kRowStep * (lineRows(lines[i]) - 1) > lineLimit_) pageStart(h, lines[i], fou, rnv);
                     printLine(lines[i]);
                     last = i;
                 }
@@ -170,25 +174,51 @@ private:
         }
     }
 
-    void printLine(const DocposeLine& l) {
-        y_ += 300;
-        const QString qte = QString::number(l.qte);
+    // The texts of a line held by the table's columns: each from its x to its column's mark,
+    // in its size. The lot stands whole inside its column at its field's full length: smaller
+    // where the column does not hold it in its size, on the table's next rows where no size does.
+    struct LineColumn {
+        double x, right, size;
+        QString text;
+    };
+    std::vector<LineColumn> lineColumns(const DocposeLine& l) const {
+        std::vector<LineColumn> columns;
         if (job_.consultationLayout) {
-            at(2500, y_, qte);
-            at(3800, y_, l.ref);
-            if (!l.lotNull) print::print_column(out_, 6200, y_, right_, l.lot);
-            return;
+            columns.push_back({3800, 6000, 10, l.ref});
+            if (!l.lotNull) columns.push_back({6200, right_, 10, l.lot});
+        } else {
+            columns.push_back({2900, 4300, 10, l.ref});
+            columns.push_back({4400, 8900, 10, l.li1});
+            if (!l.lotNull) columns.push_back({9000, right_, 12, l.lot});
         }
-        out_.setFontSize(12);
-        at(2200, y_, qte);
+        return columns;
+    }
+
+    // The rows of the table a line takes: those of its column that needs the most.
+    int lineRows(const DocposeLine& l) {
+        const double size = out_.fontSize();
+        size_t rows = 1;
+        for (const LineColumn& c : lineColumns(l)) {
+            out_.setFontSize(c.size);
+            rows = std::max(rows, print::column_rows(out_, c.right - print::kColumnGap - c.x, {{c.text, {}}}, 5, kRowStep).size());
+        }
+        out_.setFontSize(size);
+        return static_cast<int>(rows);
+    }
+
+    void printLine(const DocposeLine& l) {
+        y_ += kRowStep;
+        const QString qte = QString::number(l.qte);
+        out_.setFontSize(job_.consultationLayout ? 10 : 12);
+        at(job_.consultationLayout ? 2500 : 2200, y_, qte);
+        int rows = 1;
+        for (const LineColumn& c : lineColumns(l)) {
+            out_.setFontSize(c.size);
+            rows = std::max(rows, print::print_column(out_, c.x, y_, c.right, c.text, kRowStep));
+        }
         out_.setFontSize(10);
-        print::print_column(out_, 2900, y_, 4300, l.ref);
-        print::print_column(out_, 4400, y_, 8900, l.li1);
-        // The lot whole inside its column at its field's full length: smaller where the
-        // column does not hold it in 12 points.
-        out_.setFontSize(12);
-        if (!l.lotNull) print::print_column(out_, 9000, y_, right_, l.lot);
-        out_.setFontSize(10);
+        // The next line starts on the table's row under the last one this line took.
+        y_ += kRowStep * (rows - 1);
     }
 
     void headerBlock(const DocposeHeader& h, const DocposeLine& last, const QString& fou, const QString& rnv) {

@@ -10,14 +10,20 @@ namespace kv::data {
 inline const QString kReturnMark = QStringLiteral("AVOIR");
 
 // The lot of a document line's unit, whole, and its serial, apart: what a print shows of the
-// line's two identification fields. The program writes the lot of a unit of kind "N" cut over
-// the two fields (its first ten characters, then the rest), so that a first field of ten
-// characters continues in the second; a shorter first field was never cut, and the second
-// field is then the unit's own serial.
+// line's identification fields. The program writes the lot of a unit of kind "N" or "F" cut
+// over the two fields (its first ten characters, then the rest) and keeps it whole in the
+// line's lot field. A line whose two fields join into its lot field was cut: its lot is
+// printed whole and has no serial. Otherwise a line of kind "N" or "F" prints its lot field
+// (a transfer note's unit of kind "F" keeps its own piece number in the second field, which
+// stays its serial). Without a lot field, a first field of ten characters of a kind "N" line
+// continues in the second; any other first field is the lot and the second its serial.
 struct LineLot {
     QString lot, serial;
 };
-inline LineLot line_lot(const QString& type, const QString& id1, const QString& id2) {
+inline LineLot line_lot(const QString& type, const QString& id1, const QString& id2, const QString& lot = QString()) {
+    const bool tracked = type == QLatin1String("N") || type == QLatin1String("F");
+    if (type != QLatin1String("G") && !id2.isEmpty() && !lot.isEmpty() && id1 + id2 == lot) return {lot, QString()};
+    if (tracked && !lot.isEmpty()) return {lot, id2};
     if (type == QLatin1String("N") && id1.size() == 10 && !id2.isEmpty()) return {id1 + id2, QString()};
     return {id1, id2};
 }

@@ -2,10 +2,12 @@
 
 #include "data/desk_work.h"
 #include "data/schema.h"
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "platform/ui/dates.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace kv::documents::echeances {
@@ -103,7 +105,8 @@ public:
             while (i < sel.size() && sel[i].clt == x_cli) {
                 const Invoice& inv = sel[i];
                 y_ += 300;
-                text(500, y_, inv.nom);
+                // The client's name inside its column, before the invoice's text.
+                const int rows = print::print_column(p_, 500, y_, 4000, inv.nom);
                 text(4000, y_, statements::line_text(inv));
                 if (statements::not_edited(inv)) {
                     text(8000, y_, statements::kNotEdited);
@@ -113,14 +116,18 @@ public:
                     totgene += due;
                 }
                 if (!inv.ech.isEmpty()) text(10000, y_, inv.ech);
+                y_ += 200 * std::max(0, rows - 1);
                 lastName = inv.nom;
                 ++i;
                 if (i < sel.size() && y_ > 14300) header();
             }
             p_.setFontBold(true);
             y_ += 500;
-            text(500, y_, QStringLiteral("TOTAL DU CLIENT : ") + lastName);
             right(9000, y_, statements::format_amount(totgene));
+            // The client's total stands clear of its amount.
+            const int rows = print::print_column(p_, 500, y_, 9000 - p_.textWidth(statements::format_amount(totgene)) - 100,
+                                                 QStringLiteral("TOTAL DU CLIENT : ") + lastName);
+            y_ += 200 * std::max(0, rows - 1);
             totech += totgene;
             p_.setFontBold(false);
             y_ += 300;

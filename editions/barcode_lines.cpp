@@ -156,11 +156,13 @@ void EditionEngine::edite_ligne_barre() {
     if (typ == QLatin1String("G")) {
         trace = {{QStringLiteral("Donneur ") + id1, {}}, {QStringLiteral("Tissu ") + id2, QStringLiteral(" ")}};
     } else {
-        trace = {{QStringLiteral("Lot : ") + id1, {}}};
-        if (typ == QLatin1String("N"))
-            trace = lotPieces(QStringLiteral("Lot : "), data::line_lot(typ, id1, id2));
-        else if (!id2.isEmpty())
-            trace.push_back({QStringLiteral("Pièce : ") + id2, QStringLiteral(" -- ")});
+        const data::LineLot lot = lineLot(l);
+        if (typ == QLatin1String("N")) {
+            trace = lotPieces(QStringLiteral("Lot : "), lot);
+        } else {
+            trace = {{QStringLiteral("Lot : ") + lot.lot, {}}};
+            if (!lot.serial.isEmpty()) trace.push_back({QStringLiteral("Pièce : ") + lot.serial, QStringLiteral(" -- ")});
+        }
         if (ctx_.codSte == QLatin1String("KJ") && l.hasText(QStringLiteral("fac_fref")))
             trace.push_back({QStringLiteral("Imm : ") + l.text(QStringLiteral("fac_fref")), QStringLiteral(" -- ")});
     }

@@ -121,10 +121,11 @@ void EditionEngine::ligne_distri() {
     if (typ == QLatin1String("G")) {
         columnText(g.sideX, {{QStringLiteral("Donneur ") + id1, {}}, {QStringLiteral("Tissu ") + id2, QStringLiteral(" ")}});
     } else if (typ == QLatin1String("N")) {
-        columnText(g.sideX, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(typ, id1, id2)));
+        columnText(g.sideX, lotPieces(QStringLiteral("Lot N° : "), lineLot(l)));
     } else {
-        columnText(g.sideX, QStringLiteral("Lot N° : ") + id1, id2.isEmpty() ? 0 : 7100 - print::kColumnGap, 5);
-        if (!id2.isEmpty()) columnText(7100, QStringLiteral("Pièce : ") + id2);
+        const data::LineLot lot = lineLot(l);
+        columnText(g.sideX, QStringLiteral("Lot N° : ") + lot.lot, lot.serial.isEmpty() ? 0 : 7100 - print::kColumnGap, 5);
+        if (!lot.serial.isEmpty()) columnText(7100, QStringLiteral("Pièce : ") + lot.serial);
     }
     if (order) {
         quantities();

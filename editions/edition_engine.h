@@ -187,6 +187,7 @@ private:
     // A unit's lot after its label, whole, and its serial apart (one blank between them when
     // they share a row).
     static std::vector<ColumnPiece> lotPieces(const QString& label, const data::LineLot& lot);
+    static data::LineLot lineLot(const EditionRow& l);  // the line's lot whole and its serial
     double columnEnd(double x) const;  // where a text of the lines area starting at x must end
     std::vector<double> columnStrokes() const;  // the x of the lines area's column strokes, in order
     bool fitsBefore(double x, double right, const QString& s) const;
@@ -283,7 +284,7 @@ private:
     bool firstCopy_ = true;
     EditionChoices choices_;
     bool credit_ = false;  // the document's total excluding tax is negative: a credit note
-    QString edt_id1, edt_id2, edt_typ;  // the lot of the recap group, for the editions that group by lot
+    QString edt_id1, edt_id2, edt_typ, edt_lot;  // the lot of the recap group, for the editions that group by lot
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
     // The run's start (orientation, two-sided printing, the letterhead question and override)

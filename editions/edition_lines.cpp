@@ -28,6 +28,11 @@ void EditionEngine::printReferenceCell(const EditionRow& l) {
     fontSize(8);
 }
 
+data::LineLot EditionEngine::lineLot(const EditionRow& l) {
+    return data::line_lot(l.text(QStringLiteral("fac_typ")), l.text(QStringLiteral("fac_id1")),
+                          l.text(QStringLiteral("fac_id2")), l.text(QStringLiteral("fac_lot")));
+}
+
 std::vector<EditionEngine::ColumnPiece> EditionEngine::lotPieces(const QString& label, const data::LineLot& lot) {
     std::vector<ColumnPiece> pieces{{label + lot.lot, {}}};
     if (!lot.serial.isEmpty()) pieces.push_back({lot.serial, QStringLiteral(" ")});
@@ -138,8 +143,7 @@ void EditionEngine::ligne_document() {
         const bool code = whole && !tip.isEmpty() && !(profile_.unsubmittedCodes && tip == QLatin1String("NSOUMIS")) &&
                           !silentCode(tip);
         if (code) columnText(4800, reimbursement_text(tip, profile_.maxCodeGroups));
-        const data::LineLot lot = data::line_lot(l.text(QStringLiteral("fac_typ")), l.text(QStringLiteral("fac_id1")),
-                                                 l.text(QStringLiteral("fac_id2")));
+        const data::LineLot lot = lineLot(l);
         if (profile_.untrackedLotRow && whole && !tip.isEmpty() && !(lot.lot + lot.serial).isEmpty()) {
             // The lot of a reimbursed article on a row of its own, with the quantity.
             nextRow();
@@ -183,6 +187,7 @@ void EditionEngine::ligne_document() {
         columnText(1200, l.text(QStringLiteral("fac_li1")));
         const QString typ = l.text(QStringLiteral("fac_typ"));
         const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
+        const data::LineLot whole = lineLot(l);
         // The identification of the unit in its column: the lot and its serial (the donor and
         // the tissue) on one row when they fit, each on a row of its own otherwise.
         if (typ == QLatin1String("G")) {
@@ -190,19 +195,20 @@ void EditionEngine::ligne_document() {
         } else if (profile_.unitImmSuffix || (profile_.unitRefOnSecondRow && typ != QLatin1String("N"))) {
             std::vector<ColumnPiece> ident;
             if (typ == QLatin1String("N")) {
-                ident = lotPieces(QStringLiteral("Lot N° : "), data::line_lot(typ, id1, id2));
+                ident = lotPieces(QStringLiteral("Lot N° : "), whole);
             } else {
-                ident = {{QStringLiteral("Lot : ") + id1, {}}};
-                if (!id2.isEmpty()) ident.push_back({QStringLiteral("Pièce : ") + id2, QStringLiteral(" -- ")});
+                ident = {{QStringLiteral("Lot : ") + whole.lot, {}}};
+                if (!whole.serial.isEmpty())
+                    ident.push_back({QStringLiteral("Pièce : ") + whole.serial, QStringLiteral(" -- ")});
             }
             if (profile_.unitImmSuffix && l.hasText(QStringLiteral("fac_fref")))
                 ident.push_back({QStringLiteral("Imm : ") + l.text(QStringLiteral("fac_fref")), QStringLiteral(" -- ")});
             columnText(4800, ident);
         } else if (typ == QLatin1String("N")) {
-            columnText(4800, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(typ, id1, id2)));
+            columnText(4800, lotPieces(QStringLiteral("Lot N° : "), whole));
         } else {
-            const QString lot = QStringLiteral("Lot N° : ") + id1, piece = QStringLiteral("Pièce : ") + id2;
-            if (id2.isEmpty()) {
+            const QString lot = QStringLiteral("Lot N° : ") + whole.lot, piece = QStringLiteral("Pièce : ") + whole.serial;
+            if (whole.serial.isEmpty()) {
                 columnText(4800, lot);
             } else if (fitsBefore(4800, 6800 - 40, lot) && fitsBefore(6800, columnEnd(6800), piece)) {
                 text(4800, Y, lot);
@@ -294,6 +300,7 @@ void EditionEngine::startGroup(const EditionRow& l) {
     edt_id1 = l.text(QStringLiteral("fac_id1"));
     edt_id2 = l.text(QStringLiteral("fac_id2"));
     edt_typ = l.text(QStringLiteral("fac_typ"));
+    edt_lot = l.text(QStringLiteral("fac_lot"));
     edt_qte = l.num(QStringLiteral("fac_qte"));
     edt_sum = edt_ht;
     edt_ttc = l.num(QStringLiteral("fac_ttc"));
@@ -306,7 +313,7 @@ void EditionEngine::ligne_recap() {
         fontSize(8);
         columnText(100, edt_ref, 0, 5);
         columnText(1200, edt_li1);
-        if (profile_.recapByLot) columnText(4800, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(edt_typ, edt_id1, edt_id2)));
+        if (profile_.recapByLot) columnText(4800, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(edt_typ, edt_id1, edt_id2, edt_lot)));
         text(profile_.recapQtyX, Y, fmt_whole(edt_qte));
         // The group's amount is the sum of its lines' amounts.
         const double amount = edt_sum;

@@ -80,7 +80,7 @@ void EditionEngine::columnText(double x, const std::vector<ColumnPiece>& pieces,
     print::Printer& out = p();
     const double size = out.fontSize();
     const std::vector<print::ColumnRow> rows =
-        print::column_rows(out, (right > 0 ? right : columnEnd(x)) - x, pieces, smallest);
+        print::column_rows(out, (right > 0 ? right : columnEnd(x)) - x, pieces, smallest, 200);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i == 0) {
             out.setFontSize(rows[i].size);

@@ -1,8 +1,12 @@
 #include "master/artlist_print.h"
 
 #include "platform/db/db.h"
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "platform/ui/numbers.h"
+#include "shell/QV_imprime.h"
+
+#include <algorithm>
 
 namespace kv::master {
 
@@ -44,7 +48,7 @@ public:
             }
         }
         y_ += 250;
-        at(p_, 0, y_, QString(250, QLatin1Char('_')));
+        at(p_, 0, y_, rule_within(p_, 0, 250));
         p_.endDoc();
         p_.setOrientation(1);
     }
@@ -65,7 +69,7 @@ private:
         const QString title = QStringLiteral("LISTE DES ARTICLES");
         at(p_, (p_.scaleWidth() - p_.textWidth(title)) / 2, 350, title);
         p_.setFontSize(10);
-        at(p_, 0, 600, QString(250, QLatin1Char('_')));
+        at(p_, 0, 600, rule_within(p_, 0, 250));
         p_.setFontSize(9);
         struct Title {
             double x;
@@ -86,7 +90,7 @@ private:
             for (const auto& t : list) at(p_, t.x, 900, QString::fromUtf8(t.text));
         }
         p_.setFontSize(10);
-        at(p_, 0, 1100, QString(250, QLatin1Char('_')));
+        at(p_, 0, 1100, rule_within(p_, 0, 250));
         p_.setFontSize(9);
         y_ = 1200;
     }
@@ -95,6 +99,12 @@ private:
         const QString f = QString::fromLatin1(name);
         if (has_value(rs_, f)) at(p_, x, y_, rs_.text(f));
     }
+    // A text field inside its column, up to the next column's start: drawn smaller where the
+    // column does not hold it, on rows under it where no size does.
+    void column(const char* name, double x, double right) {
+        const QString f = QString::fromLatin1(name);
+        if (has_value(rs_, f)) rows_ = std::max(rows_, print::print_column(p_, x, y_, right, rs_.text(f), kRowStep));
+    }
     void price(const char* name, double x) {
         const QString f = QString::fromLatin1(name);
         const QVariant v = rs_.value(f);
@@ -102,12 +112,13 @@ private:
     }
 
     void line() {
-        at(p_, 50, y_, rs_.text(QStringLiteral("art_ref")));
-        at(p_, 1500, y_, rs_.text(QStringLiteral("art_li1")));
-        field("art_li2", 5500);
-        field("art_tip", 9500);
-        field("art_lpp", 11000);
-        field("art_nho", 12000);
+        rows_ = 1;
+        column("art_ref", 50, 1500);
+        column("art_li1", 1500, 5500);
+        column("art_li2", 5500, 9500);
+        column("art_tip", 9500, 11000);
+        column("art_lpp", 11000, 12000);
+        column("art_nho", 12000, 13600);
         if (prices_) {
             price("art_pv1", 13600);
             price("art_ttc", 14500);
@@ -118,7 +129,11 @@ private:
             field("art_ori", 14800);
             field("art_aig", 15100);
         }
+        // Two rows stand within the line's height; the next line comes under any further one.
+        y_ += kRowStep * std::max(0, rows_ - 2);
     }
+    static constexpr double kRowStep = 150;
+    int rows_ = 1;
 
     print::Printer& p_;
     db::Recordset& rs_;
@@ -142,11 +157,14 @@ public:
             const QVariant minimum = rs_.value(QStringLiteral("art_min"));
             if (!stock.isNull() && !minimum.isNull() && stock.toDouble() < minimum.toDouble()) {
                 y_ += 200;
-                at(p_, 100, y_, rs_.text(QStringLiteral("art_ref")));
-                if (has_value(rs_, QStringLiteral("art_li1")))
-                    at(p_, 1700, y_, rs_.text(QStringLiteral("art_li1")));
                 right(7800, format_list_quantity(stock.toDouble()));
                 right(9000, format_list_quantity(minimum.toDouble()));
+                // The reference and designation inside their ruled columns; the next article
+                // under the last row they take.
+                int rows = print::print_column(p_, 100, y_, 1600, rs_.text(QStringLiteral("art_ref")));
+                if (has_value(rs_, QStringLiteral("art_li1")))
+                    rows = std::max(rows, print::print_column(p_, 1700, y_, 7100, rs_.text(QStringLiteral("art_li1"))));
+                y_ += 200 * std::max(0, rows - 1);
             }
             rs_.moveNext();
             if (rs_.eof()) break;
@@ -157,7 +175,7 @@ public:
             }
         }
         y_ += 250;
-        at(p_, 0, y_, QString(170, QLatin1Char('_')));
+        at(p_, 0, y_, rule_within(p_, 0, 170));
         p_.endDoc();
     }
 

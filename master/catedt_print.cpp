@@ -1,6 +1,7 @@
 // The printed purchase catalogue and the discount edition (detail by family, or recap).
 #include "master/QV_catedt.h"
 
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
@@ -79,21 +80,28 @@ void QV_catedt::print_catalogue() {
             const QString supplier = Rs2.text("fouach_fou") + QStringLiteral(" - ") + Rs2.text("fouach_nom");
             const QString price = amount(Rs2.value("fouach_pa"));
             // Each text ends before the next column starts: the price, right-aligned on 11000,
-            // stays whole; a longer supplier's name or label is drawn smaller, or cut.
+            // stays whole; a longer supplier's name, reference or label is drawn smaller, or
+            // goes on the rows under it, and the next line comes under its last row.
             // The column before the price ends at one edge on every row, left of the widest
-            // price it holds, so that a name is cut at the same length on each of its rows.
+            // price it holds, so that a name wraps at the same length on each of its rows.
             const double priceLeft = std::min(11000 - p.textWidth(QStringLiteral("000000,00")), 11000 - p.textWidth(price));
-            constexpr double smallest = 8;  // drawn no smaller, cut beyond
+            constexpr double smallest = 8;  // drawn no smaller, on more rows beyond
+            constexpr double step = 200;
+            int rows = 1;
+            const auto column = [&](double left, double right, const QString& text) {
+                rows = std::max(rows, print::print_column(p, left, Y, right, text, step, smallest));
+            };
             if (byReference) {
-                print_left_within(p, 8000, priceLeft, Y, supplier, smallest);
-                print_left_within(p, 500, 4000, Y, Rs2.text("fouach_ref"), smallest);
-                print_left_within(p, 4000, 8000, Y, label_of(Rs2.text("fouach_ref")), smallest);
+                column(8000, priceLeft, supplier);
+                column(500, 4000, Rs2.text("fouach_ref"));
+                column(4000, 8000, label_of(Rs2.text("fouach_ref")));
             } else {
-                print_left_within(p, 500, 4000, Y, supplier, smallest);
-                print_left_within(p, 4000, 6000, Y, Rs2.text("fouach_ref"), smallest);
-                print_left_within(p, 6000, priceLeft, Y, label_of(Rs2.text("fouach_ref")), smallest);
+                column(500, 4000, supplier);
+                column(4000, 6000, Rs2.text("fouach_ref"));
+                column(6000, priceLeft, label_of(Rs2.text("fouach_ref")));
             }
             catedt_right(p, 11000, Y, price);
+            Y += step * (rows - 1);
             Rs2.moveNext();
             if (!Rs2.eof() && Y > kCatalogueRowsEnd) {
                 p.newPage();

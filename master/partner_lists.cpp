@@ -1,5 +1,6 @@
 #include "master/partner_lists.h"
 
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "shell/QV_imprime.h"
 
@@ -176,19 +177,39 @@ void print_client_list(Printer& printer, db::Recordset& clients, const QString& 
     double y = client_list_header(printer, companyName, printedAt);
     while (true) {
         printer.setFontSize(8);
-        printer.box(100, y, frame_right(printer, 16000), y + 400);
-        at(printer, 300, y, code_and_name(clients, "clt_cod", "clt_nom"));
-        field_at(printer, 4000, y, clients, "clt_l1");
-        field_at(printer, 7000, y, clients, "clt_l2");
+        // The name and the address lines inside their columns (up to the next column's start):
+        // a text no size holds on one row goes on the rows under it, the client's second row
+        // and its box's foot moving down by the rows it takes.
+        struct Cell {
+            double x, right;
+            QString text;
+        };
+        const auto value = [&](const char* f) {
+            const QVariant v = clients.value(QString::fromLatin1(f));
+            return v.isNull() ? QString() : v.toString();
+        };
+        const std::vector<Cell> first{{300, 4000, code_and_name(clients, "clt_cod", "clt_nom")},
+                                      {4000, 7000, value("clt_l1")},
+                                      {7000, 10000, value("clt_l2")}};
+        const std::vector<Cell> second{{300, 4000, value("clt_resp")}, {4000, 7000, value("clt_l3")},
+                                       {7000, 10000, value("clt_l5")}};
+        const auto rowsOf = [&](const std::vector<Cell>& cells) {
+            size_t rows = 1;
+            for (const Cell& c : cells)
+                rows = std::max(rows, print::column_rows(printer, c.right - print::kColumnGap - c.x, {{c.text, {}}}, 5, 200).size());
+            return static_cast<int>(rows);
+        };
+        const int firstRows = rowsOf(first), secondRows = rowsOf(second);
+        printer.box(100, y, frame_right(printer, 16000), y + 200 * (firstRows + secondRows));
+        for (const Cell& c : first) print::print_column(printer, c.x, y, c.right, c.text);
         field_at(printer, 10000, y, clients, "clt_tel1", QStringLiteral("Tel  "));
         field_at(printer, 11500, y, clients, "clt_tel2", QStringLiteral("Tel  "));
         field_at(printer, 13000, y, clients, "clt_fax1", QStringLiteral("Fax  "));
         field_at(printer, 14500, y, clients, "clt_fax2", QStringLiteral("Fax  "));
-        y += 200;
-        field_at(printer, 300, y, clients, "clt_resp");
-        field_at(printer, 4000, y, clients, "clt_l3");
-        field_at(printer, 7000, y, clients, "clt_l5");
+        y += 200 * firstRows;
+        for (const Cell& c : second) print::print_column(printer, c.x, y, c.right, c.text);
         field_at(printer, 10000, y, clients, "clt_mail", QStringLiteral("Courriel "));
+        y += 200 * (secondRows - 1);
         clients.moveNext();
         if (clients.eof()) break;
         if (y > 10000) {
@@ -210,15 +231,19 @@ void print_supplier_list(Printer& printer, db::Recordset& suppliers, const QStri
     double y = supplier_header(printer, companyName, page, pageTotal, printedAt);
     while (true) {
         y += 300;
-        at(printer, 0, y, code_and_name(suppliers, "fou_cod", "fou_nom"));
+        // The name and the contact inside their columns, up to the telephone's: smaller where
+        // the column does not hold them, on rows under them where no size does.
+        int rows = print::print_column(printer, 0, y, 3500, code_and_name(suppliers, "fou_cod", "fou_nom"));
         field_at(printer, 3500, y, suppliers, "fou_tel1");
         field_at(printer, 5000, y, suppliers, "fou_fax1");
         field_at(printer, 6500, y, suppliers, "fou_l1");
-        y += 200;
-        field_at(printer, 0, y, suppliers, "fou_resp");
+        y += 200 * rows;
+        const QVariant resp = suppliers.value(QStringLiteral("fou_resp"));
+        rows = resp.isNull() ? 1 : std::max(1, print::print_column(printer, 0, y, 3500, resp.toString()));
         field_at(printer, 3500, y, suppliers, "fou_tel2");
         field_at(printer, 5000, y, suppliers, "fou_fax2");
         field_at(printer, 6500, y, suppliers, "fou_l2");
+        y += 200 * (rows - 1);
         for (const char* f : {"fou_l3", "fou_l4", "fou_l5"}) {
             y += 200;
             field_at(printer, 6500, y, suppliers, f);

@@ -3,6 +3,7 @@
 #include "master/QV_tarif.h"
 
 #include "master/artlist_print.h"
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
@@ -12,6 +13,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace kv::master {
 
@@ -81,10 +83,17 @@ void QV_tarif::print_grid() {
     for (int r = 0; r < rows; ++r) {
         auto v = [&](const char* field) { return DBGrid3->valueAt(r, QString::fromLatin1(field)); };
         y += 300;
-        grid_at(p, 500, y, v("grille_fam_cod").toString() + QStringLiteral(" - ") + v("grille_fam_nom").toString());
-        if (!v("grille_ref_cod").isNull()) grid_at(p, 4000, y, v("grille_ref_cod").toString());
-        if (!v("grille_ref_fin").isNull()) grid_at(p, 5200, y, v("grille_ref_fin").toString());
-        grid_at(p, 6400, y, v("grille_ref_nom").toString());
+        // The family, the references and the article's name inside their columns: two rows
+        // stand within the line; further rows push the next line down.
+        constexpr double kRowStep = 150;
+        int taken = print::print_column(p, 500, y, 3800,
+                                        v("grille_fam_cod").toString() + QStringLiteral(" - ") + v("grille_fam_nom").toString(),
+                                        kRowStep);
+        if (!v("grille_ref_cod").isNull())
+            taken = std::max(taken, print::print_column(p, 4000, y, 5200, v("grille_ref_cod").toString(), kRowStep));
+        if (!v("grille_ref_fin").isNull())
+            taken = std::max(taken, print::print_column(p, 5200, y, 6200, v("grille_ref_fin").toString(), kRowStep));
+        taken = std::max(taken, print::print_column(p, 6400, y, 9800, v("grille_ref_nom").toString(), kRowStep));
         if (!v("grille_taux").isNull()) {
             const QString rate = QString::number(ui::round_half_away(v("grille_taux").toDouble(), 0), 'f', 0);
             grid_at(p, 10300 - p.textWidth(rate), y, rate + QStringLiteral(" %"));
@@ -93,6 +102,7 @@ void QV_tarif::print_grid() {
             const QString amount = format_list_price(v("grille_montant").toDouble());
             grid_at(p, 11200 - p.textWidth(amount), y, amount + QStringLiteral(" €"));
         }
+        y += kRowStep * std::max(0, taken - 2);
         if (r + 1 < rows && y > kGridRowsEnd) {
             p.newPage();
             grid_page_head(p, ++page, client);

@@ -1,9 +1,11 @@
 #include "products/proedt_print.h"
+
 #include "platform/print/column_text.h"
 
 #include "shell/QV_imprime.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kv::products {
 
@@ -115,20 +117,27 @@ private:
         y_ += 150;
         bars();
         text(300, y_, r.depot);
+        // How far under the line's first row its last row stands.
+        double extent = 0;
         if (p_) {
-            print::print_column(*p_, 1700, y_, 3100, r.reference);
-            print::print_column(*p_, 3200, y_, 8200, r.label);
+            extent = std::max(extent, 200.0 * (print::print_column(*p_, 1700, y_, 3100, r.reference) - 1));
+            extent = std::max(extent, 200.0 * (print::print_column(*p_, 3200, y_, 8200, r.label) - 1));
         }
         text(8400, y_, QString::number(r.quantity));
         text(8800, y_, r.state);
         if (p_ && !r.lot.isEmpty()) {
-            // The lot whole before the expiry at its field's full length: smaller, its end on
-            // a second row where even the smallest size does not hold it.
+            // The lot whole before the expiry at its field's full length: smaller, on the rows
+            // under it where even the smallest size does not hold it.
             font(7, false);
-            print::print_column(*p_, 9200, y_, 10500, r.lot, 150);
+            extent = std::max(extent, 150.0 * (print::print_column(*p_, 9200, y_, 10500, r.lot, 150) - 1));
             font(9, false);
         }
         text(10500, y_, r.steril.isNull() ? QString() : steril_column(r.steril, perDepot_));
+        // The next line starts under the last row, the column marks carried down beside them.
+        for (double down = 0; down < extent; down += 150) {
+            y_ += 150;
+            bars();
+        }
         printedLines_ = true;
         total_ += r.quantity;
         subtotal_ += r.quantity;

@@ -1,12 +1,14 @@
 // The stock rotation report, the supplier delivery index and the rounding of the purchase
 // statistics.
 #include "data/csv.h"
+#include "platform/print/column_text.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "products/stock_reports.h"
 #include "shell/QV_imprime.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::products {
@@ -144,12 +146,16 @@ int print_rotation(print::Printer& p, const RotationReport& r, const QString& co
         }
         font(p, 9, false);
         y += 400;
-        p.line(50, y + 250, 15900, y + 250);
-        text_at(p, 100, y, l.reference);
-        text_at(p, 1500, y, l.label);
+        // The reference and label inside their columns (the label up to the first count): two
+        // rows stand above the line's rule; further rows push the rule and the next line down.
+        constexpr double kRowStep = 120;
+        const int rows = std::max(print::print_column(p, 100, y, 1500, l.reference, kRowStep),
+                                  print::print_column(p, 1500, y, 5300, l.label, kRowStep));
         int k = 0;
         for (int c = 0; c < 3; ++c)
             for (int b = 0; b < 5; ++b, ++k) right_at(p, 6000 + 700 * k, y, mask_number(l.counts[c][b], 0, false));
+        y += kRowStep * std::max(0, rows - 2);
+        p.line(50, y + 250, 15900, y + 250);
     }
     if (!r.skipped.isEmpty()) {
         // The units that could not be aged, after the report on a page of their own.
@@ -324,12 +330,14 @@ void print_index_summary(print::Printer& p, const UnitWalk<IndexUnit>& units, co
             top = 0;
             y = 300;
         }
-        text_at(p, 500, y, supplier_name(s, fou));
+        // The supplier's name inside its column, before its code; the next supplier under it.
+        const int rows = print::print_column(p, 500, y, 5000, supplier_name(s, fou));
         text_at(p, 5000, y, fou);
         right_at(p, 8500, y, mask_number(n, 0, false));
         right_at(p, 10000, y, mask_number(wsum, 0, false));
         right_at(p, 10500, y, mask_number(delivery_index(wsum, n), 0, false));
         text_at(p, 10700, y, QStringLiteral("%"));
+        y += 200 * std::max(0, rows - 1);
     };
     units([&](const IndexUnit& u) {
         if (n > 0 && u.supplier != fou) {

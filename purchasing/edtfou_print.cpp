@@ -89,6 +89,14 @@ private:
         X_ = 0;
     }
     void underline(double y, int n = 155) { text(0, y, QString(n, QLatin1Char('_'))); }
+    // Texts of one row, each inside its column (from x to the column's mark at right), by the
+    // one column rule: what a column does not hold on the row goes on the rows under it, each
+    // opened with its column marks, and the line goes on under its last row.
+    struct Cell {
+        double x, right;
+        QString text;
+    };
+    void cells(const std::vector<Cell>& row);
     void picture(const QImage& img, double x, double y, double divisor) {
         if (img.isNull()) return;
         const QSizeF s = print::Printer::pictureSize(img);
@@ -207,6 +215,28 @@ void EdtfouRun::traits_colonnes() {
         Y_ += 100;
     }
     Y_ -= 50;
+}
+
+void EdtfouRun::cells(const std::vector<Cell>& row) {
+    const double size = p_.fontSize();
+    std::vector<std::vector<print::ColumnRow>> laid;
+    size_t rows = 1;
+    for (const Cell& c : row) {
+        laid.push_back(print::column_rows(p_, c.right - print::kColumnGap - c.x, {{c.text, {}}}, 5, 200));
+        rows = std::max(rows, laid.back().size());
+    }
+    for (size_t r = 0; r < rows; ++r) {
+        if (r > 0) {
+            Y_ += 200;
+            traits_colonnes();
+        }
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (r >= laid[i].size()) continue;
+            p_.setFontSize(laid[i][r].size);
+            text(row[i].x, Y_, laid[i][r].text);
+        }
+        p_.setFontSize(size);
+    }
 }
 
 void EdtfouRun::ligne_suivante() {
@@ -349,7 +379,7 @@ void EdtfouRun::imprime_ligne() {
     const QVariantMap& row = rs2_[cur_];
     const QVariant qte = row.value(QStringLiteral("fac_qte"));
     if (row.value(QStringLiteral("fac_ref")).toString() == QStringLiteral("TX")) {
-        text(1200, Y_, row.value(QStringLiteral("fac_li1")).toString());
+        cells({{1200, 4700, row.value(QStringLiteral("fac_li1")).toString()}});
     } else if (!edtfou_present(qte) || qte.toDouble() == 0) {
         textBlock();
     } else {
@@ -366,7 +396,7 @@ void EdtfouRun::textBlock() {
     Y_ -= 200;
     for (;;) {
         Y_ += 200;
-        text(1200, Y_, rs2_[cur_].value(QStringLiteral("fac_li1")).toString());
+        cells({{1200, 4700, rs2_[cur_].value(QStringLiteral("fac_li1")).toString()}});
         traits_colonnes();
         if (cur_ + 1 < rs2_.size() && edtfou_same(rs2_[cur_ + 1].value(QStringLiteral("fac_ref")), r)) ++cur_;
         else break;
@@ -378,9 +408,9 @@ void EdtfouRun::articleLine() {
     auto f = [](const QVariantMap& row, const char* name) { return row.value(QLatin1String(name)); };
     const QString fref = f(first, "fac_fref").toString(), imm = f(first, "fac_imm").toString();
     const bool unitLayout = fref.isEmpty() && !imm.isEmpty();
-    text(100, Y_, unitLayout ? f(first, "fac_ref").toString() : fref);
-    text(1200, Y_, f(first, "fac_li1").toString());
-    text(4800, Y_, reimbursement_text(f(first, "fac_tip")));
+    const std::vector<Cell> firstRow{{100, 1100, unitLayout ? f(first, "fac_ref").toString() : fref},
+                                     {1200, 4700, f(first, "fac_li1").toString()},
+                                     {4800, 7900, reimbursement_text(f(first, "fac_tip"))}};
     const bool units = !orders_ && unitLayout;
     if (units) {
         // Consecutive units of one reference, lot, second identifier and sterilisation make
@@ -417,18 +447,19 @@ void EdtfouRun::articleLine() {
     text(10300, Y_, edtfou_money(amount));
     text(11000, Y_, f(last, "fac_tva").toString());
     xreport_ += ui::round_money(amount);
+    cells(firstRow);
 
     Y_ += 200;
     traits_colonnes();
-    if (!unitLayout) text(100, Y_, f(last, "fac_ref").toString());
-    text(1200, Y_, f(last, "fac_li2").toString());
-    text(4800, Y_, f(last, "fac_nho").toString());
+    cells({{100, 1100, unitLayout ? QString() : f(last, "fac_ref").toString()},
+           {1200, 4700, f(last, "fac_li2").toString()},
+           {4800, 7900, f(last, "fac_nho").toString()}});
 
     if (units) {
         // The lot whole and its expiry inside their column, side by side when they fit, else
         // the expiry on a row of its own; a unit without a lot prints no lot.
         const QString lot = data::line_lot(f(last, "fac_typ").toString(), f(last, "fac_id1").toString(),
-                                           f(last, "fac_id2").toString())
+                                           f(last, "fac_id2").toString(), f(last, "fac_lot").toString())
                                 .lot;
         const QString expiry = f(last, "fac_dpr").toString();
         std::vector<print::ColumnPiece> pieces;
@@ -436,7 +467,7 @@ void EdtfouRun::articleLine() {
         if (!expiry.isEmpty())
             pieces.push_back({QStringLiteral("Péremption : ") + shown_month(expiry), QStringLiteral(" - ")});
         const double size = p_.fontSize();
-        for (const print::ColumnRow& row : print::column_rows(p_, 7900 - print::kColumnGap - 4800, pieces, 5)) {
+        for (const print::ColumnRow& row : print::column_rows(p_, 7900 - print::kColumnGap - 4800, pieces, 5, 200)) {
             Y_ += 200;
             traits_colonnes();
             p_.setFontSize(row.size);

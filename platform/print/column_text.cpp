@@ -2,6 +2,8 @@
 
 #include "platform/print/printer.h"
 
+#include <algorithm>
+
 namespace kv::print {
 
 QStringList wrap_rows(const QString& text, double room, const std::function<double(const QString&)>& width,
@@ -35,7 +37,7 @@ QStringList wrap_rows(const QString& text, double room, const std::function<doub
 }
 
 std::vector<ColumnRow> column_rows(Printer& out, double room, const std::vector<ColumnPiece>& pieces,
-                                   double smallest) {
+                                   double smallest, double step) {
     const double size = out.fontSize();
     const auto widthAt = [&](const QString& t, double s) {
         if (s == size) return out.textWidth(t);
@@ -43,6 +45,19 @@ std::vector<ColumnRow> column_rows(Printer& out, double room, const std::vector<
         const double w = out.textWidth(t);
         out.setFontSize(size);
         return w;
+    };
+    // The largest size, up to the line's, whose rows stacked step twips apart keep clear of
+    // each other.
+    const auto stepSize = [&]() {
+        if (step <= 0) return size;
+        double s = size;
+        for (; s > 1; s -= 0.25) {
+            out.setFontSize(s);
+            const double h = out.textHeight();
+            out.setFontSize(size);
+            if (h <= step) break;
+        }
+        return s;
     };
     // The size that holds a row in the room, 0 when even the smallest does not.
     const auto sizeFor = [&](const QString& t) {
@@ -79,22 +94,29 @@ std::vector<ColumnRow> column_rows(Printer& out, double room, const std::vector<
             continue;
         }
         // Wrapped at its blanks, each part as large as it can be; a word too wide even at the
-        // smallest size goes on over the next rows at the line's size.
+        // smallest size goes on over as many rows as it needs, at the size that fits the rows'
+        // step.
         for (const QString& part : wrap_rows(row, room, [&](const QString& t) { return widthAt(t, smallest); })) {
             if (const double s = sizeFor(part); s > 0) {
                 rows.push_back({part, s});
                 continue;
             }
-            for (const QString& cut : wrap_rows(part, room, [&](const QString& t) { return widthAt(t, size); }, true))
-                rows.push_back({cut, size});
+            const double cutSize = stepSize();
+            for (const QString& cut : wrap_rows(part, room, [&](const QString& t) { return widthAt(t, cutSize); }, true))
+                rows.push_back({cut, cutSize});
         }
+    }
+    // Rows stacked under each other never reach into the next one.
+    if (rows.size() > 1 && step > 0) {
+        const double most = stepSize();
+        for (ColumnRow& r : rows) r.size = std::min(r.size, most);
     }
     return rows;
 }
 
 int print_column(Printer& p, double x, double y, double right, const std::vector<ColumnPiece>& pieces, double step,
                  double smallest) {
-    const std::vector<ColumnRow> rows = column_rows(p, right - kColumnGap - x, pieces, smallest);
+    const std::vector<ColumnRow> rows = column_rows(p, right - kColumnGap - x, pieces, smallest, step);
     const double size = p.fontSize();
     for (size_t i = 0; i < rows.size(); ++i) {
         p.setFontSize(rows[i].size);

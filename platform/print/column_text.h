@@ -5,8 +5,10 @@
 // expiry) stand side by side when they fit; otherwise each starts a row of its own. A row the
 // column does not hold is drawn smaller, down to the smallest size given; a row that even the
 // smallest size does not hold is wrapped at its blanks, each part drawn as large as the column
-// lets it, and a word too wide for the column is cut onto the next row (after a hyphen when
-// it has one), so that no letter is lost and none crosses the column's edge.
+// lets it, and a word that even the smallest size does not hold is cut onto as many rows as
+// it needs (after a hyphen when it has one), each drawn at a size whose rows, one step apart,
+// keep clear of each other, so that no letter is lost and none crosses the column's edge or
+// the row under it.
 
 #include <QString>
 #include <QStringList>
@@ -27,13 +29,15 @@ struct ColumnRow {
     double size = 0;  // the font size it is drawn in
 };
 
-// The rows of the pieces in a column `room` twips wide, measured in the printer's current font.
+// The rows of the pieces in a column `room` twips wide, measured in the printer's current font,
+// for rows printed `step` twips apart (0: rows of the font's own height).
 std::vector<ColumnRow> column_rows(Printer& p, double room, const std::vector<ColumnPiece>& pieces,
-                                   double smallest);
+                                   double smallest, double step = 0);
 
 // Prints the rows of the pieces from (x, y), each row `step` twips under the one before, inside
 // the column that ends at right (a gap of 40 twips is left before it); the printer's font size
-// is put back. Returns the number of rows printed (at least 1 for a text, 0 for an empty one).
+// is put back. Returns the number of rows printed (at least 1 for a text, 0 for an empty one):
+// the next line of the table starts under the last of them.
 int print_column(Printer& p, double x, double y, double right, const std::vector<ColumnPiece>& pieces,
                  double step = 200, double smallest = 5);
 inline int print_column(Printer& p, double x, double y, double right, const QString& text, double step = 200,

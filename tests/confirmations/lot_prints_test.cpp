@@ -78,6 +78,46 @@ TEST_F(LotPrints, TheConfirmationHoldsEachLotWholeInsideItsFrame) {
     }
 }
 
+// Wide capitals that no size of their columns holds on one row: a lot of 30, a reference of
+// 13, a designation of 40. Each takes the table's rows it needs, inside its column, and the
+// next line starts under its last row, whichever layout.
+TEST_F(LotPrints, ALineOfWideCapitalsTakesTheRowsItNeedsAndTheNextComesUnder) {
+    const QString wideLot(30, u'W'), wideRef(13, u'W'), wideLi1(40, u'W'), wideLi2(40, u'M');
+    addConfirmation(conf, mondrel, "2026", "000002", "000100", "16/03/2026",
+                    {{"001", wideRef, wideLot, "99999990", 1}, {"002", "ZIM-300", kLot30, "99999991", 1},
+                     {"003", "IMP100", kLot20, "99999992", 1}, {"004", "IMP100", "L1", "99999993", 1}});
+    conf.execute("update strcdel set fac_li1 = ? where fac_no = '000002' and fac_lg = '001'", {wideLi1});
+    conf.execute("update strcdel set fac_li1 = ? where fac_no = '000002' and fac_lg = '003'", {wideLi2});
+    for (const bool consultation : {false, true}) {
+        SCOPED_TRACE(consultation ? "consultation" : "standard");
+        PosePrintJob job;
+        job.year = "2026";
+        job.first = job.last = "000002";
+        job.companyCode = "QX";
+        job.companyName = "SOCIETE TEST";
+        job.droitZone = "N";
+        job.consultationLayout = consultation;
+        const std::vector<PdfPage> pages = printBoth(
+            [&](print::Printer& out) { print_pose_range(out, conf, mondrel, job); },
+            consultation ? "wide-consultation" : "wide");
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+        QStringList wholes{wideLot, wideRef, kLot30, kLot20};
+        if (!consultation) wholes << wideLi1 << wideLi2;
+        for (const QString& t : wholes) EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString();
+        // The rows of a line stand under each other, and the next line (in the order of the
+        // references) under its last.
+        double lastWide = 0, nextLot = 0;
+        for (const PdfWord& w : pages.front().words) {
+            if (w.text.startsWith(u'W') && wideLot.startsWith(w.text) && w.box.left() > (consultation ? 250 : 430))
+                lastWide = std::max(lastWide, w.box.bottom());
+            if (w.text == kLot30) nextLot = w.box.top();
+        }
+        EXPECT_GT(nextLot, 0);
+        EXPECT_LT(lastWide, nextLot + 1) << lastWide << " " << nextLot;
+    }
+}
+
 TEST_F(LotPrints, TheDailyBookHoldsEachLotWholeInItsColumnClearOfTheAmount) {
     invoiceDay(openInvoicing(), "16/03/2026", "20/03/2026");
     vente.execute("update strface set fac_ht = 552.72 where fac_lg = 'ENT'");

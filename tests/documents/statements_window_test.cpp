@@ -1,6 +1,7 @@
 // The follow-up prints of the sales ledger driven as a user does: the invoice statements
 // ("Edition des relevés de factures"), the listing by due date and the representatives'
 // commissions, from invoices entered through the documents' own commits.
+#include "tests/editions/pdf_words.h"
 #include "documents/QV_comrep.h"
 #include "documents/commissions.h"
 #include "documents/QV_echedt.h"
@@ -483,6 +484,42 @@ TEST_F(Statements, DueDateListingToPdfReadsBack) {
     EXPECT_TRUE(text.contains("170,00"));  // 250 - 80
     EXPECT_FALSE(text.contains("000303"));  // due in april
     EXPECT_EQ(text.count(QChar('\f')), 1);  // one page
+}
+
+// A client whose name is wide capitals at its field's full length, between two clients of
+// short names: its name whole before the invoice's text, its total's name clear of the amount.
+TEST_F(Statements, DueDateListingKeepsAWideNameInsideItsColumn) {
+    company("QX");
+    master::add_client(mondrel, {{"clt_cod", "000004"}, {"clt_nom", QString(21, u'W')}, {"clt_edtr", "O"},
+                                 {"clt_rep", "012"}, {"clt_fam", "CLI"}, {"clt_l5", "69003 LYON"},
+                                 {"clt_zone", "000"}, {"clt_fac", "O"}, {"clt_rgt", "01"}});
+    simple("000301", "000001", "01/02/2026", 100.0, "0", "vente.mdb", "10/03/2026");
+    simple("000304", "000004", "04/02/2026", 123456.78, "0", "vente.mdb", "12/03/2026");
+    simple("000305", "000004", "05/02/2026", 200.0, "0", "vente.mdb", "13/03/2026");
+    simple("000306", "000002", "06/02/2026", -80.0, "0", "vente.mdb", "20/03/2026");
+    // The invoices' name at its field's full length (the entry adds its own suffix to the
+    // printed name, which the field would not hold).
+    inst->open(QStringLiteral("vente.mdb"))
+        .execute(QStringLiteral("update strface set fac_nom = ? where fac_clt = '000004'"), {QString(30, u'W')});
+    auto* w = new kv::documents::QV_echedt;
+    window = w;
+    w->show();
+    kv::test::settle();
+    type_into(w, "Mskdeb", "01032026");
+    type_into(w, "Mskfin", "31032026");
+    click(w, "cmdvalide");
+    QTemporaryDir out;
+    const QString file = out.filePath("echeances-large.pdf");
+    dialog.confirmFile(file);
+    click(w, "CmdImp");
+    EXPECT_TRUE(closed());
+    const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(file);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(kv::test::pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(kv::test::pdf_outside(pages), QStringList());
+    EXPECT_TRUE(kv::test::pdf_whole(pages, QString(30, u'W')));
+    EXPECT_TRUE(pages.front().text().contains("123656,78")) << pages.front().text().toStdString();
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/echeances-large.pdf");
 }
 
 class Commissions : public StatementsFixture {

@@ -682,6 +682,8 @@ const QString kFullLi2 = QStringLiteral("COL LONG ANTEVERSION 12 DEGRES TAILLE X
 const QString kGs1Lot = QStringLiteral("L2026045871200AB0001"), kGs1Serial = QStringLiteral("SN000458712365491202");
 const QString kFullLot = QStringLiteral("LOT2026045871200AB0001XYZ98765");
 const QString kFullSerial = QStringLiteral("SN000458712365491202ABCDEFGHIJ");
+// The widest letters at the fields' full length: no type of their columns holds them on a row.
+const QString kWideLot(30, u'W'), kWideRef(13, u'W'), kWideLi1(40, u'W'), kWideLi2(40, u'M');
 
 std::vector<QVariantMap> full_field_lines(const QString& no) {
     const auto unit = [&](int lg, const char* typ, const QString& id1, const QString& id2, QVariantMap more = {}) {
@@ -704,6 +706,14 @@ std::vector<QVariantMap> full_field_lines(const QString& no) {
             unit(2, "N", kFullLot, kFullSerial),
             unit(3, "L", kFullLot, kFullSerial),
             unit(4, "G", kFullLot, kFullSerial, {{"fac_pvt", "PRELEVE LE 12/03/2026 BLOC 4 B"}}),
+            // A lot of kind "F" as the program writes it: cut after ten characters, whole in
+            // the line's lot field; a unit of kind "F" keeping its own piece number.
+            unit(8, "F", kGs1Lot.left(10), kGs1Lot.mid(10), {{"fac_lot", kGs1Lot}}),
+            unit(11, "F", kFullLot, kFullSerial),
+            // Wide capitals in every column a line holds, beside a line of each kind.
+            unit(9, "N", kWideLot, QString(), {{"fac_li1", kWideLi1}, {"fac_li2", kWideLi2}, {"fac_ref", kWideRef}, {"fac_fref", ""}}),
+            unit(10, "F", kWideLot.left(10), kWideLot.mid(10),
+                 {{"fac_lot", kWideLot}, {"fac_li1", kWideLi1}, {"fac_li2", kWideLi2}, {"fac_ref", kWideRef}, {"fac_fref", ""}}),
             edition_line(no, 5, kFullRef, 12, 1276.36, "2", 20.0,
                          {{"fac_fref", "CR"}, {"fac_li1", kFullLi1}, {"fac_li2", kFullLi2}, {"fac_id1", kFullLot},
                           {"fac_id2", kFullSerial}, {"fac_tip", "123456712345671234567"},
@@ -751,12 +761,19 @@ TEST_P(CompanySheets, FullLengthLineTextsStayInTheirColumns) {
             QStringList words;
             for (const PdfPage& page : pages)
                 for (const PdfWord& w : page.words) words << w.text;
+            // The reference and designations of wide capitals whole, each inside its column.
+            for (const QString& whole : {kWideRef, kWideLi1, kWideLi2})
+                EXPECT_TRUE(pdf_whole(pages, whole)) << whole.toStdString();
             const bool units = !e.profile().recapMode(r.option3) || e.profile().recapByLot;
             if (units) {
                 // Each lot and serial whole, the serial apart from its lot (never glued to it),
                 // and the lot a unit of kind "N" keeps cut over its two fields whole again.
-                for (const QString& whole : {kFullLot, kFullSerial, kGs1Lot, kGs1Serial})
+                for (const QString& whole : {kFullLot, kFullSerial, kGs1Lot, kGs1Serial, kWideLot})
                     EXPECT_TRUE(pdf_whole(pages, whole)) << whole.toStdString();
+                // A lot cut over the two fields is no piece number of the unit's own: the
+                // only piece printed is the one unit "F" keeps.
+                EXPECT_FALSE(words.contains(kGs1Lot.mid(10))) << words.join(u' ').toStdString();
+                EXPECT_FALSE(words.contains(kWideLot.mid(10))) << words.join(u' ').toStdString();
                 for (const QString& lot : {kFullLot, kGs1Lot}) EXPECT_EQ(pdf_glued(pages, lot), QStringList()) << lot.toStdString();
                 if (!e.profile().recapMode(r.option3)) {
                     EXPECT_TRUE(words.contains(QStringLiteral("2030/11")) || words.contains(QStringLiteral("11/2030")));

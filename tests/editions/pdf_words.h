@@ -50,18 +50,25 @@ inline std::vector<PdfPage> pdf_pages(const QString& file) {
     return pages;
 }
 
-// Whether a text (a lot, a serial) is printed whole: as one word, or its start with its end on
-// the row just under it in the same column (a text no size of its column holds). A lot glued
-// to its serial is neither.
+// Whether a text (a lot, a serial) is printed whole: as one word, or its start with its rest
+// on the rows just under it in the same column, each row beginning at the column's left or
+// left of the row above (a text no size of its column holds, after its label). A lot glued to
+// its serial is neither.
+inline bool pdf_continues(const PdfPage& page, const PdfWord& w, const QString& rest) {
+    if (rest.isEmpty()) return true;
+    for (const PdfWord& below : page.words)
+        if (below.box.left() < w.box.left() + 1 && below.box.left() > w.box.left() - 150 &&
+            below.box.top() > w.box.top() + 0.5 * w.box.height() && below.box.top() < w.box.top() + 1.6 * w.box.height() &&
+            rest.startsWith(below.text) && pdf_continues(page, below, rest.mid(below.text.size())))
+            return true;
+    return false;
+}
 inline bool pdf_whole(const std::vector<PdfPage>& pages, const QString& text) {
     for (const PdfPage& page : pages)
         for (const PdfWord& w : page.words) {
             if (w.text == text) return true;
             if (w.text.size() >= text.size() || !text.startsWith(w.text)) continue;
-            for (const PdfWord& below : page.words)
-                if (std::abs(below.box.left() - w.box.left()) < 1 && below.box.top() > w.box.top() + 0.5 * w.box.height() &&
-                    below.box.top() < w.box.top() + 1.6 * w.box.height() && w.text + below.text == text)
-                    return true;
+            if (pdf_continues(page, w, text.mid(w.text.size()))) return true;
         }
     return false;
 }

@@ -2,6 +2,7 @@
 #include "data/schema.h"
 #include "platform/print/printer.h"
 #include "tests/master/artlist_fixture.h"
+#include "tests/editions/pdf_words.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -44,6 +45,23 @@ protected:
         for (const PrintOp& op : r.opsOf(OpKind::Text, page))
             if (op.x == x && op.y >= fromY) out.push_back(op);
         return out;
+    }
+
+    // A rule drawn as a run of "_" that ends inside the page, at most `chars` long.
+    bool ruleInsidePage(const PrintOp& op, int chars, int orientation = 1) {
+        kv::print::Printer& p = scope.printer();
+        const int before = p.orientation();
+        p.setOrientation(orientation);
+        const struct Back {
+            kv::print::Printer& p;
+            int orientation;
+            ~Back() { p.setOrientation(orientation); }
+        } back{p, before};
+        p.setFontName(op.font.name);
+        p.setFontSize(op.font.size);
+        p.setFontBold(op.font.bold);
+        return !op.text.isEmpty() && op.text == QString(op.text.size(), '_') && op.text.size() <= chars &&
+               op.x + p.textWidth(op.text) <= p.scaleWidth() && op.x + p.textWidth(op.text + '_') > p.scaleWidth() - 1;
     }
 
     QTemporaryDir dir;
@@ -91,9 +109,10 @@ TEST_F(ArticleListPrint, ThirtyTwoArticlesMakeTwoLandscapePages) {
     EXPECT_EQ(second[0].font.size, 9);
     EXPECT_TRUE(second[0].font.bold);
 
-    // Closing rule 250 below the last line, then the document ends and portrait comes back.
+    // Closing rule 250 below the last line, up to the page's edge, then the document ends
+    // and portrait comes back.
     const auto texts = r.opsOf(OpKind::Text, 2);
-    EXPECT_EQ(texts.back().text, QString(250, '_'));
+    EXPECT_TRUE(ruleInsidePage(texts.back(), 250, 2)) << texts.back().text.size();
     EXPECT_EQ(texts.back().y, 1750);
     EXPECT_EQ(r.ops().back().kind, OpKind::EndDoc);
     EXPECT_EQ(scope.printer().orientation(), 1);
@@ -199,8 +218,9 @@ TEST_F(ArticleListPrint, ReorderWithNothingBelowMinimumPrintsTheFrameAlone) {
     const auto& r = print(ArticleListKind::Reorder);
     EXPECT_EQ(r.pageCount(), 1);
     EXPECT_NE(r.findText("LES REAPPROVISIONNEMENTS"), nullptr);
-    const PrintOp* rule = r.findText(QString(170, '_'));
+    const PrintOp* rule = r.findTextContaining(QString(100, '_'));
     ASSERT_NE(rule, nullptr);
+    EXPECT_TRUE(ruleInsidePage(*rule, 170));
     EXPECT_EQ(rule->y, 1250);
 }
 
@@ -222,8 +242,38 @@ TEST_F(ArticleListPrint, ReorderBreakWithNothingLeftLeavesTheRuleAlone) {
     const auto& r = print(ArticleListKind::Reorder);
     EXPECT_EQ(r.pageCount(), 2);
     const auto page2 = r.opsOf(OpKind::Text, 2);
-    EXPECT_EQ(page2.back().text, QString(170, '_'));
+    EXPECT_TRUE(ruleInsidePage(page2.back(), 170));
     EXPECT_EQ(page2.back().y, 950);
+}
+
+
+
+// Wide capitals at their fields' full length beside an article of short texts, in every
+// listing, printed to a PDF and read back: each text whole inside its column, over no other
+// text and under no rule or mark.
+TEST_F(ArticleListPrint, WideCapitalsStayInsideTheirColumns) {
+    const QString wideRef(13, u'W'), wideLi1(40, u'W'), wideLi2(40, u'M');
+    fx::add_article(db, wideRef, {{"art_li1", wideLi1}, {"art_li2", wideLi2}, {"art_tip", "3102170"},
+                                  {"art_lpp", "3102170"}, {"art_nho", "CE0123"}, {"art_stk", 0.0}, {"art_min", 1.0}});
+    fx::add_article(db, "A1", {{"art_li1", "COTYLE"}, {"art_li2", "SUITE"}, {"art_stk", 0.0}, {"art_min", 1.0}});
+    for (const ArticleListKind kind : {ArticleListKind::List, ArticleListKind::PriceList, ArticleListKind::Reorder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const QString file = dir.filePath(QStringLiteral("liste-%1.pdf").arg(static_cast<int>(kind)));
+        {
+            std::unique_ptr<kv::print::Printer> pdf(kv::print::Printer::makePdf(file));
+            auto rs = db.openRecordset("SELECT * FROM strarticle ORDER BY art_ref");
+            rs.moveLast();
+            print_article_list(*pdf, rs, kind, head);
+        }
+        const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(file);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(kv::test::pdf_layout_faults(pages), QStringList());
+        QStringList wholes{wideRef, wideLi1};
+        if (kind != ArticleListKind::Reorder) wholes << wideLi2 << "CE0123";
+        for (const QString& t : wholes) EXPECT_TRUE(kv::test::pdf_whole(pages, t)) << t.toStdString();
+        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
+            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + QStringLiteral("/articles-%1.pdf").arg(static_cast<int>(kind)));
+    }
 }
 
 }  // namespace

@@ -144,6 +144,29 @@ protected:
     print::RecordingScope rec;
 };
 
+// A supplier whose name and contact are wide capitals at their fields' full length, between
+// two suppliers of short texts, printed to a PDF file: each whole before the telephone's
+// column, over no other text, and the eight suppliers of a page still on it.
+TEST_F(SupplierList, WideCapitalsStayBeforeTheTelephones) {
+    suppliers(3);
+    d.execute(QStringLiteral("update strfournis set fou_nom = ?, fou_resp = ?, fou_tel1 = '04 78 00 00 00', "
+                             "fou_tel2 = '04 78 00 00 01' where fou_cod = '000002'"),
+              {QString(30, u'W'), QString(30, u'M')});
+    const QString file = dir.filePath(QStringLiteral("fournisseurs-large.pdf"));
+    {
+        std::unique_ptr<print::Printer> pdf(print::Printer::makePdf(file));
+        db::Recordset rs = d.openRecordset(QStringLiteral("select * from strfournis order by fou_cod"));
+        master::print_supplier_list(*pdf, rs, QStringLiteral("SOCIETE TEST"), 1, kWhen);
+    }
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(pdf_outside(pages), QStringList());
+    for (const QString& t : {QString(30, u'W'), QString(30, u'M'), QStringLiteral("04 78 00 00 00")})
+        EXPECT_EQ(pdf_pages_with(pages, t), std::vector<int>{1}) << t.toStdString();
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/fournisseurs-large.pdf");
+}
+
 TEST_F(SupplierList, EightAPageWithThePageTotalInEveryHeader) {
     const std::pair<int, int> totals[] = {{0, 0}, {1, 1}, {8, 1}, {9, 2}, {17, 3}};
     for (const auto& [n, pages] : totals) EXPECT_EQ(master::supplier_list_page_total(n), pages) << n;
@@ -212,6 +235,43 @@ TEST_F(ClientPrintRun, TheAnswerChoosesTheListAndTheWindowClosesEveryTime) {
         EXPECT_EQ(print::current_printer().orientation(), 1) << c.label;
         if (w) delete w.data();
     }
+}
+
+// A client whose name, contact and address lines are wide capitals at their fields' full length,
+// between two clients of short texts, printed to a PDF file: each text whole inside its
+// column, the client's second row and the next client under the rows its name takes.
+TEST_F(Lists, TheClientListKeepsWideCapitalsInsideTheirColumns) {
+    const QString wideName(30, u'W'), wideLine(25, u'M'), wideTown(30, u'M');
+    client(QStringLiteral("000001"), QStringLiteral("CLINIQUE DU PARC"));
+    client(QStringLiteral("000002"), wideName, QStringLiteral("000"), QStringLiteral("000"),
+           {{"clt_l1", wideLine}, {"clt_l2", wideLine}, {"clt_l3", wideLine}, {"clt_l5", wideTown},
+            {"clt_resp", QString(30, u'W')}, {"clt_tel1", "04 78 00 00 00"}});
+    client(QStringLiteral("000003"), QStringLiteral("CABINET MARTIN"), QStringLiteral("000"), QStringLiteral("000"),
+           {{"clt_resp", "M. MARTIN"}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath("clients-large.pdf");
+    {
+        std::unique_ptr<print::Printer> pdf(print::Printer::makePdf(file));
+        pdf->setOrientation(2);
+        db::Recordset rs = all();
+        master::print_client_list(*pdf, rs, QStringLiteral("SOCIETE TEST"), kWhen);
+        pdf->endDoc();
+    }
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(pdf_outside(pages), QStringList());
+    for (const QString& t : {QStringLiteral("000002"), wideName, wideLine, wideTown})
+        EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString();
+    // The wide client's rows come before the next client's code, each under the one before.
+    double lastWide = 0, next = 0;
+    for (const PdfWord& w : pages.front().words) {
+        if (w.text.size() > 3 && (w.text == QString(w.text.size(), u'W') || w.text == QString(w.text.size(), u'M')))
+            lastWide = std::max(lastWide, w.box.bottom());
+        if (w.text == QLatin1String("000003")) next = w.box.top();
+    }
+    EXPECT_GT(next, lastWide - 1);
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/clients-large.pdf");
 }
 
 // Printed to a PDF file through the window: the longest name and the widest numbers of the

@@ -6,6 +6,7 @@
 #include "platform/ui/datagrid.h"
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
+#include "tests/editions/pdf_words.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -282,6 +283,31 @@ TEST_F(TarifTest, PrintedGridToPdf) {
     EXPECT_TRUE(text.contains("Grille tarifaire : 000001 - DUPONT CLINIQUE")) << text.toStdString();
     EXPECT_TRUE(text.contains("Références multiples"));
     EXPECT_TRUE(text.contains(QRegularExpression("7 ?%"))) << text.toStdString();
+}
+
+// A line of an article whose reference and name are wide capitals at their fields' full
+// length, between lines of short texts, and a range of wide references: each text whole inside
+// its column, over no other text, the rate and amount clear of it.
+TEST_F(TarifTest, WideCapitalsStayInsideTheirColumns) {
+    const QString wideRef(13, u'W'), wideLi1(40, u'W');
+    inst_->open(QStringLiteral("mondrel.mdb"))
+        .execute("insert into strarticle (art_ref, art_li1, art_fam, art_aig) values (?, ?, 'HAN', 'O')", {wideRef, wideLi1});
+    open_window();
+    open_client("000001");
+    enter("HAN# Hanche", "HAN-001# LIB HAN-001", {}, {}, "0", "3");
+    enter("HAN# Hanche", wideRef + "# " + wideLi1, {}, {}, "1234,5", "0");
+    enter("HAN# Hanche", "GAMME# Toute la gamme", QString(10, u'W'), QString(10, u'M'), "0", "7");
+    enter("HAN# Hanche", "HAN-002# LIB HAN-002", {}, {}, "0", "4");
+    const QString pdf = QDir(inst_->users()).filePath("grille-large.pdf");
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    click(w_, "cmdimp");
+    const std::vector<PdfPage> pages = pdf_pages(pdf);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+    for (const QString& t : {wideRef, wideLi1, QString(10, u'W'), QString(10, u'M')})
+        EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString() << " " << pages.front().text().toStdString();
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(pdf, qEnvironmentVariable("KV_LOT_PDFS") + "/grille-large.pdf");
 }
 
 }  // namespace

@@ -245,5 +245,47 @@ TEST_F(ProductSelectionOutputs, ListingsHoldEachLotWholeBeforeTheExpiry) {
     }
 }
 
+// Wide capitals that no size of their columns holds on one row: three units of a lot of 30
+// "W" beside a unit of the lot "DEMO-2612" of the same article, and an article whose reference
+// of 13 and designation of 40 are wide capitals. Each takes the rows it needs inside its
+// column, and the next unit comes under its last row, in both listings.
+TEST_F(ProductSelectionOutputs, WideCapitalsTakeTheirRowsAndTheNextUnitComesUnder) {
+    const QString wideLot(30, u'W'), wideRef(13, u'W'), wideLabel(40, u'W'), wideLabel2(40, u'M');
+    mondrel().execute(QStringLiteral("insert into strarticle (art_ref, art_li1, art_typ, art_ste, art_aig, art_fou, "
+                                     "art_dpa, art_pv1, art_tar, art_nho, art_stk, art_typste) values (?, ?, 'N', 'O', "
+                                     "'O', '000001', 412.5, 635.33, 'H', 'CE0123', 0, '0')"),
+                      {wideRef, wideLabel});
+    enter(QStringLiteral("HAN-CUP-54"), wideLabel2, 3, QStringLiteral("001"), wideLot, QStringLiteral("10/2031"));
+    enter(QStringLiteral("HAN-CUP-54"), QStringLiteral("COTYLE HA D54"), 1, QStringLiteral("001"),
+          QStringLiteral("DEMO-2612"), QStringLiteral("12/2026"));
+    enter(wideRef, wideLabel, 1, QStringLiteral("001"), wideLot, QStringLiteral("10/2031"));
+    QTemporaryDir out;
+    for (const char* sort : {"Option12_0", "Option12_2"}) {
+        SCOPED_TRACE(sort);
+        const QString pdf = out.filePath(QString::fromLatin1(sort) + ".pdf");
+        for (const bool toFile : {false, true}) {
+            kv::print::RecordingScope scope;
+            kv::print::ScriptedPrintDialog dialog;
+            if (toFile) dialog.confirmFile(pdf);
+            else dialog.confirm("KORVALIS TEST");
+            open();
+            type_into(w, "txtnumdep", "001");
+            click(w, sort);
+            click(w, "Cmdvalide");
+            click(w, "cmdimp");
+            if (!toFile) EXPECT_EQ(recorded_crossings(scope.recording()), QStringList());
+            if (w) w->close();
+            settle();
+        }
+        const std::vector<PdfPage> pages = pdf_pages(pdf);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+        for (const QString& t : {wideLot, wideRef, wideLabel, wideLabel2, QStringLiteral("DEMO-2612")})
+            EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString();
+        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
+            QFile::copy(pdf, qEnvironmentVariable("KV_LOT_PDFS") + "/liste-wide-" + QString::fromLatin1(sort) + ".pdf");
+    }
+}
+
 }  // namespace
 }  // namespace kv::test::proedt

@@ -3,6 +3,7 @@
 #include "products/QV_stkrotedt.h"
 #include "products/stock_reports.h"
 #include "tests/products/stock_reports_fixture.h"
+#include "tests/editions/pdf_words.h"
 
 #include "platform/ui/datagrid.h"
 #include <QDir>
@@ -192,6 +193,32 @@ TEST_F(Rotation, ReportToPdfOnALandscapePage) {
     EXPECT_TRUE(text.contains("Produits Dépôts extérieurs"));
     EXPECT_TRUE(text.contains("COTYLE HA D52"));
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
+}
+
+// A reference and a label of wide capitals at their fields' full length, between two lines of
+// short texts: each whole inside its column, over no count, under no line's rule.
+TEST_F(Rotation, WideCapitalsStayInsideTheirColumns) {
+    products::RotationReport r;
+    const QString wideRef(13, u'W'), wideLabel(40, u'W');
+    r.lines.push_back({QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE HA D52"), {}});
+    r.lines.push_back({wideRef, wideLabel, {}});
+    r.lines.push_back({QStringLiteral("HAN-CUP-54"), QString(40, u'M'), {}});
+    r.lines[1].counts[0][0] = 12;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rotation-large.pdf");
+    {
+        std::unique_ptr<print::Printer> p(print::Printer::makePdf(pdf));
+        p->setOrientation(2);
+        products::print_rotation(*p, r, QStringLiteral("SOCIETE TEST"), QDateTime(QDate(2026, 3, 5), QTime(14, 7)));
+        p->endDoc();
+    }
+    const std::vector<PdfPage> pages = pdf_pages(pdf);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(pdf_outside(pages), QStringList());
+    for (const QString& t : {wideRef, wideLabel, QString(40, u'M'), QStringLiteral("12")})
+        EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString();
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(pdf, qEnvironmentVariable("KV_LOT_PDFS") + "/rotation-large.pdf");
 }
 
 }  // namespace

@@ -318,5 +318,61 @@ TEST_F(SupplierPrints, AReturnNoteHoldsEachLotWholeAndPrintsNoLotRowWithoutOne) 
     if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/retour.pdf");
 }
 
+// A reference of 13 wide capitals and designations of 40 ("W", "M") with a lot of 30 "W", on
+// a return note and on a supplier order: each takes the rows its column needs, clear of the
+// code "LPP : 3102170" and the marking "CE0123" beside it, of the column marks and of the
+// next line.
+TEST_F(SupplierPrints, WideCapitalsStayInTheirColumnsOnTheReturnNoteAndTheOrder) {
+    const QString wideLot(30, u'W'), wideRef(13, u'W'), wideLi1(40, u'W'), wideLi2(40, u'M');
+    mondrel.execute("insert into strarticle (art_ref, art_li1, art_li2, art_aig, art_tva, art_cat, art_lpp) "
+                    "values (?, ?, ?, 'O', '2', 'L', '3102170')",
+                    {wideRef, wideLi1, wideLi2});
+    for (const char* imm : {"24030011", "24030012"})
+        mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, fou_cde, "
+                        "num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per, pro_nho) values (?, '20', ?, ?, 'S', 'N', "
+                        "'001', '000001', 'BL1', '15/03/2024', 25, ?, 'N', '2031/10', 'CE0123')",
+                        {imm, wideRef, wideLot, wideLi1});
+    db::Database bonfou = inst->open("bonfou.mdb");
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", wideRef, wideLot, "S", "001"};
+    r.quantity = 1;
+    ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
+    // A unit of another lot after it.
+    mondrel.execute("update strproduit set lot_art = 'DEMO-2612' where imm_art = '24030012'");
+    r.lot = "DEMO-2612";
+    ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
+    // The order: a line of the wide article before the order's own lines.
+    order("000810", {{"T100", 3}, {"U300", 2}});
+    cdefou.execute("update strcdel set fac_ref = ?, fac_li1 = ?, fac_li2 = ?, fac_tip = '3102170', fac_nho = 'CE0123' "
+                   "where fac_no = '000810' and fac_lg = '001'",
+                   {wideRef, wideLi1, wideLi2});
+    struct Paper {
+        const char *kind, *file;
+        QString no;
+    } papers[] = {{"BON", "retour-large", no}, {"CDE", "commande-large", "000810"}};
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.kind);
+        {
+            print::RecordingScope printer;
+            dialog.confirm("KORVALIS TEST");
+            openOnNumber(paper.kind, paper.no);
+            click(pw, "Cmdok");
+            EXPECT_EQ(recorded_crossings(printer.recording()), QStringList());
+        }
+        const QString file = inst->program() + "/" + paper.file + ".pdf";
+        dialog.confirmFile(file);
+        openOnNumber(paper.kind, paper.no);
+        click(pw, "Cmdok");
+        const std::vector<PdfPage> pages = pdf_pages(file);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+        QStringList wholes{wideRef, wideLi1, wideLi2, QStringLiteral("3102170"), QStringLiteral("CE0123")};
+        if (QLatin1String(paper.kind) == QLatin1String("BON")) wholes << wideLot << QStringLiteral("DEMO-2612");
+        for (const QString& t : wholes) EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString();
+        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
+            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/" + paper.file + ".pdf");
+    }
+}
+
 }  // namespace
 }  // namespace kv::test::deliveries
