@@ -92,6 +92,7 @@ void QV_gesfouliv::cmdok2_Click() {
     if (!first.noteDate.isEmpty()) mskdatliv->setText(first.noteDate);
     Frame6->hide();
     fileRead_ = true;
+    filePassed_ = file.passed;
     ui::default_pointer();
 }
 
@@ -163,9 +164,17 @@ void QV_gesfouliv::Cmdint_Click() {
         return;
     }
     const QString kept = finish_delivery_file(r);
+    // The lines of the file that gave no unit are named with the end of the run, never passed
+    // over in silence.
+    const QString passed = filePassed_.isEmpty()
+                               ? QString()
+                               : QStringLiteral("\n\n%1 ligne(s) du fichier passée(s) :\n").arg(filePassed_.size()) +
+                                     shown_rows(filePassed_);
     if (!r.refused.isEmpty()) {
         tell(QStringLiteral("%1 produit(s) créé(s), %2 ligne(s) refusée(s) :\n").arg(r.created).arg(r.refused.size()) +
-                  shown_rows(r.refused) + QStringLiteral("\n\nLe fichier est conservé sous le nom : ") + kept);
+                  shown_rows(r.refused) + passed + QStringLiteral("\n\nLe fichier est conservé sous le nom : ") + kept);
+    } else if (!passed.isEmpty()) {
+        tell(QStringLiteral("%1 produit(s) créé(s)").arg(r.created) + passed);
     }
     close();
 }
