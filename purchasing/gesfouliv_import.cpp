@@ -173,7 +173,6 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileNam
         out.rows.push_back(r);
     }
     if (out.rows.empty()) {
-        out.passed.clear();
         out.error = QStringLiteral("fichier vide");
         return out;
     }

@@ -35,7 +35,8 @@ struct DeliveryFile {
     std::vector<DeliveryFileRow> rows;
     QString error;  // French, when the file cannot be taken (nothing is to be written then)
     // How the end report names each line that gave no unit and was passed over: an empty line,
-    // one of blanks and commas only, one short of its fifteen columns.
+    // one of blanks and commas only, one short of its fifteen columns; kept beside "fichier vide"
+    // when no line gave a unit.
     QStringList passed;
 };
 // The most units a file may bring: the numbers of one month (yymm0001 to yymm9999).

@@ -152,7 +152,8 @@ TEST_F(DeliveryFileTest, AnEmptyFileOrAMissingOneClosesTheWindow) {
     order("000603", {{"F200", 5}});
     writeFile("000030", "\r\n");
     readFile("603", "30");
-    EXPECT_EQ(messages->last(), "fichier vide");
+    EXPECT_EQ(messages->last(), "fichier vide\n\n1 ligne(s) du fichier passée(s) :\n"
+                                "Ligne 2 du fichier « MVTBL000030.csv » : ligne vide passée");
     settle();
     EXPECT_TRUE(lw.isNull());
     readFile("603", "31");
@@ -261,6 +262,7 @@ TEST(DeliveryFileParse, ALineThatGivesNoUnitIsPassedOverAndNamed) {
     const auto none = purchasing::parse_delivery_file(QByteArray(kHeader) + "\r\n,,,\r\nB,,R2\r\n", "MVTBL000012.csv");
     EXPECT_EQ(none.error, "fichier vide");
     EXPECT_TRUE(none.rows.empty());
+    EXPECT_EQ(none.passed.size(), 3);
 }
 
 // A file cut inside its last column still has all its columns: the operator is asked, and
