@@ -261,16 +261,10 @@ TakenFile read_taken_bytes(QByteArray bytes, const QString& name, int fields) {
     }
     // A last line without its line end and with fewer fields than the layout, or than the line
     // before it, was cut in the middle.
-    if (lastByte != '\n' && lastByte != '\r' && !out.lines.isEmpty()) {
-        const qsizetype last = out.lines.back().count(QLatin1Char(';'));
-        const bool shorter = last + 1 < fields ||
-                             (out.lines.size() >= 2 && last < out.lines.at(out.lines.size() - 2).count(QLatin1Char(';')));
-        if (shorter && !out.lines.back().trimmed().isEmpty()) {
-            out.error = file_line_head(name, static_cast<int>(out.lines.size())) +
-                        QStringLiteral("la dernière ligne est incomplète (fichier tronqué)");
-            out.lines.clear();
-            return out;
-        }
+    if (last_line_cut(lastByte == '\n' || lastByte == '\r', out.lines, fields)) {
+        out.error = cut_last_line_refusal(name, static_cast<int>(out.lines.size()));
+        out.lines.clear();
+        return out;
     }
     if (const QString refusal = semicolon_file_refusal(out.lines, name); !refusal.isEmpty()) {
         out.error = refusal;
@@ -292,6 +286,16 @@ int open_last_line(bool endsWithLineEnd, const QStringList& lines) {
     if (endsWithLineEnd || lines.size() < 2) return 0;
     if (lines.back().trimmed().isEmpty()) return 0;
     return static_cast<int>(lines.size());
+}
+
+bool last_line_cut(bool endsWithLineEnd, const QStringList& lines, int fields, QChar separator) {
+    if (endsWithLineEnd || lines.isEmpty() || lines.back().trimmed().isEmpty()) return false;
+    const qsizetype last = lines.back().count(separator);
+    return last + 1 < fields || (lines.size() >= 2 && last < lines.at(lines.size() - 2).count(separator));
+}
+
+QString cut_last_line_refusal(const QString& fileName, int line) {
+    return file_line_head(fileName, line) + QStringLiteral("la dernière ligne est incomplète (fichier tronqué)");
 }
 
 QString open_last_line_question(const QString& fileName, int line, const QString& text) {
@@ -328,21 +332,22 @@ QString line_without_separator(const QString& fileName, int line, const QString&
     return file_line_head(fileName, line) + QStringLiteral("ligne sans « ; » passée « %1 »").arg(shown);
 }
 
-QString passed_over_reason(const QString& text, int needed) {
+QString passed_over_reason(const QString& text, int needed, QChar separator) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return QStringLiteral("ligne vide passée");
     bool values = false;
-    for (const QChar c : trimmed) values = values || (c != QLatin1Char(';') && !c.isSpace());
+    for (const QChar c : trimmed) values = values || (c != separator && !c.isSpace());
     if (!values) return QStringLiteral("ligne sans valeur passée « %1 »").arg(shown_line(text));
-    const qsizetype pieces = text.count(QLatin1Char(';')) + 1;
-    if (needed > 1 && pieces == 1) return QStringLiteral("ligne sans « ; » passée « %1 »").arg(shown_line(text));
+    const qsizetype pieces = text.count(separator) + 1;
+    if (needed > 1 && pieces == 1)
+        return QStringLiteral("ligne sans « %1 » passée « %2 »").arg(separator).arg(shown_line(text));
     if (pieces < needed)
         return QStringLiteral("ligne incomplète passée (%1 champs sur %2) « %3 »").arg(pieces).arg(needed).arg(shown_line(text));
     return {};
 }
 
-QString passed_over_line(const QString& fileName, int line, const QString& text, int needed) {
-    const QString reason = passed_over_reason(text, needed);
+QString passed_over_line(const QString& fileName, int line, const QString& text, int needed, QChar separator) {
+    const QString reason = passed_over_reason(text, needed, separator);
     return reason.isEmpty() ? reason : file_line_head(fileName, line) + reason;
 }
 

@@ -62,11 +62,13 @@ QString line_without_separator(const QString& fileName, int line, const QString&
 // line is passed over: never written, counted in no total, and it never refuses the rest of the
 // file. Returns how the end report names it ("Ligne 4 du fichier « f.csv » : ligne vide
 // passée"), "" for a line the reader takes. `needed` is the number of pieces the reader needs
-// (0 or 1: any filled line).
-QString passed_over_line(const QString& fileName, int line, const QString& text, int needed);
+// (0 or 1: any filled line). A file of another layout cuts its lines at its own `separator`
+// (",": "ligne sans « , » passée").
+QString passed_over_line(const QString& fileName, int line, const QString& text, int needed,
+                         QChar separator = QLatin1Char(';'));
 // The same without the line's head ("ligne vide passée"), for a reader that names its lines
 // its own way.
-QString passed_over_reason(const QString& text, int needed);
+QString passed_over_reason(const QString& text, int needed, QChar separator = QLatin1Char(';'));
 
 // A ";"-separated file the program takes in (integration kinds, tool files, the LPP tariff),
 // read whole and checked as every reader checks it, so that a malformed file is refused the
@@ -94,6 +96,12 @@ TakenFile read_taken_bytes(QByteArray bytes, const QString& name, int fields);
 // (a file of one line, a file ending with its line end). `lines` are the file's lines as read,
 // `endsWithLineEnd` whether its last byte is a line feed or a carriage return.
 int open_last_line(bool endsWithLineEnd, const QStringList& lines);
+// Whether the last line of such a file, without its line end and holding more than blanks, has
+// fewer pieces than the layout's `fields` or than the line before it: a copy interrupted in
+// mid-line. The whole file is refused then ("la dernière ligne est incomplète (fichier
+// tronqué)", cut_last_line_refusal), not that line passed over as a short one.
+bool last_line_cut(bool endsWithLineEnd, const QStringList& lines, int fields, QChar separator = QLatin1Char(';'));
+QString cut_last_line_refusal(const QString& fileName, int line);
 // The question of such a file: "Fichier « lpp.csv » : la dernière ligne (ligne 3, « 3146452;1050 »)
 // n'a pas de fin de ligne : le fichier est peut-être incomplet. L'intégrer quand même ?", asked
 // with "Non" as its default. True on "Oui".

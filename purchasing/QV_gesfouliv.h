@@ -112,6 +112,7 @@ private:
     DeliveryArticle art_;
     QString xste = QStringLiteral("N");
     bool fileRead_ = false;
+    QStringList filePassed_;  // the lines of the file read that gave no unit, named at the end
 
     // Frame1: the order.
     QGroupBox* Frame1 = nullptr;

@@ -27,6 +27,12 @@ QString shown_rows(const QStringList& rows) {
     return shown.join(QLatin1Char('\n'));
 }
 
+// The lines of the file read that gave no unit, as the end of a run names them ("" for none).
+QString passed_lines(const QStringList& passed) {
+    if (passed.isEmpty()) return {};
+    return QStringLiteral("\n\n%1 ligne(s) du fichier passée(s) :\n").arg(passed.size()) + shown_rows(passed);
+}
+
 }  // namespace
 
 void QV_gesfouliv::txtchoix_LostFocus() {
@@ -70,7 +76,7 @@ void QV_gesfouliv::cmdok2_Click() {
     }
     const DeliveryFile file = read_delivery_file(fname);
     if (file.error == QStringLiteral("fichier vide")) {
-        tell(file.error);
+        tell(file.error + passed_lines(file.passed));
         close();
         return;
     }
@@ -92,6 +98,7 @@ void QV_gesfouliv::cmdok2_Click() {
     if (!first.noteDate.isEmpty()) mskdatliv->setText(first.noteDate);
     Frame6->hide();
     fileRead_ = true;
+    filePassed_ = file.passed;
     ui::default_pointer();
 }
 
@@ -163,9 +170,14 @@ void QV_gesfouliv::Cmdint_Click() {
         return;
     }
     const QString kept = finish_delivery_file(r);
+    // The lines of the file that gave no unit are named with the end of the run, never passed
+    // over in silence.
+    const QString passed = passed_lines(filePassed_);
     if (!r.refused.isEmpty()) {
         tell(QStringLiteral("%1 produit(s) créé(s), %2 ligne(s) refusée(s) :\n").arg(r.created).arg(r.refused.size()) +
-                  shown_rows(r.refused) + QStringLiteral("\n\nLe fichier est conservé sous le nom : ") + kept);
+                  shown_rows(r.refused) + passed + QStringLiteral("\n\nLe fichier est conservé sous le nom : ") + kept);
+    } else if (!passed.isEmpty()) {
+        tell(QStringLiteral("%1 produit(s) créé(s)").arg(r.created) + passed);
     }
     close();
 }

@@ -97,14 +97,29 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileNam
     const db::TableDef* work = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("tripro"));
     auto fail = [&out](int line, const QString& why) {
         out.rows.clear();
+        out.passed.clear();
         out.error = QStringLiteral("Fichier incorrect, ligne %1 : %2. Rien n'a été intégré.").arg(line).arg(why);
         return out;
     };
     static const QRegularExpression expiryRe(QStringLiteral("^\\d{4}/(0[1-9]|1[0-2])$"));
+    // A last line short of its columns, without its line end, is a copy interrupted in mid-line:
+    // the units after it never came.
+    const bool ended = bytes.endsWith('\n') || bytes.endsWith('\r');
+    if (lines.size() > 1 && data::last_line_cut(ended, lines, 15, QLatin1Char(','))) {
+        out.error = data::cut_last_line_refusal(fileName, static_cast<int>(lines.size())) +
+                    QStringLiteral(". Rien n'a été intégré.");
+        return out;
+    }
     for (int i = 1; i < lines.size(); ++i) {
         const QString& l = lines.at(i);
-        if (l.trimmed().isEmpty()) continue;
         const int number = i + 1;
+        // A line that gives no unit (empty, commas only, short of its fifteen columns) is named
+        // and passed over; the units of the other lines are taken.
+        if (const QString passed = data::passed_over_line(fileName, number, l, 15, QLatin1Char(','));
+            !passed.isEmpty()) {
+            out.passed << passed;
+            continue;
+        }
         // Control characters and the invisible ones that change how a text reads (direction
         // overrides, zero-width marks) have no place in a registration number or a lot.
         if (const std::optional<QChar> c = data::control_character(l)) return fail(number, data::control_character_name(*c));
@@ -112,7 +127,6 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileNam
         int from = 0;
         for (int k = 0; k < 14; ++k) {
             const int comma = l.indexOf(QLatin1Char(','), from);
-            if (comma < 0) return fail(number, QStringLiteral("%1 champs au lieu de 15").arg(k + 1));
             f << l.mid(from, comma - from);
             from = comma + 1;
         }
@@ -163,9 +177,9 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileNam
         return out;
     }
     // Its last line may have all its columns and still be cut inside the last one.
-    const bool ended = bytes.endsWith('\n') || bytes.endsWith('\r');
     if (const int last = data::open_last_line(ended, lines); last > 0 && !data::whole_file_confirmed(fileName, last, lines.back())) {
         out.rows.clear();
+        out.passed.clear();
         out.error = data::open_last_line_refusal(fileName, last) + QStringLiteral(". Rien n'a été intégré.");
     }
     return out;

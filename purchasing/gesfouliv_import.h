@@ -34,14 +34,19 @@ struct DeliveryFileRow {
 struct DeliveryFile {
     std::vector<DeliveryFileRow> rows;
     QString error;  // French, when the file cannot be taken (nothing is to be written then)
+    // How the end report names each line that gave no unit and was passed over: an empty line,
+    // one of blanks and commas only, one short of its fifteen columns; kept beside "fichier vide"
+    // when no line gave a unit.
+    QStringList passed;
 };
 // The most units a file may bring: the numbers of one month (yymm0001 to yymm9999).
 constexpr int kMaxFileUnits = 9999;
 // Reads the bytes of a file (decoded by the one reader of outside text files: Windows-1252, or
 // UTF-8), lines ending in CR LF or LF, line 1 a header, every other line fifteen fields
-// separated by commas (the fifteenth runs to the end of the line). Blank lines are skipped. A
-// file with no unit line ("fichier vide"), an unreadable line, a line with fewer than fifteen
-// fields, a control or invisible formatting character, an expiry that is not "yyyy/mm", a
+// separated by commas (the fifteenth runs to the end of the line). A line that gives no unit
+// (empty, blanks and commas only, fewer than fifteen fields) is passed over and named in
+// `passed`, never refusing the other lines. A file with no unit line ("fichier vide"), an
+// unreadable line, a last line cut short (no line end and fewer fields), a control or invisible formatting character, an expiry that is not "yyyy/mm", a
 // price that is not a number or is negative ("Prix d'achat incorrect"), or a value too long
 // for the unit field it reaches refuses the whole file with a message naming the line. The
 // columns that reach no unit are not checked; they are kept to the width of their work field.

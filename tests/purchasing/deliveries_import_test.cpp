@@ -71,8 +71,8 @@ TEST_F(DeliveryFileTest, MalformedFilesAreRefusedWholeAndWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"too few columns", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,\r\n", "ligne 2"},
-        {"truncated last line", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\nS2,,F20", "ligne 3"},
+        {"truncated last line", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\nS2,,F20",
+         "Ligne 3 du fichier « MVTBL000021.csv » : la dernière ligne est incomplète (fichier tronqué)"},
         {"binary content", QByteArray("S1,,F200,L,\0\0,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n", 49), "caractère de contrôle"},
         {"price not a number", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,dix,H\r\n", "prix"},
         {"expiry not yyyy/mm", "S1,,F200,L,,,08/2026,,BL,B1,15/03/2024,,,10,H\r\n", "péremption"},
@@ -81,7 +81,7 @@ TEST_F(DeliveryFileTest, MalformedFilesAreRefusedWholeAndWriteNothing) {
         {"negative price", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,-5,H\r\n", "Prix d'achat incorrect"},
         {"direction override", "S1,,F200,L\xE2\x80\xAE" "1,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n", "U+202E"},
         {"byte without a character", "S1,,F200,L\x81,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n",
-         "MVTBL000029.csv, ligne 2 illisible"},
+         "MVTBL000028.csv, ligne 2 illisible"},
     };
     int n = 20;
     for (const Case& c : cases) {
@@ -101,11 +101,59 @@ TEST_F(DeliveryFileTest, MalformedFilesAreRefusedWholeAndWriteNothing) {
     EXPECT_EQ(unitCount(), 0);
 }
 
+// A line that gives no unit is named with the end of the run and passed over; the units of the
+// lines around it are created, and it is never counted as a unit.
+TEST_F(DeliveryFileTest, LinesThatGiveNoUnitAreNamedAtTheEndAndPassedOver) {
+    order("000605", {{"F200", 5}});
+    const QString path = writeFile("000050", unitLine("S1", "F200", "LA") +
+                                                 "\r\n"
+                                                 "   \t \r\n"
+                                                 ",,,,,,,,,,,,,,\r\n"
+                                                 " , ,\t,,\r\n"
+                                                 "S7,,F200,LB,,,2026/08,,BL,BLF,15/03/2024,C1,CLINIQUE\r\n"
+                                                 "S8 F200 LC\r\n" +
+                                                 unitLine("S3", "F200", "LD") + "\r\n");
+    readFile("605", "50");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(kv::test::desk_work().scalar("select group_concat(lot_art, '|') from tripro").toString(), "LA|LD");
+    integrate();
+    EXPECT_EQ(units("F200", "fou_imm || '/' || lot_art"), (QStringList{"S1/LA", "S3/LD"}));
+    EXPECT_DOUBLE_EQ(line("000605", "001", "fac_qrel").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(article("F200", "art_stk").toDouble(), 2);
+    const QString f = QStringLiteral("du fichier « MVTBL000050.csv » : ");
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_EQ(messages->last(), "2 produit(s) créé(s)\n\n7 ligne(s) du fichier passée(s) :\n"
+                                "Ligne 3 " + f + "ligne vide passée\n"
+                                "Ligne 4 " + f + "ligne vide passée\n"
+                                "Ligne 5 " + f + "ligne sans valeur passée « ,,,,,,,,,,,,,, »\n"
+                                "Ligne 6 " + f + "ligne sans valeur passée « , ,\t,, »\n"
+                                "Ligne 7 " + f + "ligne incomplète passée (13 champs sur 15) "
+                                                 "« S7,,F200,LB,,,2026/08,,BL,BLF,15/03/2024,C1,CLINIQUE »\n"
+                                "Ligne 8 " + f + "ligne sans « , » passée « S8 F200 LC »\n"
+                                "Ligne 10 " + f + "ligne vide passée");
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The passed-over lines are named beside the refused rows of a file kept.
+TEST_F(DeliveryFileTest, LinesPassedOverAreNamedBesideTheRowsRefused) {
+    order("000606", {{"F200", 5}});
+    const QString path = writeFile("000051", unitLine("S1", "F200") + ",,,\r\n" + unitLine("S2", "ZZZ9"));
+    readFile("606", "51");
+    integrate();
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_EQ(messages->last(), "1 produit(s) créé(s), 1 ligne(s) refusée(s) :\n"
+                                "Référence FOURNISSEUR inconnue ZZZ9 impossible de créer : S2\n\n"
+                                "1 ligne(s) du fichier passée(s) :\n"
+                                "Ligne 3 du fichier « MVTBL000051.csv » : ligne sans valeur passée « ,,, »\n\n"
+                                "Le fichier est conservé sous le nom : " + path + ".refus");
+}
+
 TEST_F(DeliveryFileTest, AnEmptyFileOrAMissingOneClosesTheWindow) {
     order("000603", {{"F200", 5}});
     writeFile("000030", "\r\n");
     readFile("603", "30");
-    EXPECT_EQ(messages->last(), "fichier vide");
+    EXPECT_EQ(messages->last(), "fichier vide\n\n1 ligne(s) du fichier passée(s) :\n"
+                                "Ligne 2 du fichier « MVTBL000030.csv » : ligne vide passée");
     settle();
     EXPECT_TRUE(lw.isNull());
     readFile("603", "31");
@@ -170,6 +218,51 @@ TEST(DeliveryFileParse, FieldsAsTheFileGivesThem) {
     EXPECT_EQ(names.rows[0].tariff, "H");
     EXPECT_EQ(purchasing::parse_delivery_file(kHeader).error, "fichier vide");
     EXPECT_EQ(purchasing::parse_delivery_file("").error, "fichier vide");
+}
+
+// Each kind of line that gives no unit, between two unit lines or last: named and passed over, the
+// unit lines taken; a last line short of its columns without its line end refuses the file.
+TEST(DeliveryFileParse, ALineThatGivesNoUnitIsPassedOverAndNamed) {
+    const QByteArray unit = "A,,R1,,,,2026/08,,BL,B,01/02/2024,C,NOM,1,H";
+    struct Case {
+        const char* what;
+        QByteArray line;
+        const char* named;
+    } cases[] = {
+        {"empty", "", "Ligne 3 du fichier « MVTBL000012.csv » : ligne vide passée"},
+        {"blanks", " \t ", "Ligne 3 du fichier « MVTBL000012.csv » : ligne vide passée"},
+        {"separators only", ",,,,,,,,,,,,,,,,",
+         "Ligne 3 du fichier « MVTBL000012.csv » : ligne sans valeur passée « ,,,,,,,,,,,,,,,, »"},
+        {"short", "B,,R2,L", "Ligne 3 du fichier « MVTBL000012.csv » : ligne incomplète passée (4 champs sur 15) « B,,R2,L »"},
+        {"without a comma", "B R2 L", "Ligne 3 du fichier « MVTBL000012.csv » : ligne sans « , » passée « B R2 L »"},
+        {"with a semicolon", "B;;R2;L;;;2026/08;;BL;B;01/02/2024;C;NOM;1;H",
+         "Ligne 3 du fichier « MVTBL000012.csv » : ligne sans « , » passée « B;;R2;L;;;2026/08;;BL;B;01/02/2024;C;NOM;1;H »"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool last : {false, true}) {
+            SCOPED_TRACE(last ? "last" : "between");
+            const QByteArray body = last ? unit + "\r\n" + unit + "\r\n" + c.line + "\r\n"
+                                         : unit + "\r\n" + c.line + "\r\n" + unit + "\r\n";
+            const auto f = purchasing::parse_delivery_file(QByteArray(kHeader) + body, "MVTBL000012.csv");
+            EXPECT_EQ(f.error, "");
+            ASSERT_EQ(f.rows.size(), 2u);
+            QString named = c.named;
+            if (last) named.replace("Ligne 3 ", "Ligne 4 ");
+            EXPECT_EQ(f.passed, QStringList{named});
+            EXPECT_EQ(f.rows.back().line, last ? 3 : 4);
+        }
+    }
+    // A last line short of its columns and without its line end was cut in transit: nothing of
+    // the file is taken; a file of passed-over lines alone has no unit.
+    const auto cut = purchasing::parse_delivery_file(QByteArray(kHeader) + unit + "\r\nB,,R2,L", "MVTBL000012.csv");
+    EXPECT_EQ(cut.error, "Ligne 3 du fichier « MVTBL000012.csv » : la dernière ligne est incomplète (fichier tronqué). "
+                         "Rien n'a été intégré.");
+    EXPECT_TRUE(cut.rows.empty());
+    const auto none = purchasing::parse_delivery_file(QByteArray(kHeader) + "\r\n,,,\r\nB,,R2\r\n", "MVTBL000012.csv");
+    EXPECT_EQ(none.error, "fichier vide");
+    EXPECT_TRUE(none.rows.empty());
+    EXPECT_EQ(none.passed.size(), 3);
 }
 
 // A file cut inside its last column still has all its columns: the operator is asked, and
