@@ -258,6 +258,65 @@ TEST_F(Attente, AnOrderInEntryAtALiveDeskIsNotDelivered) {
     EXPECT_EQ(kv::WindowRegistry::instance().requests(), QStringList{"QV_facges"});
 }
 
+// A confirmation a live desk still types keeps its products here until its entry there ends,
+// the desk named; a record of the same number in another confirmations file does not hold it.
+TEST_F(Attente, AConfirmationInEntryAtALiveDeskIsNotTransferred) {
+    struct Case {
+        const char* zoning;  // the signed-in user's zone right
+        const char* number;
+        const char* file;   // the zone of the confirmation's file ("" : the single file)
+        const char* other;  // another file's zone, whose record of the same number holds nothing
+    };
+    const Case cases[] = {{"N", "000456", "", "KOD"}, {"O", "100456", "KOD", ""}, {"O", "300457", "TIR", "KOD"}};
+    auto& registry = kv::WindowRegistry::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        gv().droit_zone = c.zoning;
+        gv().cre_auto.clear();
+        gv().typ_doc.clear();
+        registry.clearRequests();
+        setApart(c.number, 1, "001", "L1", "S1");
+        open();
+        const QString confirm = QStringLiteral("Etes-vous sûr de vouloir transférer les produits de la pose%1 ? ").arg(c.number);
+        {
+            kv::test::EntryDesk elsewhere;
+            ASSERT_TRUE(elsewhere.hold(gv().chemin_app, "claire", c.number, 0, "CDP", c.other));
+            messages->clear();
+            messages->answer(Answer::No);
+            click(w, "cmdtransfert4");
+            EXPECT_EQ(messages->texts(), QStringList{confirm});
+            EXPECT_EQ(elsewhere.finish(), 0);
+        }
+        kv::test::EntryDesk desk;
+        ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", c.number, 0, "CDP", c.file));
+        for (const char* button : {"cmdtransfert3", "cmdtransfert4"}) {
+            messages->clear();
+            click(w, button);
+            EXPECT_EQ(messages->texts(),
+                      QStringList{QStringLiteral("La confirmation %1 est en cours de saisie sur le poste %2 (claire) : ses "
+                                                 "produits ne peuvent pas être transférés tant que sa saisie n'y est pas "
+                                                 "terminée.")
+                                      .arg(c.number, kv::db::this_host())})
+                << button;
+        }
+        EXPECT_FALSE(w.isNull());
+        EXPECT_TRUE(registry.requests().isEmpty());
+        EXPECT_EQ(gv().cre_auto, "");
+        EXPECT_EQ(gv().typ_doc, "");
+        EXPECT_EQ(desk.finish(), 0);
+        messages->clear();
+        messages->answer(Answer::Yes);
+        click(w, "cmdtransfert4");
+        flush();
+        EXPECT_EQ(messages->texts(), QStringList{confirm});
+        EXPECT_EQ(gv().cde_att, c.number);
+        EXPECT_EQ(registry.requests(), QStringList{"QV_facges"});
+        // Its units are taken: the next case's confirmation is the one listed first.
+        inst->open("mondrel.mdb").execute("update strproduit set tes_vte = 'N', num_vte = '' where num_vte = ?",
+                                          {QString::fromLatin1(c.number)});
+    }
+}
+
 TEST_F(Attente, TheSalesRepProfileIsRefusedBothHandOffs) {
     setApart("000123", 2, "001", "L1", "S1");
     open();
