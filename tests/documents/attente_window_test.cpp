@@ -317,6 +317,87 @@ TEST_F(Attente, AConfirmationInEntryAtALiveDeskIsNotTransferred) {
     }
 }
 
+// A desk that begins typing the order or the confirmation after the hand-off holds it: the
+// note that would take its units is not written, the desk named.
+TEST_F(Attente, AHandOffWhoseSourceADeskBeganMeanwhileWritesNoNote) {
+    struct Case {
+        const char* button;
+        const char* kind;  // the source's record
+        const char* number;
+        const char* notes;  // the file of the note the hand-off makes
+        const char* told;
+    };
+    const Case cases[] = {
+        {"cmdtransfert2", "CDE", "000123", "bonliv.mdb",
+         "La commande 000123 est en cours de saisie sur le poste %1 (claire) : elle ne peut pas être livrée tant que sa "
+         "saisie n'y est pas terminée."},
+        {"cmdtransfert4", "CDP", "000456", "bontrs.mdb",
+         "La confirmation 000456 est en cours de saisie sur le poste %1 (claire) : ses produits ne peuvent pas être "
+         "transférés tant que sa saisie n'y est pas terminée."},
+    };
+    auto& registry = kv::WindowRegistry::instance();
+    registry.add("QV_facges", [] {
+        return kv::documents::with_validation(kv::documents::with_line_entry(kv::documents::create_facges()));
+    });
+    inst->open("mondrel.mdb").execute(
+        "insert into strclient (clt_cod, clt_nom, clt_zone, clt_dep, clt_fac) values ('000001', 'CLINIQUE DU PARC', "
+        "'000', '001', 'O')");
+    gv().droit_zone = "N";
+    // The order, through the line commit; the confirmation, of the same client, in the single
+    // confirmations file.
+    kv::documents::DocumentHeader h;
+    h.kind = "CDE";
+    h.docNo = "000123";
+    h.docDate = "01/03/2024";
+    h.client = "000001";
+    h.depot = "001";
+    kv::documents::LineEntry e;
+    e.ref = "CUP-52";
+    e.aig = "O";
+    e.qtel = "1";
+    kv::documents::add_untracked_line(inst->open("commande.mdb"), h, 1, e);
+    inst->open("cdekstr.mdb").execute("insert into strcdee (fac_no, fac_aa, fac_lg, fac_nclt, fac_dat) values "
+                                      "('000456', '2024', 'ENT', '000001', '01/03/2024')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        inst->open("mondrel.mdb").execute("update strproduit set tes_vte = 'N', num_vte = '' where tes_vte = 'A'");
+        setApart(c.number, 1, "001", "L1", "S1");
+        gv().cre_auto.clear();
+        registry.clearRequests();
+        open();
+        messages->clear();
+        messages->answer(Answer::Yes);
+        click(w, c.button);
+        flush();
+        QPointer<QWidget> note = registry.loaded("QV_facges");
+        ASSERT_FALSE(note.isNull()) << messages->texts().join("|").toStdString();
+        kv::test::settle();
+        const int before = inst->open(c.notes).scalar("select count(*) from strface").toInt();
+        kv::test::EntryDesk desk;
+        ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", c.number, 0, c.kind));
+        messages->clear();
+        click(note, "Option100_1");
+        kv::test::settle();
+        EXPECT_EQ(messages->texts(),
+                  (QStringList{QString::fromUtf8(c.told).arg(kv::db::this_host()), QStringLiteral("Opération abandonnée")}));
+        EXPECT_EQ(inst->open(c.notes).scalar("select count(*) from strface").toInt(), before);
+        EXPECT_FALSE(find<QWidget>(note, "Frame5")->isVisible());  // no line proposed from its units
+        EXPECT_EQ(inst->open("mondrel.mdb")
+                      .scalar("select count(*) from strproduit where tes_vte = 'A' and num_vte = ?",
+                              {QString::fromLatin1(c.number)})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(desk.finish(), 0);
+        note->close();
+        flush();
+        kv::test::settle();
+        if (registry.loaded("QV_facges")) registry.loaded("QV_facges")->close();
+        flush();
+        kv::test::settle();
+        ASSERT_EQ(registry.loaded("QV_facges"), nullptr) << messages->texts().join("|").toStdString();
+    }
+}
+
 TEST_F(Attente, TheSalesRepProfileIsRefusedBothHandOffs) {
     setApart("000123", 2, "001", "L1", "S1");
     open();
