@@ -1,8 +1,6 @@
 // The pending-deliveries window and its two hand-offs.
 #include "documents/QV_attente.h"
 
-#include "data/entries_in_progress.h"
-
 #include "data/desk_work.h"
 #include "documents/pending_deliveries.h"
 #include "platform/ui/datagrid.h"
@@ -126,9 +124,8 @@ void QV_attente::livraison_Click() {
     GlobalContext& g = gv();
     const QString order = DBGrid2->currentText(QStringLiteral("num_tri"));
     // An order a live desk still types is delivered once its entry there is done.
-    if (const auto held = data::entry_held_elsewhere(g.chemin_app, {data::entry_kinds::order, order})) {
-        ui::inform(data::entry_held_text(*held) +
-                   QStringLiteral(" : elle ne peut pas être livrée tant que sa saisie n'y est pas terminée."));
+    if (const auto held = pending::held_hand_off(g.chemin_app, pending::order_key(order))) {
+        ui::inform(*held);
         return;
     }
     g.cde_att = order;
@@ -156,6 +153,13 @@ void QV_attente::transfert_Click() {
     if (documentsWindowOpen()) return;
     GlobalContext& g = gv();
     const QString confirmation = DBGrid2->currentText(QStringLiteral("num_tri"));
+    // A confirmation a live desk still types has its products transferred once its entry there
+    // is done.
+    if (const auto held = pending::held_hand_off(
+            g.chemin_app, pending::confirmation_key(confirmation, g.droit_zone != QLatin1String("N")))) {
+        ui::inform(*held);
+        return;
+    }
     g.cde_att = confirmation;
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir transférer les produits de la pose") + confirmation +
                         QStringLiteral(" ? ")))

@@ -4,6 +4,7 @@
 #include "data/entries_in_progress.h"
 #include "documents/line_footer.h"
 #include "documents/line_commit.h"
+#include "documents/pending_deliveries.h"
 #include "documents/facges_header_rules.h"
 #include "documents/validation_window.h"
 #include "data/numbering.h"
@@ -153,6 +154,21 @@ HeaderCheck QV_facges::controle_entete() {
                         abandon_header();
                         return HeaderCheck::Abandoned;
                     }
+                // The pending order or confirmation whose units the note takes over: a desk that
+                // began typing it since the hand-off holds it until its entry there is done.
+                if (hand_off_taken_ && !g.cre_auto.isEmpty() && g.num_orig.isEmpty() && !x_cde_clt.isEmpty() &&
+                    (kind()->is("BTR") || kind()->is("LIV"))) {
+                    const data::EntryKey pendingKey =
+                        kind()->is("BTR") ? pending::confirmation_key(x_cde_clt, g.droit_zone != QLatin1String("N"))
+                                          : pending::order_key(x_cde_clt);
+                    if (const auto held = pending::held_hand_off(g.chemin_app, pendingKey)) {
+                        ui::default_pointer();
+                        ui::inform(*held);
+                        ui::inform(QStringLiteral("Opération abandonnée"));
+                        abandon_header();
+                        return HeaderCheck::Abandoned;
+                    }
+                }
                 NewHeader added;
                 try {
                     added = add_numbered_document_header(Db2, Db1, v, w, source, *counter);

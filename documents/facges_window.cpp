@@ -4,6 +4,7 @@
 #include "data/desk_work.h"
 #include "data/entries_in_progress.h"
 #include "documents/line_commit.h"
+#include "documents/pending_deliveries.h"
 #include "data/settings.h"
 #include "documents/facges_header_rules.h"
 #include "documents/facges_rules.h"
@@ -814,17 +815,14 @@ void QV_facges::hand_off_transfer() {
     if (g.droit_zone != QLatin1String("N")) {
         // The confirmation's zone from the first digit of its number; a digit that names no
         // zone, or a zone the company does not have, is refused before any file is named.
-        static const char* const zones[] = {nullptr, "KOD", "PEV", "TIR", "LAZ", "DUQ", "MUX", "ZOT", "WYN", nullptr};
-        const QChar first = x_cde_clt.isEmpty() ? QChar() : x_cde_clt.front();
-        const char* zone = first.isDigit() ? zones[first.digitValue()] : nullptr;
-        const QString zonePath =
-            zone ? kv::data::zone_database_path(Db1, g.chemin_data, QString::fromLatin1(zone)) : QString();
+        const QString zone = pending::confirmation_zone(x_cde_clt);
+        const QString zonePath = !zone.isEmpty() ? kv::data::zone_database_path(Db1, g.chemin_data, zone) : QString();
         if (zonePath.isEmpty()) {
             ui::inform(QStringLiteral("Cette confirmation n'est dans aucune zone commerciale - voir ") +
                        support_contact());
             return;
         }
-        user_zone = QString::fromLatin1(zone);
+        user_zone = zone;
         path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(user_zone);
     }
     if (!confirmations_present(path)) return;

@@ -37,4 +37,27 @@ QString sort_field(int column) {
     return column >= 0 && column < fields.size() ? fields[column] : QString();
 }
 
+QString confirmation_zone(const QString& number) {
+    static const char* const zones[] = {nullptr, "KOD", "PEV", "TIR", "LAZ", "DUQ", "MUX", "ZOT", "WYN", nullptr};
+    const QChar first = number.isEmpty() ? QChar() : number.front();
+    const char* zone = first.isDigit() ? zones[first.digitValue()] : nullptr;
+    return zone ? QString::fromLatin1(zone) : QString();
+}
+
+data::EntryKey order_key(const QString& number) { return {data::entry_kinds::order, number, {}}; }
+
+data::EntryKey confirmation_key(const QString& number, bool zoned) {
+    return {data::entry_kinds::placement, number, zoned ? confirmation_zone(number) : QString()};
+}
+
+std::optional<QString> held_hand_off(const QString& programFolder, const data::EntryKey& key) {
+    const auto held = data::entry_held_elsewhere(programFolder, key);
+    if (!held) return std::nullopt;
+    const QString why = key.kind == data::entry_kinds::placement
+                            ? QStringLiteral(" : ses produits ne peuvent pas être transférés tant que sa saisie n'y est "
+                                             "pas terminée.")
+                            : QStringLiteral(" : elle ne peut pas être livrée tant que sa saisie n'y est pas terminée.");
+    return data::entry_held_text(*held) + why;
+}
+
 }  // namespace kv::documents::pending

@@ -258,6 +258,146 @@ TEST_F(Attente, AnOrderInEntryAtALiveDeskIsNotDelivered) {
     EXPECT_EQ(kv::WindowRegistry::instance().requests(), QStringList{"QV_facges"});
 }
 
+// A confirmation a live desk still types keeps its products here until its entry there ends,
+// the desk named; a record of the same number in another confirmations file does not hold it.
+TEST_F(Attente, AConfirmationInEntryAtALiveDeskIsNotTransferred) {
+    struct Case {
+        const char* zoning;  // the signed-in user's zone right
+        const char* number;
+        const char* file;   // the zone of the confirmation's file ("" : the single file)
+        const char* other;  // another file's zone, whose record of the same number holds nothing
+    };
+    const Case cases[] = {{"N", "000456", "", "KOD"}, {"O", "100456", "KOD", ""}, {"O", "300457", "TIR", "KOD"}};
+    auto& registry = kv::WindowRegistry::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        gv().droit_zone = c.zoning;
+        gv().cre_auto.clear();
+        gv().typ_doc.clear();
+        registry.clearRequests();
+        setApart(c.number, 1, "001", "L1", "S1");
+        open();
+        const QString confirm = QStringLiteral("Etes-vous sûr de vouloir transférer les produits de la pose%1 ? ").arg(c.number);
+        {
+            kv::test::EntryDesk elsewhere;
+            ASSERT_TRUE(elsewhere.hold(gv().chemin_app, "claire", c.number, 0, "CDP", c.other));
+            messages->clear();
+            messages->answer(Answer::No);
+            click(w, "cmdtransfert4");
+            EXPECT_EQ(messages->texts(), QStringList{confirm});
+            EXPECT_EQ(elsewhere.finish(), 0);
+        }
+        kv::test::EntryDesk desk;
+        ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", c.number, 0, "CDP", c.file));
+        for (const char* button : {"cmdtransfert3", "cmdtransfert4"}) {
+            messages->clear();
+            click(w, button);
+            EXPECT_EQ(messages->texts(),
+                      QStringList{QStringLiteral("La confirmation %1 est en cours de saisie sur le poste %2 (claire) : ses "
+                                                 "produits ne peuvent pas être transférés tant que sa saisie n'y est pas "
+                                                 "terminée.")
+                                      .arg(c.number, kv::db::this_host())})
+                << button;
+        }
+        EXPECT_FALSE(w.isNull());
+        EXPECT_TRUE(registry.requests().isEmpty());
+        EXPECT_EQ(gv().cre_auto, "");
+        EXPECT_EQ(gv().typ_doc, "");
+        EXPECT_EQ(desk.finish(), 0);
+        messages->clear();
+        messages->answer(Answer::Yes);
+        click(w, "cmdtransfert4");
+        flush();
+        EXPECT_EQ(messages->texts(), QStringList{confirm});
+        EXPECT_EQ(gv().cde_att, c.number);
+        EXPECT_EQ(registry.requests(), QStringList{"QV_facges"});
+        // Its units are taken: the next case's confirmation is the one listed first.
+        inst->open("mondrel.mdb").execute("update strproduit set tes_vte = 'N', num_vte = '' where num_vte = ?",
+                                          {QString::fromLatin1(c.number)});
+    }
+}
+
+// A desk that begins typing the order or the confirmation after the hand-off holds it: the
+// note that would take its units is not written, the desk named.
+TEST_F(Attente, AHandOffWhoseSourceADeskBeganMeanwhileWritesNoNote) {
+    struct Case {
+        const char* button;
+        const char* kind;  // the source's record
+        const char* number;
+        const char* notes;  // the file of the note the hand-off makes
+        const char* told;
+    };
+    const Case cases[] = {
+        {"cmdtransfert2", "CDE", "000123", "bonliv.mdb",
+         "La commande 000123 est en cours de saisie sur le poste %1 (claire) : elle ne peut pas être livrée tant que sa "
+         "saisie n'y est pas terminée."},
+        {"cmdtransfert4", "CDP", "000456", "bontrs.mdb",
+         "La confirmation 000456 est en cours de saisie sur le poste %1 (claire) : ses produits ne peuvent pas être "
+         "transférés tant que sa saisie n'y est pas terminée."},
+    };
+    auto& registry = kv::WindowRegistry::instance();
+    registry.add("QV_facges", [] {
+        return kv::documents::with_validation(kv::documents::with_line_entry(kv::documents::create_facges()));
+    });
+    inst->open("mondrel.mdb").execute(
+        "insert into strclient (clt_cod, clt_nom, clt_zone, clt_dep, clt_fac) values ('000001', 'CLINIQUE DU PARC', "
+        "'000', '001', 'O')");
+    gv().droit_zone = "N";
+    // The order, through the line commit; the confirmation, of the same client, in the single
+    // confirmations file.
+    kv::documents::DocumentHeader h;
+    h.kind = "CDE";
+    h.docNo = "000123";
+    h.docDate = "01/03/2024";
+    h.client = "000001";
+    h.depot = "001";
+    kv::documents::LineEntry e;
+    e.ref = "CUP-52";
+    e.aig = "O";
+    e.qtel = "1";
+    kv::documents::add_untracked_line(inst->open("commande.mdb"), h, 1, e);
+    inst->open("cdekstr.mdb").execute("insert into strcdee (fac_no, fac_aa, fac_lg, fac_nclt, fac_dat) values "
+                                      "('000456', '2024', 'ENT', '000001', '01/03/2024')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        inst->open("mondrel.mdb").execute("update strproduit set tes_vte = 'N', num_vte = '' where tes_vte = 'A'");
+        setApart(c.number, 1, "001", "L1", "S1");
+        gv().cre_auto.clear();
+        registry.clearRequests();
+        open();
+        messages->clear();
+        messages->answer(Answer::Yes);
+        click(w, c.button);
+        flush();
+        QPointer<QWidget> note = registry.loaded("QV_facges");
+        ASSERT_FALSE(note.isNull()) << messages->texts().join("|").toStdString();
+        kv::test::settle();
+        const int before = inst->open(c.notes).scalar("select count(*) from strface").toInt();
+        kv::test::EntryDesk desk;
+        ASSERT_TRUE(desk.hold(gv().chemin_app, "claire", c.number, 0, c.kind));
+        messages->clear();
+        click(note, "Option100_1");
+        kv::test::settle();
+        EXPECT_EQ(messages->texts(),
+                  (QStringList{QString::fromUtf8(c.told).arg(kv::db::this_host()), QStringLiteral("Opération abandonnée")}));
+        EXPECT_EQ(inst->open(c.notes).scalar("select count(*) from strface").toInt(), before);
+        EXPECT_FALSE(find<QWidget>(note, "Frame5")->isVisible());  // no line proposed from its units
+        EXPECT_EQ(inst->open("mondrel.mdb")
+                      .scalar("select count(*) from strproduit where tes_vte = 'A' and num_vte = ?",
+                              {QString::fromLatin1(c.number)})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(desk.finish(), 0);
+        note->close();
+        flush();
+        kv::test::settle();
+        if (registry.loaded("QV_facges")) registry.loaded("QV_facges")->close();
+        flush();
+        kv::test::settle();
+        ASSERT_EQ(registry.loaded("QV_facges"), nullptr) << messages->texts().join("|").toStdString();
+    }
+}
+
 TEST_F(Attente, TheSalesRepProfileIsRefusedBothHandOffs) {
     setApart("000123", 2, "001", "L1", "S1");
     open();
