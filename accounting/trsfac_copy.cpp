@@ -14,16 +14,23 @@
 namespace kv::accounting {
 
 QString accounting_folder(const QString& programFolder, QString* problem) {
-    const QString path = QDir(programFolder).filePath(QStringLiteral("chemin_compta.txt"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (problem) *problem = QStringLiteral("Le fichier %1 est introuvable.").arg(QFileInfo(path).fileName());
+    const QString name = QStringLiteral("chemin_compta.txt");
+    const QString path = QDir(programFolder).filePath(name);
+    // Read as a plain file only, decoded as every outside text file is: a pipe in its place
+    // would keep the copy waiting, a link would hand the file to another folder.
+    QString refusal;
+    QString line = data::program_file_line(programFolder, name, &refusal);
+    if (!refusal.isEmpty()) {
+        if (problem) *problem = refusal;
         return QString();
     }
-    QString line = QString::fromLocal8Bit(f.readLine()).trimmed();
+    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable()) {
+        if (problem) *problem = QStringLiteral("Le fichier %1 est introuvable.").arg(name);
+        return QString();
+    }
     line.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (line.isEmpty()) {
-        if (problem) *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(QFileInfo(path).fileName());
+        if (problem) *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(name);
         return line;
     }
     // A folder of the installation is written relative to it: a copied installation hands its

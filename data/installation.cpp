@@ -192,6 +192,28 @@ QString read_startup_line(const QString& programFolder, const QString& file, QSt
     return line;
 }
 
+QString program_file_line(const QString& programFolder, const QString& file, QString* problem) {
+    const QString path = QDir(programFolder).filePath(file);
+    if (problem) problem->clear();
+    if (const QString kind = not_plain_file(path); !kind.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("Le fichier « %1 » du dossier du programme %2 : il n'est pas lu, ce qu'il nomme est "
+                                      "inconnu.")
+                           .arg(file, kind);
+        return {};
+    }
+    // A line or two: more is no such file, and only the first line is ever read.
+    constexpr qint64 kBound = 4096;
+    const QByteArray bytes = db::read_plain_file(path, kBound);
+    const qsizetype end = bytes.indexOf('\n');
+    const TextLines text = decode_text_lines(end < 0 ? bytes : bytes.left(end + 1), file);
+    if (!text.error.isEmpty()) {
+        if (problem) *problem = text.error + QLatin1Char('.');
+        return {};
+    }
+    return text.lines.value(0).trimmed();
+}
+
 QString not_plain_file(const QString& path) {
     const QFileInfo info(path);
     if (info.isSymLink()) return QStringLiteral("est un lien vers un autre fichier");

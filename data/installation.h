@@ -76,6 +76,13 @@ QString named_path(const QString& programFolder, const QString& path);
 // The file is read as a plain file only: a link, a folder, a pipe or a device under its name is
 // refused at once, never followed nor waited on.
 QString read_startup_line(const QString& programFolder, const QString& file, QString* problem);
+// The first line of a small file of the program folder that names a folder or a command
+// ("CHEMIN.BL", "chemin_compta.txt"), trimmed; "" when the file is absent or its first line
+// empty. Read as a plain file only, decoded as every outside text file is (Windows-1252 or
+// UTF-8): a link, a folder, a pipe or a device under its name is refused at once, never
+// followed nor waited on, and `problem` then says so in French, naming the file, as it does
+// for bytes that are no text.
+QString program_file_line(const QString& programFolder, const QString& file, QString* problem);
 // What stands under a name of the program folder that is not a plain file, as the messages say
 // it after the file's name ("est un lien vers un autre fichier", "n'est pas un fichier ordinaire
 // (tube ou périphérique)"); "" for a plain file or nothing.

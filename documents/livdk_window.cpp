@@ -2,6 +2,7 @@
 #include "documents/QV_livdk.h"
 
 #include "data/desk_work.h"
+#include "data/installation.h"
 #include "data/text_file.h"
 #include "documents/delivery_note_file.h"
 #include "platform/ui/datagrid.h"
@@ -23,15 +24,16 @@
 namespace kv::documents {
 namespace {
 
-// The first line of a start-up file of the program folder, trimmed.
+// The first line of a start-up file of the program folder, trimmed. Read as a plain file only:
+// a pipe, a device or a link in its place is refused, naming it, never waited on nor followed.
 QString first_line(const QString& programFolder, const QString& name) {
     const QString path = QDir(programFolder).filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QString problem;
+    const QString line = data::program_file_line(programFolder, name, &problem);
+    if (!problem.isEmpty()) throw db::DbError(db::err::FileNotFound, problem);
+    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
         throw db::DbError(db::err::FileNotFound, QStringLiteral("Fichier introuvable : ") + path);
-    const data::TextLines text = data::decode_text_lines(f.readAll(), name);
-    if (!text.error.isEmpty()) throw db::DbError(db::err::FileNotFound, text.error);
-    return text.lines.isEmpty() ? QString() : text.lines.first().trimmed();
+    return line;
 }
 
 void write_whole(const QString& path, const QByteArray& bytes) {

@@ -538,8 +538,9 @@ QString family_copy_refusal(const QString& programFolder, const QString& sourceF
         for (db::Recordset r = companies.openRecordset(QStringLiteral("select soc_chemin from strsociete")); !r.eof();
              r.moveNext())
             folders << r.text(QStringLiteral("soc_chemin")).trimmed();
-    } else if (const auto line = shell::read_first_line(QDir(programFolder).filePath(QStringLiteral("chemin_data.txt")))) {
-        folders << data::startup_folder(programFolder, *line);
+    } else if (const QString line = data::read_startup_line(programFolder, QStringLiteral("chemin_data.txt"), nullptr);
+               !line.isEmpty()) {
+        folders << data::startup_folder(programFolder, line);
     }
     bool listed = false;
     for (const QString& f : folders) {

@@ -67,6 +67,15 @@ void QV_gesfouliv::cmdok2_Click() {
         focusTo(txtcde);
         return;
     }
+    // "CHEMIN.BL" is read again as the file is taken: a pipe or a link put in its place since
+    // the window opened is refused, naming it, never waited on nor followed.
+    QString problem;
+    chemin_bl = delivery_folder(gv().chemin_app, &problem);
+    if (!problem.isEmpty()) {
+        tell(problem);
+        close();
+        return;
+    }
     fname = delivery_file_path(chemin_bl, *number);
     txtfic->setText(fname);
     if (!QFileInfo::exists(fname)) {

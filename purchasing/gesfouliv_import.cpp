@@ -1,6 +1,7 @@
 // The delivery file: its folder and path, its reading into `tripro`, its integration.
 #include "purchasing/gesfouliv_import.h"
 
+#include "data/installation.h"
 #include "data/schema.h"
 #include "data/text_file.h"
 #include "platform/ui/dates.h"
@@ -45,19 +46,17 @@ constexpr int kImportCheckedColumns[] = {0, 2, 3, 9};
 
 }  // namespace
 
-QString delivery_folder(const QString& programFolder) {
+QString delivery_folder(const QString& programFolder, QString* problem) {
     QString folder = QDir(programFolder).absolutePath();
-    const QString chemin = QDir(programFolder).filePath(QStringLiteral("CHEMIN.BL"));
-    QFile f(chemin);
-    if (f.open(QIODevice::ReadOnly)) {
-        const data::TextLines lines = data::decode_text_lines(f.readLine(), chemin);
-        const QString first = lines.lines.isEmpty() ? QString() : lines.lines.first().trimmed();
-        // Written relative to the installation, so that a copied or moved installation reads
-        // its own exchange folder; an absolute path of an older file is read as it is.
-        // The file may come from a Windows workstation: "\" separates its folders as "/" does.
-        if (!first.isEmpty())
-            folder = QDir::cleanPath(QDir(programFolder).absoluteFilePath(QString(first).replace(QLatin1Char('\\'), QLatin1Char('/'))));
-    }
+    QString refusal;
+    const QString first = data::program_file_line(programFolder, QStringLiteral("CHEMIN.BL"), &refusal);
+    if (problem) *problem = refusal;
+    if (!refusal.isEmpty()) return {};
+    // Written relative to the installation, so that a copied or moved installation reads
+    // its own exchange folder; an absolute path of an older file is read as it is.
+    // The file may come from a Windows workstation: "\" separates its folders as "/" does.
+    if (!first.isEmpty())
+        folder = QDir::cleanPath(QDir(programFolder).absoluteFilePath(QString(first).replace(QLatin1Char('\\'), QLatin1Char('/'))));
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
 }

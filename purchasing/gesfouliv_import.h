@@ -15,8 +15,10 @@ namespace kv::purchasing {
 
 // The folder of the delivery files: the first line of "CHEMIN.BL" in the program folder,
 // trimmed, or the program folder itself (always ending with "/"). A relative line is a folder
-// of the installation; an absolute one is taken as it is.
-QString delivery_folder(const QString& programFolder);
+// of the installation; an absolute one is taken as it is. "CHEMIN.BL" is read as a plain file
+// only: a link, a pipe or a device in its place (or bytes that are no text) gives "" with
+// `problem` naming the file, never a wait nor another folder.
+QString delivery_folder(const QString& programFolder, QString* problem = nullptr);
 
 // A file number typed: digits only, 1 to 6 of them, not all zeros; "000012" for "12".
 std::optional<QString> delivery_file_number(const QString& typed);

@@ -1,6 +1,7 @@
 #include "reservation/planning_export.h"
 
 #include "data/csv.h"
+#include "data/installation.h"
 #include "data/text_file.h"
 #include "platform/process/process.h"
 
@@ -33,13 +34,18 @@ bool start_command(const QString& file, const std::function<void(const QString&)
             QStringLiteral(" n'existe pas -- MAJ non effectuée"));
         return false;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Read as a plain file only: a pipe in its place would keep the export waiting, a link would
+    // start the command of another file.
+    QString problem;
+    const QString command = data::program_file_line(QFileInfo(file).path(), QFileInfo(file).fileName(), &problem);
+    if (!problem.isEmpty()) {
+        say(problem + QStringLiteral(" -- MAJ non effectuée"));
+        return false;
+    }
+    if (!QFileInfo(file).isReadable()) {
         say(QStringLiteral("Le fichier %1 ne peut pas être lu -- MAJ non effectuée").arg(QDir::toNativeSeparators(file)));
         return false;
     }
-    const data::TextLines lines = data::decode_text_lines(f.readAll(), QFileInfo(file).fileName());
-    const QString command = lines.lines.isEmpty() ? QString() : lines.lines.first().trimmed();
     const QStringList parts = QProcess::splitCommand(command);
     if (parts.isEmpty()) {
         say(QStringLiteral("Le fichier %1 ne contient aucune commande -- MAJ non effectuée")

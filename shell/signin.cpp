@@ -14,14 +14,6 @@
 
 namespace kv::shell {
 
-std::optional<QString> read_first_line(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
-    const QString line = QString::fromUtf8(f.readLine()).trimmed();
-    if (line.isEmpty()) return std::nullopt;
-    return line;
-}
-
 QString as_folder(const QString& line) {
     if (line.endsWith(QLatin1Char('/')) || line.endsWith(QLatin1Char('\\'))) return line;
     return line + QLatin1Char('/');

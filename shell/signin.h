@@ -6,8 +6,6 @@
 
 namespace kv::shell {
 
-// First line of a start-up file, trimmed; nullopt when the file is missing or the line empty.
-std::optional<QString> read_first_line(const QString& path);
 // A folder read from a start-up file or the company list, with its trailing separator.
 QString as_folder(const QString& line);
 

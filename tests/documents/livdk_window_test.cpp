@@ -7,14 +7,17 @@
 #include "tests/documents/entered_units.h"
 #include "purchasing/gesfouliv_import.h"
 #include "shell/QV_variable.h"
+#include "tests/support/pipe_watch.h"
 #include "tests/support/support.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using kv::gv;
@@ -298,6 +301,48 @@ TEST_F(Livdk, VeldrinMovesTheFileToThePartnerFolderOnYes) {
     EXPECT_FALSE(QFile::exists(QDir(inst->data()).filePath("Mvtbl000123.csv")));
     EXPECT_TRUE(QFile::exists(QDir(partner).filePath("Mvtbl000123.csv")));
     EXPECT_EQ(messages->texts()[3], "Enregistrement du fichier sur Halderwyn ? ");
+}
+
+// A pipe or a link in the place of the partner folder's file is refused as the window opens,
+// the file named: the window neither waits on the pipe nor takes the folder a file elsewhere names.
+TEST_F(Livdk, APipeOrALinkInThePlaceOfThePartnerFolderFileIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        bool pipe;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", true, "n'est pas un fichier ordinaire (tube ou périphérique) : il n'est pas lu"},
+        {"link", false, "est un lien vers un autre fichier : il n'est pas lu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete w.data();
+        start("QX", "VELDRIN");
+        const QString path = QDir(inst->program()).filePath("HALDERWYN.BL");
+        QFile::remove(path);
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            const QString elsewhere = inst->program() + "/../ailleurs.BL";
+            QFile f(elsewhere);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write((inst->program() + "/../\r\n").toLatin1());
+            f.close();
+            ASSERT_TRUE(QFile::link(elsewhere, path));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const kv::test::PipeWatch watch(path, 20);
+            open();
+            EXPECT_FALSE(watch.unblocked()) << "the window waited on the pipe";
+        }
+        EXPECT_LT(clock.elapsed(), 15000);
+        const QString expected = QStringLiteral("Le fichier « HALDERWYN.BL » du dossier du programme %1").arg(c.said);
+        ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join(" | ").toStdString();
+        EXPECT_TRUE(messages->texts()[0].contains(expected)) << messages->texts()[0].toStdString();
+    }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include "purchasing/gesfouliv_import.h"
 #include "platform/ui/progress.h"
 #include "tests/purchasing/delivery_file_fixture.h"
+#include "tests/support/pipe_watch.h"
 
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace kv::test::deliveries {
 namespace {
@@ -358,6 +361,53 @@ TEST(DeliveryFolder, ARelativeLineIsAFolderOfTheInstallationWhereverItStands) {
     // No file: the installation itself.
     QFile::remove(moved + "/CHEMIN.BL");
     EXPECT_EQ(purchasing::delivery_folder(moved), moved + "/");
+}
+
+// A pipe or a link in the place of "CHEMIN.BL" is refused as the file is taken, named: the window
+// neither waits on the pipe nor reads the folder a file elsewhere names; nothing is integrated.
+TEST_F(DeliveryFileTest, APipeOrALinkInThePlaceOfTheExchangeFolderFileIsRefusedAtOnce) {
+    order("000603", {{"F200", 1}});
+    const QString path = writeFile("000014", unitLine("S1", "F200"));
+    const QString chemin = inst->program() + "/CHEMIN.BL";
+    struct Case {
+        const char* what;
+        bool pipe;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", true, "n'est pas un fichier ordinaire (tube ou périphérique) : il n'est pas lu"},
+        {"link", false, "est un lien vers un autre fichier : il n'est pas lu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::remove(chemin));
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+        } else {
+            // A file elsewhere that names the exchange folder itself: still never followed.
+            const QString elsewhere = inst->program() + "/../ailleurs.BL";
+            QFile f(elsewhere);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write((folder + "\r\n").toUtf8());
+            f.close();
+            ASSERT_TRUE(QFile::link(elsewhere, chemin));
+        }
+        const qsizetype before = messages->texts().size();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const PipeWatch watch(chemin, 20);
+            readFile("603", "14");
+            EXPECT_FALSE(watch.unblocked()) << "the window waited on the pipe";
+        }
+        EXPECT_LT(clock.elapsed(), 15000);
+        const QStringList said = messages->texts().mid(before);
+        ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("Le fichier « CHEMIN.BL » du dossier du programme %1").arg(c.said)))
+            << said[0].toStdString();
+        EXPECT_EQ(units("F200"), QStringList{});
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
 }
 
 // The operator of a copied installation: its "CHEMIN.BL" says "echange/" and the file is read

@@ -4,10 +4,12 @@
 #include "platform/process/process.h"
 #include "reservation/planning_export.h"
 #include "tests/reservation/resa_fixture.h"
+#include "tests/support/pipe_watch.h"
 
 #include <QElapsedTimer>
 #include <QFileDevice>
 #include <QThread>
+#include <sys/stat.h>
 
 namespace kv::test::resa {
 namespace {
@@ -146,6 +148,58 @@ TEST_F(ResaPlanning, AReferenceThatBeginsLikeAFormulaIsWrittenAsTyped) {
     const QString written = QString::fromLatin1(file("Planning_Intervention.csv"));
     EXPECT_TRUE(written.contains(";-REF=1;")) << written.toStdString();
     EXPECT_FALSE(written.contains("'")) << written.toStdString();
+}
+
+// A pipe or a link in the place of a command file is refused at once, the file named: the export
+// neither waits on the pipe nor starts the command of a file elsewhere.
+TEST_F(ResaPlanning, APipeOrALinkInThePlaceOfACommandFileIsRefusedAtOnce) {
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    const QString no = r::create_reservation(resa, kod, header("000041", first(), first()));
+    r::add_material(resa, no, {"REF-A", "A", "000001", "ORTHOMED", true, ""});
+    r::add_intervention(resa, no, {first(), "C01", "DR MARTIN", {"001", "", "", "", ""}});
+    const QString path = inst->program() + "/planning_client.txt";
+    const QString elsewhere = inst->program() + "/../ailleurs_client.txt";
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("planning-import --ailleurs\r\n");
+    }
+    struct Case {
+        const char* what;
+        bool pipe;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", true, "n'est pas un fichier ordinaire (tube ou périphérique) : il n'est pas lu"},
+        {"link", false, "est un lien vers un autre fichier : il n'est pas lu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(elsewhere, path));
+        }
+        commandFile("planning_intervention.txt", "planning-import --interventions");
+        process::RecordingStarter starter;
+        QStringList said;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const PipeWatch watch(path, 20);
+            r::export_planning(resa, mondrel, r::scope_from_context(), {inst->users() + "kod/", inst->program()},
+                               QDate::currentDate(), [&](const QString& m) { said << m; });
+            EXPECT_FALSE(watch.unblocked()) << "the export waited on the pipe";
+        }
+        EXPECT_LT(clock.elapsed(), 15000);
+        ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+        EXPECT_TRUE(said[0].startsWith(
+            QStringLiteral("Le fichier « planning_client.txt » du dossier du programme %1").arg(c.said)))
+            << said[0].toStdString();
+        EXPECT_TRUE(said[0].endsWith(" -- MAJ non effectuée")) << said[0].toStdString();
+        EXPECT_TRUE(starter.requests().empty());
+    }
 }
 
 }  // namespace

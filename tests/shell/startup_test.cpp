@@ -9,6 +9,7 @@
 #include "shell/QV_menu.h"
 #include "shell/signin.h"
 #include "shell/QV_variable.h"
+#include "tests/support/pipe_watch.h"
 #include "tests/support/support.h"
 
 #include <QAction>
@@ -689,45 +690,7 @@ TEST_F(Startup, OnlyAFileALaterVersionAddsIsCreatedForACompanyThatPredatesIt) {
     EXPECT_FALSE(kv::data::added_database("vente.mdb", 0));
 }
 
-namespace {
-
-// Opens the writing end of a pipe once `seconds` have passed, so that a reader left waiting on
-// it goes on and the test fails instead of hanging; says whether it had to.
-class PipeWatch {
-public:
-    PipeWatch(const QString& path, int seconds)
-        : path_(QFile::encodeName(path)), thread_([this, seconds] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              if (cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) return;
-              while (!done_) {
-                  const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      unblocked_ = true;
-                      ::close(fd);
-                  }
-                  cv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; });
-              }
-          }) {}
-    ~PipeWatch() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-    bool unblocked() const { return unblocked_; }
-
-private:
-    QByteArray path_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::atomic<bool> unblocked_{false};
-    std::thread thread_;
-};
-
-}  // namespace
+using kv::test::PipeWatch;
 
 // A named pipe in the place of a start-up file or of the settings: the start refuses it at
 // once, naming it, and never waits for something to write in it.
