@@ -1,7 +1,10 @@
 #include "accounting/trsfac_print.h"
 
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "shell/QV_imprime.h"
+
+#include <algorithm>
 
 namespace kv::accounting {
 namespace {
@@ -16,6 +19,8 @@ void jp_at(print::Printer& p, double x, double y, const QString& text) {
 constexpr double kDebitRule = 8000;
 constexpr double kCreditRule = 9600;
 constexpr double kAccountX = 7000;
+// The mark that ends the label's column.
+constexpr double kLabelRule = 4500;
 
 // An amount whose right edge is at x in the current font.
 void jp_right(print::Printer& p, double x, double y, const QString& text) { jp_at(p, x - p.textWidth(text), y, text); }
@@ -145,16 +150,26 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
     int piece = 0;
     // The row rules end at the page's printable width, in the size they are printed in.
     const QString dashes = rule_within(p, 0, 150, QLatin1Char('-'));
+    // The last row a piece's label takes: the next piece's rule comes under it.
+    double labelFoot = 0;
+    const auto underLabel = [&]() {
+        for (; y <= labelFoot; y += 200) traits_journal(p, y);
+    };
     for (const JournalEntry& e : entries) {
         y += 200;
         if (e.pie != piece) {
+            underLabel();
             jp_at(p, 0, y, dashes);
             traits_journal(p, y);
             y += 200;
             piece = e.pie;
             jp_at(p, 100, y, QString::number(e.pie));
             jp_at(p, 500, y, e.dte);
-            jp_at(p, 1600, y, e.lib);
+            // The label inside its column, before the stroke of the mark that ends it (drawn
+            // in the middle of its character): smaller where the column does not hold it, on
+            // the rows under it where no size does.
+            const double stroke = kLabelRule + p.textWidth(QStringLiteral("|")) / 2;
+            labelFoot = y + 200.0 * std::max(0, print::print_column(p, 1600, y, stroke, e.lib) - 1);
         }
         // The account keeps to its column: a long client account in a smaller size rather
         // than run into the amount beside it.
@@ -171,10 +186,12 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
             p.newPage();
             entete_journal(p, y, nomSte, now, first);
             journal_heads(p);
+            labelFoot = 0;
         }
     }
     p.setFontBold(true);
     y += 200;
+    underLabel();
     jp_at(p, 0, y, dashes);
     traits_journal(p, y);
     y += 200;
