@@ -225,11 +225,16 @@ void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>
                  (clients ? entries[j].cpt.left(3) == QLatin1String("411") : entries[j].cpt == entries[i].cpt));
         i = j;
         y += 200;
-        jp_at(p, 600, y, account);
         const QVariant label = compta.scalar(
             QStringLiteral("select cpt_lib from strplan where cpt_aff = ? order by rowid limit 1"), {account});
-        if (label.isValid()) jp_at(p, 2000, y, label.toString());
-        jp_right(p, 6000, y, fixed_number(from_cents(d)));
+        // The account and its label inside their columns, the label before the debit amount
+        // of its row: smaller where the column does not hold them, on the rows under them
+        // where no size does, the next account under their last row.
+        const QString debit = fixed_number(from_cents(d));
+        int rows = print::print_column(p, 600, y, 2000, account);
+        if (label.isValid())
+            rows = std::max(rows, print::print_column(p, 2000, y, 6000 - p.textWidth(debit), label.toString()));
+        jp_right(p, 6000, y, debit);
         jp_right(p, 8000, y, fixed_number(from_cents(c)));
         deb += from_cents(d);
         cre += from_cents(c);
@@ -237,6 +242,7 @@ void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>
             jp_right(p, 10000, y, fixed_number(from_cents(d - c)));
         else
             jp_right(p, 11000, y, fixed_number(from_cents(c - d)));
+        y += 200.0 * std::max(0, rows - 1);
         if (y > 14000) {
             p.newPage();
             recap_heads(p, y, nomSte, now, first);
