@@ -1,7 +1,10 @@
 #include "accounting/trsfac_print.h"
 
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "shell/QV_imprime.h"
+
+#include <algorithm>
 
 namespace kv::accounting {
 namespace {
@@ -16,6 +19,8 @@ void jp_at(print::Printer& p, double x, double y, const QString& text) {
 constexpr double kDebitRule = 8000;
 constexpr double kCreditRule = 9600;
 constexpr double kAccountX = 7000;
+// The mark that ends the label's column.
+constexpr double kLabelRule = 4500;
 
 // An amount whose right edge is at x in the current font.
 void jp_right(print::Printer& p, double x, double y, const QString& text) { jp_at(p, x - p.textWidth(text), y, text); }
@@ -145,16 +150,26 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
     int piece = 0;
     // The row rules end at the page's printable width, in the size they are printed in.
     const QString dashes = rule_within(p, 0, 150, QLatin1Char('-'));
+    // The last row a piece's label takes: the next piece's rule comes under it.
+    double labelFoot = 0;
+    const auto underLabel = [&]() {
+        for (; y <= labelFoot; y += 200) traits_journal(p, y);
+    };
     for (const JournalEntry& e : entries) {
         y += 200;
         if (e.pie != piece) {
+            underLabel();
             jp_at(p, 0, y, dashes);
             traits_journal(p, y);
             y += 200;
             piece = e.pie;
             jp_at(p, 100, y, QString::number(e.pie));
             jp_at(p, 500, y, e.dte);
-            jp_at(p, 1600, y, e.lib);
+            // The label inside its column, before the stroke of the mark that ends it (drawn
+            // in the middle of its character): smaller where the column does not hold it, on
+            // the rows under it where no size does.
+            const double stroke = kLabelRule + p.textWidth(QStringLiteral("|")) / 2;
+            labelFoot = y + 200.0 * std::max(0, print::print_column(p, 1600, y, stroke, e.lib) - 1);
         }
         // The account keeps to its column: a long client account in a smaller size rather
         // than run into the amount beside it.
@@ -171,10 +186,12 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
             p.newPage();
             entete_journal(p, y, nomSte, now, first);
             journal_heads(p);
+            labelFoot = 0;
         }
     }
     p.setFontBold(true);
     y += 200;
+    underLabel();
     jp_at(p, 0, y, dashes);
     traits_journal(p, y);
     y += 200;
@@ -208,11 +225,16 @@ void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>
                  (clients ? entries[j].cpt.left(3) == QLatin1String("411") : entries[j].cpt == entries[i].cpt));
         i = j;
         y += 200;
-        jp_at(p, 600, y, account);
         const QVariant label = compta.scalar(
             QStringLiteral("select cpt_lib from strplan where cpt_aff = ? order by rowid limit 1"), {account});
-        if (label.isValid()) jp_at(p, 2000, y, label.toString());
-        jp_right(p, 6000, y, fixed_number(from_cents(d)));
+        // The account and its label inside their columns, the label before the debit amount
+        // of its row: smaller where the column does not hold them, on the rows under them
+        // where no size does, the next account under their last row.
+        const QString debit = fixed_number(from_cents(d));
+        int rows = print::print_column(p, 600, y, 2000, account);
+        if (label.isValid())
+            rows = std::max(rows, print::print_column(p, 2000, y, 6000 - p.textWidth(debit), label.toString()));
+        jp_right(p, 6000, y, debit);
         jp_right(p, 8000, y, fixed_number(from_cents(c)));
         deb += from_cents(d);
         cre += from_cents(c);
@@ -220,6 +242,7 @@ void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>
             jp_right(p, 10000, y, fixed_number(from_cents(d - c)));
         else
             jp_right(p, 11000, y, fixed_number(from_cents(c - d)));
+        y += 200.0 * std::max(0, rows - 1);
         if (y > 14000) {
             p.newPage();
             recap_heads(p, y, nomSte, now, first);

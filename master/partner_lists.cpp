@@ -2,7 +2,6 @@
 
 #include "platform/print/column_text.h"
 #include "platform/print/printer.h"
-#include "shell/QV_imprime.h"
 
 #include <algorithm>
 
@@ -26,14 +25,13 @@ void field_at(Printer& p, double x, double y, const db::Recordset& rs, const cha
     at(p, x, y, label + v.toString());
 }
 
-// A directory's text drawn no smaller than this, cut beyond: smaller is not read on paper.
+// A directory's text drawn no smaller than this on one row: smaller is not read on paper; a
+// text that this size does not hold goes on over the rows under it.
 constexpr double kSmallestCell = 8;
 
-// The same within a column that ends at right: drawn smaller, or cut, when it is wider.
-void cell_within(Printer& p, double x, double right, double y, const db::Recordset& rs, const char* field) {
+QString value_of(const db::Recordset& rs, const char* field) {
     const QVariant v = rs.value(QString::fromLatin1(field));
-    if (v.isNull()) return;
-    print_left_within(p, x, right, y, v.toString(), kSmallestCell);
+    return v.isNull() ? QString() : v.toString().trimmed();
 }
 
 QString code_and_name(const db::Recordset& rs, const char* code, const char* name) {
@@ -73,38 +71,6 @@ double directory_header(Printer& p, const QString& company, const QDateTime& whe
     p.setFontBold(false);
     p.setFontSize(10);
     return 500;
-}
-
-// The contact of a directory row within its column: on one row, drawn smaller as far as it
-// can be read; a longer name on two rows of the row's box, split at a blank so that every
-// word, the surname with it, stays whole (the two rows a little smaller where they need it).
-void contact_within(Printer& p, double x, double right, double y, const db::Recordset& rs, const char* field) {
-    const QVariant v = rs.value(QString::fromLatin1(field));
-    if (v.isNull()) return;
-    const QString name = v.toString().trimmed();
-    constexpr double kGap = 40, kSmallestRows = 6.5;
-    const double room = right - x - kGap;
-    const double size = p.fontSize();
-    p.setFontSize(kSmallestCell);
-    const bool oneRow = p.textWidth(name) <= room;
-    int cut = -1;
-    double rowsSize = kSmallestCell;
-    for (double s = kSmallestCell; !oneRow && cut < 0 && s >= kSmallestRows; s -= 0.5) {
-        p.setFontSize(s);
-        rowsSize = s;
-        for (int i = static_cast<int>(name.size()) - 1; i > 0 && cut < 0; --i)
-            if (name[i] == QLatin1Char(' ') && p.textWidth(name.left(i)) <= room && p.textWidth(name.mid(i + 1)) <= room)
-                cut = i;
-    }
-    p.setFontSize(size);
-    if (oneRow || cut < 0) {
-        print_left_within(p, x, right, y, name, kSmallestCell);
-        return;
-    }
-    p.setFontSize(rowsSize);
-    print_left_within(p, x, right, y + 10, name.left(cut), rowsSize);
-    print_left_within(p, x, right, y + 195, name.mid(cut + 1), rowsSize);
-    p.setFontSize(size);
 }
 
 // ---- Client list ----
@@ -149,25 +115,47 @@ void print_phone_directory(Printer& printer, db::Recordset& clients, const QStri
     clients.moveFirst();
     if (clients.eof()) return;
     double y = directory_header(printer, companyName, printedAt);
+    // The rules of the columns run down to here; the first entry of a page after the first
+    // starts a row under the frame.
+    constexpr double kFoot = 10500, kRow = 400, kStep = 200, kFirstAfterBreak = 900;
     for (; !clients.eof(); clients.moveNext()) {
         printer.setFontSize(11);
         const double right = frame_right(printer, 16800);
-        printer.box(100, y, right, y + 400);
-        // Each text within its column: up to the next rule, the last one up to the frame.
-        print_left_within(printer, 150, 4900, y, code_and_name(clients, "clt_cod", "clt_nom"), kSmallestCell);
-        cell_within(printer, 5000, 6900, y, clients, "clt_tel1");
-        cell_within(printer, 7000, 8900, y, clients, "clt_tel2");
-        cell_within(printer, 9000, 10900, y, clients, "clt_fax1");
-        cell_within(printer, 11000, 12900, y, clients, "clt_fax2");
-        contact_within(printer, 14000, right, y, clients, "clt_resp");
-        if (y > 10000) {
+        // Each text within its column, up to the next rule, the last one up to the frame: on
+        // one row, drawn smaller as far as it is read, or on the rows under it, the entry's box
+        // growing with the rows its texts take.
+        struct Cell {
+            double x, right;
+            QString text;
+        };
+        const std::vector<Cell> cells{{150, 4900, code_and_name(clients, "clt_cod", "clt_nom")},
+                                      {5000, 6900, value_of(clients, "clt_tel1")},
+                                      {7000, 8900, value_of(clients, "clt_tel2")},
+                                      {9000, 10900, value_of(clients, "clt_fax1")},
+                                      {11000, 12900, value_of(clients, "clt_fax2")},
+                                      {14000, right, value_of(clients, "clt_resp")}};
+        size_t rows = 1;
+        for (const Cell& c : cells)
+            rows = std::max(rows, print::column_rows(printer, c.right - print::kColumnGap - c.x, {{c.text, {}}},
+                                                     kSmallestCell, kStep)
+                                      .size());
+        const double height = rows <= 2 ? kRow : kStep * static_cast<double>(rows) + kStep / 2;
+        if (y + height > kFoot && y > kFirstAfterBreak) {
             printer.newPage();
-            y = directory_header(printer, companyName, printedAt);
+            directory_header(printer, companyName, printedAt);
+            y = kFirstAfterBreak;
         }
-        y += 400;
+        printer.box(100, y, right, y + height);
+        for (const Cell& c : cells) print::print_column(printer, c.x, y, c.right, c.text, kStep, kSmallestCell);
+        y += height;
+        if (y + kRow > kFoot) {
+            printer.newPage();
+            directory_header(printer, companyName, printedAt);
+            y = kFirstAfterBreak;
+        }
     }
     // The last page is filled with empty rows down to the foot of the rules.
-    for (; y <= 10400; y += 400) printer.box(100, y, frame_right(printer, 16800), y + 400);
+    for (; y + kRow <= kFoot; y += kRow) printer.box(100, y, frame_right(printer, 16800), y + kRow);
 }
 
 void print_client_list(Printer& printer, db::Recordset& clients, const QString& companyName,

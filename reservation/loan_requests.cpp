@@ -1,5 +1,6 @@
 #include "reservation/loan_requests.h"
 
+#include "platform/print/column_text.h"
 #include "platform/print/picture_files.h"
 #include "platform/print/printer.h"
 #include "reservation/resa_store.h"
@@ -21,10 +22,22 @@ void text_at(print::Printer& p, double x, double y, const QString& text, double 
     p.print(text);
 }
 
+// The right margin of the pages' texts, inside the printable area.
+constexpr double kRightMargin = 600;
+
+// A name or label inside its column, from x up to right (the next text of its row, or the
+// right margin): smaller where the column does not hold it, on the rows under it where no
+// size does.
+void column_at(print::Printer& p, double x, double y, double right, const QString& text, double size, bool bold) {
+    p.setFontSize(size);
+    p.setFontBold(bold);
+    print::print_column(p, x, y, right, text);
+}
+double page_right(const print::Printer& p) { return p.scaleWidth() - kRightMargin; }
+
 // A designation line as the page holds it from x on, in 12 points: a longer line is cut before
 // the printable area's edge (the right margin of the letter's other texts), never printed past.
 QString designation_line(print::Printer& p, double x, const QString& text) {
-    constexpr double kRightMargin = 600;
     p.setFontSize(12);
     p.setFontBold(false);
     const double room = p.scaleWidth() - x - kRightMargin;
@@ -113,8 +126,8 @@ int print_loan_requests(print::Printer& p, const db::Database& resa, const QStri
         firstRequest = false;
         ++pages;
         const auto head3 = [&] {
-            text_at(p, 2700, 2450, m.text("mat_frs_nom"), 15, false);
-            text_at(p, 7300, 2450, c.userLib, 15, false);
+            column_at(p, 2700, 2450, 7300, m.text("mat_frs_nom"), 15, false);
+            column_at(p, 7300, 2450, page_right(p), c.userLib, 15, false);
             text_at(p, 2700, 3100, todayLine, 15, false);
             text_at(p, 1200, 4150, QStringLiteral("N° ") + n, 20, true);
         };
@@ -131,7 +144,7 @@ int print_loan_requests(print::Printer& p, const db::Database& resa, const QStri
         if (r.text("resa_liv_heure") != QLatin1String(kEmptyHour) && !r.text("resa_liv_heure").isEmpty())
             delivery += QStringLiteral(" avant ") + r.text("resa_liv_heure");
         text_at(p, 3200, 8700, delivery, 12, false);
-        text_at(p, 3200, 9100, r.text("resa_liv_lieu_nom"), 11, false);
+        column_at(p, 3200, 9100, 7300, r.text("resa_liv_lieu_nom"), 11, false);
         text_at(p, 7300, 9100, QStringLiteral("Code Client : ") + r.text("resa_num_clt"), 11, false);
         for (int i = 0; i < 5; ++i)
             text_at(p, 3200, 9350 + 250 * i, r.text(QStringLiteral("resa_liv_lieu_ad%1").arg(i + 1)), 11, false);
@@ -159,7 +172,7 @@ int print_loan_requests(print::Printer& p, const db::Database& resa, const QStri
             text_at(p, 1100, y, QStringLiteral("Pose N° ") + QString::number(pose), 11, false);
             text_at(p, 2300, y, weekday_name(i.text("int_resa_date"), true) + QLatin1Char(' ') + i.text("int_resa_date"),
                     11, true);
-            text_at(p, 7300, y, i.text("int_resa_chirurgien_nom"), 11, false);
+            column_at(p, 7300, y, page_right(p), i.text("int_resa_chirurgien_nom"), 11, false);
         }
         const QString back = r.text("resa_retour_date");
         text_at(p, 2700, 13350,
@@ -211,22 +224,22 @@ bool print_letter(print::Printer& p, LetterKind kind, const db::Database& resa, 
     }
     double y;
     if (loan) {
-        text_at(p, 6500, 2900, rs("resa_nom_clt"), 15, false);
-        text_at(p, 6500, 3400, rs("resa_nom_emetteur"), 15, false);
+        column_at(p, 6500, 2900, page_right(p), rs("resa_nom_clt"), 15, false);
+        column_at(p, 6500, 3400, page_right(p), rs("resa_nom_emetteur"), 15, false);
         if (slot > 0) text_at(p, 6500, 5000, QStringLiteral("Zodero le ") + is(QStringLiteral("int_acc_dat%1").arg(slot)), 15, false);
-        text_at(p, 4000, 6600, is(QStringLiteral("int_resa_chirurgien_nom")), 15, false);
+        column_at(p, 4000, 6600, page_right(p), is(QStringLiteral("int_resa_chirurgien_nom")), 15, false);
         text_at(p, 4000, 7150, is(QStringLiteral("int_resa_date")), 15, false);
         text_at(p, 4000, 7700, rs("resa_liv_date"), 15, false);
-        if (!materialLine.isEmpty()) text_at(p, 4000, 8250, materialLine, 15, false);
+        if (!materialLine.isEmpty()) column_at(p, 4000, 8250, page_right(p), materialLine, 15, false);
         text_at(p, 4000, 8800, rs("resa_retour_date"), 15, false);
         y = 8800 + 800;
     } else {
         text_at(p, 9500, 1900, rs("resa_liv_date"), 22, false);
-        text_at(p, 6500, 2900, rs("resa_nom_clt"), 12, false);
-        text_at(p, 6500, 3400, rs("resa_nom_emetteur"), 12, false);
-        text_at(p, 4000, 5500, is(QStringLiteral("int_resa_chirurgien_nom")), 15, false);
+        column_at(p, 6500, 2900, page_right(p), rs("resa_nom_clt"), 12, false);
+        column_at(p, 6500, 3400, page_right(p), rs("resa_nom_emetteur"), 12, false);
+        column_at(p, 4000, 5500, page_right(p), is(QStringLiteral("int_resa_chirurgien_nom")), 15, false);
         text_at(p, 4000, 6050, is(QStringLiteral("int_resa_date")), 15, false);
-        if (!materialLine.isEmpty()) text_at(p, 4000, 6600, materialLine, 15, false);
+        if (!materialLine.isEmpty()) column_at(p, 4000, 6600, page_right(p), materialLine, 15, false);
         y = 6600 + 800;
     }
     if (!m.eof())

@@ -1,10 +1,12 @@
 #include "statistics/staedt_print.h"
 
 #include "master/vat_rule.h"
+#include "platform/print/column_text.h"
 #include "shell/QV_imprime.h"
 #include "statistics/staedt_kinds.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 
 namespace kv::statistics {
@@ -188,10 +190,15 @@ void StaedtPrintRun::cumul_ligne() {
 
 void StaedtPrintRun::ligne_edition() {
     Y += 300;
-    at(50, Y, texte);
+    // The code and its name or label inside their column, before the first figure's rule:
+    // smaller where the column does not hold them, on the rows under them where no size does,
+    // the next line coming under the last of them.
+    const int rows = print::print_column(p_, 50, Y, kColumnRules[0], texte);
+    const double under = 200.0 * std::max(0, rows - 1);
     if (r_.kind == QLatin1String("98")) {
         right(7200, Y, amount(x_net));
         tot_net += x_net;
+        Y += under;
         return;
     }
     const bool ch = r_.company == QLatin1String("CH");
@@ -213,6 +220,7 @@ void StaedtPrintRun::ligne_edition() {
     tot_net += x_net;
     tot_achat += x_achat;
     tot_marge += x_marge;
+    Y += under;
 }
 
 void StaedtPrintRun::total_edition() {
@@ -339,7 +347,7 @@ void StaedtPrintRun::three_level() {
             x_art = c_.text(F::fam);
             x_lib = labels_.list_label(QStringLiteral("A"), x_art);
             Y += 400;
-            at(50, Y, x_art + QStringLiteral("  ") + x_lib);
+            Y += 200.0 * std::max(0, print::print_column(p_, 50, Y, kColumnRules[0], x_art + QStringLiteral("  ") + x_lib) - 1);
             while (!c_.eof() && c_.text(F::fam) == x_art && c_.text(F::clt) == x_cli) {
                 double iq = 0, ib = 0, in = 0, ia = 0, im = 0;
                 const QString invoice = key_of(c_, Key::invoice);

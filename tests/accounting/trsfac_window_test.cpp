@@ -1070,6 +1070,76 @@ TEST(TrsfacPrint, WideFiguresOfTheJournalStayInsideTheirColumns) {
     }
 }
 
+// Pieces whose labels are as long as a company's label gets (its number and 25 letters of the
+// client's name), in wide capitals, printed to a PDF file: each label whole before the mark
+// that ends its column, no word over another or under a mark.
+TEST(TrsfacPrint, WideLabelsOfTheJournalStayBeforeTheirMark) {
+    const QString label = QStringLiteral("000001") + QString(25, u'W');
+    std::vector<acc::JournalEntry> entries(4);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].pie = static_cast<int>(i / 2) + 1;
+        entries[i].mvt = static_cast<int>(i % 2) + 1;
+        entries[i].lib = i < 2 ? label : QStringLiteral("FACTURE N° 000002/CLINIQUE");
+        entries[i].dte = QStringLiteral("01/03/2024");
+        entries[i].cpt = i % 2 == 0 ? QStringLiteral("411000000000010") : QStringLiteral("706000000");
+        entries[i].cod = i % 2 == 0 ? QStringLiteral("D") : QStringLiteral("C");
+        entries[i].mon = 571.2;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("journal.pdf");
+    {
+        std::unique_ptr<print::Printer> pdf(print::Printer::makePdf(file));
+        double y = acc::begin_unbalanced_list(*pdf);
+        acc::edition_journal(*pdf, y, entries, QStringLiteral("SOCIETE TEST"));
+    }
+    const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    // The rows of dashes between the pieces meet the marks by design.
+    QStringList faults = kv::test::pdf_layout_faults(pages);
+    faults.removeIf([](const QString& f) { return f.contains(QStringLiteral("« ---")); });
+    EXPECT_EQ(faults, QStringList());
+    EXPECT_TRUE(kv::test::pdf_whole(pages, label)) << pages.front().text().toStdString();
+    const double mark = 4500 / 20.0 + 9;  // the label column's mark, 1/8 inch in
+    for (const kv::test::PdfWord& w : pages.front().words)
+        if (w.text.startsWith(QStringLiteral("000001"))) EXPECT_LT(w.box.right(), mark) << w.text.toStdString();
+}
+
+// The recap of accounts whose labels in the chart are wide capitals, one of them with a debit
+// amount of twelve characters, printed to a PDF file: each label whole before the debit amount
+// of its row, no word over another, nothing past the paper's edge.
+TEST(TrsfacPrint, WideLabelsOfTheRecapStayBeforeTheirAmounts) {
+    kv::test::AccountingCompany co(QStringLiteral("JX"));
+    const QString wide(30, u'W');  // the chart's full length
+    co.compta.execute(QStringLiteral("insert into strplan (cpt_aff, cpt_lib) values ('706000000', ?)"), {wide});
+    co.compta.execute(QStringLiteral("insert into strplan (cpt_aff, cpt_lib) values ('707000000', ?)"), {wide});
+    std::vector<acc::JournalEntry> entries(2);
+    const char* accounts[] = {"706000000", "707000000"};
+    const double amounts[] = {987654321.1, 12.5};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].pie = 1;
+        entries[i].mvt = static_cast<int>(i) + 1;
+        entries[i].lib = QStringLiteral("FACTURE N° 000001/CLINIQUE");
+        entries[i].dte = QStringLiteral("01/03/2024");
+        entries[i].cpt = QString::fromLatin1(accounts[i]);
+        entries[i].cod = QStringLiteral("D");
+        entries[i].mon = amounts[i];
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("recap.pdf");
+    {
+        std::unique_ptr<print::Printer> pdf(print::Printer::makePdf(file));
+        double y = acc::begin_unbalanced_list(*pdf);
+        acc::edition_recap(*pdf, y, entries, co.compta, QStringLiteral("SOCIETE TEST"));
+    }
+    const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(kv::test::pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(kv::test::pdf_outside(pages), QStringList());
+    int labels = 0;
+    for (const kv::test::PdfWord& w : pages.front().words) labels += w.text == wide ? 1 : 0;
+    EXPECT_EQ(labels, 2) << pages.front().text().toStdString();
+}
+
 // The journal stands on its own: no empty list page before it when every piece balanced, its
 // pages numbered from 1 after the lists, its columns headed, and a client account of fifteen
 // characters apart from its amount.

@@ -274,6 +274,68 @@ TEST_F(Lists, TheClientListKeepsWideCapitalsInsideTheirColumns) {
     if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/clients-large.pdf");
 }
 
+// A client whose name and contact are wide capitals at their fields' full length, between clients of short texts, printed
+// to a PDF file: first on the page, then where the foot of the rules comes before its last row.
+// Each text whole inside its column, clear of the column rules and of the foot, and the next
+// client under the last row of the wide one.
+TEST_F(Lists, ThePhoneDirectoryKeepsWideCapitalsInsideTheirColumns) {
+    const QString wide(30, u'W');  // the fields' full length
+    struct Case {
+        int before;  // short clients before the wide one
+        int widePage;
+    };
+    for (const Case c : {Case{1, 1}, Case{24, 2}}) {
+        SCOPED_TRACE(c.before);
+        db.execute(QStringLiteral("delete from strclient"));
+        db.beginTrans();
+        for (int i = 1; i <= c.before; ++i)
+            client(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("CLINIQUE DU PARC %1").arg(i),
+                   QStringLiteral("000"), QStringLiteral("000"), {{"clt_tel1", "04 78 00 00 00"}, {"clt_resp", "M. MARTIN"}});
+        client(QStringLiteral("500000"), wide, QStringLiteral("000"), QStringLiteral("000"),
+               {{"clt_tel1", "+41 22 700 0000"}, {"clt_resp", wide}});
+        client(QStringLiteral("600000"), QStringLiteral("CABINET MARTIN"), QStringLiteral("000"), QStringLiteral("000"),
+               {{"clt_resp", "M. MARTIN"}});
+        db.commitTrans();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("repertoire-large.pdf");
+        {
+            std::unique_ptr<print::Printer> pdf(print::Printer::makePdf(file));
+            pdf->setOrientation(2);
+            db::Recordset rs = all();
+            master::print_phone_directory(*pdf, rs, QStringLiteral("SOCIETE TEST"), kWhen);
+            pdf->endDoc();
+        }
+        const std::vector<PdfPage> pages = pdf_pages(file);
+        ASSERT_EQ(static_cast<int>(pages.size()), c.widePage);
+        EXPECT_EQ(pdf_overlaps(pages), QStringList());
+        EXPECT_EQ(pdf_outside(pages), QStringList());
+        const QString name = QStringLiteral("500000 ") + wide;
+        EXPECT_EQ(pdf_pages_with(pages, QStringLiteral("500000")), std::vector<int>{c.widePage});
+        const PdfPage& page = pages.back();
+        // The name's letters after its code, on the rows under it, and the contact: every letter
+        // printed, none lost at a column's edge.
+        int letters = 0;
+        double lastWide = 0, next = 0;
+        for (const PdfWord& w : page.words) {
+            if (!w.text.isEmpty() && w.text == QString(w.text.size(), u'W')) {
+                letters += static_cast<int>(w.text.size());
+                lastWide = std::max(lastWide, w.box.bottom());
+            }
+            if (w.text == QLatin1String("600000")) next = w.box.top();
+            // No word across a column's rule (1/8 inch in) nor under the foot of the rules.
+            for (double x : {4900.0, 6900.0, 8900.0, 10900.0, 12900.0, 13900.0}) {
+                const double at = x / 20 + 9;
+                if (w.box.top() > 30) EXPECT_FALSE(w.box.left() < at && w.box.right() > at) << w.text.toStdString() << " " << x;
+            }
+            EXPECT_LE(w.box.bottom(), 10500 / 20.0 + 9) << w.text.toStdString();
+        }
+        EXPECT_EQ(letters, 60);
+        EXPECT_GT(lastWide, 0);
+        EXPECT_GT(next, lastWide - 1);
+        EXPECT_TRUE(page.text().contains("+41 22 700 0000")) << page.text().toStdString();
+    }
+}
+
 // Printed to a PDF file through the window: the longest name and the widest numbers of the
 // neighbours stay within their rules, the last column within the frame and the paper.
 TEST_F(ClientPrintRun, TheDirectoryKeepsEachTextWithinItsColumn) {

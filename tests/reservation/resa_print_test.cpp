@@ -3,6 +3,7 @@
 // to a PDF file whose first page is rendered.
 #include "reservation/loan_requests.h"
 #include "tests/reservation/resa_fixture.h"
+#include "tests/editions/pdf_words.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -361,6 +362,56 @@ TEST_F(ResaPrint, TheLoanRequestAndTheLetterGoToAPdfFile) {
     const QString shot2 = qEnvironmentVariable("KV_RESA_SHOT2");
     if (!shot2.isEmpty()) {
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", letter, shot2});
+    }
+}
+
+// Names of wide capitals at their fields' full length (the supplier, the delivery place, the
+// surgeon, the client and the issuer), printed to PDF files on the loan request and on both
+// letters: each whole inside its column, before the next text of its row or the margin, no
+// word over another, nothing past the paper's edge.
+TEST_F(ResaPrint, WideNamesStayInsideTheirColumnsOnTheRequestAndTheLetters) {
+    const QString wide(30, u'W');
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    r::ResaHeader h = header("000041", "01/03/2027", "02/03/2027", "__/__/____");
+    h.nom_clt = wide;
+    h.nom_emetteur = wide;
+    h.liv_lieu_nom = wide;
+    const QString no = r::create_reservation(resa, kod, h);
+    r::add_material(resa, no, {"REF-A", "ANCILLAIRE", "000001", wide, false, ""});
+    r::add_intervention(resa, no, {"03/03/2027", "C01", wide, {"001", "", "", "", ""}});
+    resa.execute("update strintervention set int_acc_pret1 = 'CONF-9'");
+    const QString lig = field("select int_resa_lig from strintervention where int_resa_date = '03/03/2027'");
+
+    const QString request = inst->program() + "/demande-large.pdf";
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(request);
+    auto* w = open<r::QV_resa>();
+    find<ui::DataGrid>(w, "DBGrid2")->setCurrentRecord(0);
+    click(w, "cmdimp");
+    ASSERT_TRUE(QFileInfo::exists(request));
+    struct Case {
+        QString file;
+        int wideNames;  // the wide names the page carries
+    };
+    std::vector<Case> cases{{request, 3}};
+    r::PageContext c;
+    c.programFolder = inst->program();
+    c.zoneProfil = "KOD";
+    for (const r::LetterKind kind : {r::LetterKind::LoanConfirmation, r::LetterKind::ReceptionCheck}) {
+        const QString letter = inst->program() + QStringLiteral("/lettre-large-%1.pdf").arg(cases.size());
+        print::set_current_printer(std::shared_ptr<print::Printer>(print::Printer::makePdf(letter)));
+        ASSERT_TRUE(r::print_letter(print::current_printer(), kind, resa, no, lig, "001", c));
+        cases.push_back({letter, 4});
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file.toStdString());
+        const std::vector<PdfPage> pages = pdf_pages(k.file);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pdf_overlaps(pages), QStringList());
+        EXPECT_EQ(pdf_outside(pages), QStringList());
+        int whole = 0;
+        for (const PdfWord& wd : pages.front().words) whole += wd.text == wide || wd.text.startsWith(wide) ? 1 : 0;
+        EXPECT_GE(whole, k.wideNames) << pages.front().text().toStdString();
     }
 }
 

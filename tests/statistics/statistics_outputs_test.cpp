@@ -10,10 +10,12 @@
 #include "statistics/staedt_print.h"
 #include "statistics/staedt_select.h"
 #include "tests/statistics/stat_fixture.h"
+#include "tests/editions/pdf_words.h"
 #include "tests/support/support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -337,6 +339,53 @@ TEST_F(StatisticsOutputs, WideFiguresStayBetweenTheColumnRules) {
     const kv::print::PrintOp* next = rec.findTextContaining("000999");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->font.size, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// A reference, a designation and a client's name of wide capitals, beside a line of short
+// texts, printed to a PDF file by reference, by client and by client and reference: each text
+// whole before the first figure's rule, no word over another, the next line under its last row.
+TEST_F(StatisticsOutputs, WideCapitalsStayBeforeTheFirstFigureRule) {
+    const QString ref(13, u'W'), li1(40, u'W'), nom(30, u'W');
+    fx::insert(tri, "statd", {{"sta_clt", "000998"}, {"sta_nom", nom}, {"sta_ref", ref}, {"sta_li1", li1},
+                              {"sta_net", 10.0}, {"sta_brut", 12.0}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", "000999"}, {"sta_nom", "CLINIQUE DU LAC"}, {"sta_ref", "WX0002"},
+                              {"sta_li1", "CUPULE"}, {"sta_net", 20.0}, {"sta_brut", 22.0}, {"sta_qte", 2.0}});
+    struct Case {
+        const char* kind;
+        QString wide;   // the wide text of the line
+        QString next;   // the first word of the line under it
+    };
+    for (const Case& c : {Case{"2", li1, "WX0002"}, Case{"1", nom, "000999"}, Case{"5", li1, "WX0002"}}) {
+        SCOPED_TRACE(c.kind);
+        select(c.kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("statistiques.pdf");
+        {
+            auto pdf = kv::print::Printer::makePdf(path);
+            pdf->setOrientation(1);
+            st::print_statistics(*pdf, cursor, labels, {c.kind, "JX", "01/01/2024", "31/01/2025", {}, 0});
+        }
+        const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(path);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(kv::test::pdf_overlaps(pages), QStringList());
+        EXPECT_EQ(kv::test::pdf_outside(pages), QStringList());
+        EXPECT_TRUE(kv::test::pdf_whole(pages, c.wide)) << c.wide.toStdString();
+        // The first figure's rule, from the table's top down (1/8 inch in).
+        const double rule = 5000 / 20.0 + 9, top = 500 / 20.0 + 9;
+        for (const kv::test::PdfPage& page : pages) {
+            double lastWide = 0, next = 0;
+            for (const kv::test::PdfWord& w : page.words) {
+                if (w.box.top() > top) EXPECT_FALSE(w.box.left() < rule && w.box.right() > rule) << w.text.toStdString();
+                if (w.text.size() > 3 && w.text == QString(w.text.size(), u'W')) lastWide = std::max(lastWide, w.box.bottom());
+                if (w.text == c.next) next = w.box.top();
+            }
+            if (lastWide > 0 && next > 0) EXPECT_GT(next, lastWide - 1);
+        }
+    }
 }
 
 }  // namespace
