@@ -1,8 +1,10 @@
 #include "platform/ui/lost_focus.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QShortcutEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +17,10 @@ bool running = false;
 Qt::FocusReason reason_now = Qt::OtherFocusReason;
 // The control the focus left for while the handler runs (the one clicked).
 QPointer<QWidget> taker_now;
+// The button whose access key (Alt+letter) is being pressed, while the focus moves to it, and
+// whether the rule that ran on the way voided its press.
+QPointer<QWidget> shortcut_button;
+bool shortcut_voided = false;
 
 // Keeps the clicked control from acting until the event loop next turns: its signals are
 // blocked (a programmatic click) and the mouse press delivered after the focus move is eaten,
@@ -94,11 +100,53 @@ private:
     std::function<void()> handler_;
 };
 
+// True when w, or a widget holding it (the combo of its line edit), has a lost-focus rule.
+bool has_rule(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        for (const QObject* child : w->children())
+            if (dynamic_cast<const LostFocusFilter*>(child)) return true;
+    return false;
+}
+
+// A button's access key does not move the focus in Qt: the button is pressed with the focus
+// left where it was, so the rule of the box being typed in would not run and the button would
+// act on what the box holds rather than on what the window shows. The key is made to act as a
+// click does: the focus first moves to the button, the box's rule runs, and the button is
+// pressed unless the rule voided the press. A letter several buttons share presses none: Qt
+// moves the focus to one of them, which runs the rule already.
+class AccessKeyFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut || running || !watched->isWidgetType()) return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        const auto* se = static_cast<QShortcutEvent*>(event);
+        if (!button || se->isAmbiguous() || se->key() != button->shortcut() || !button->isEnabled()) return false;
+        if (!(button->focusPolicy() & Qt::ClickFocus)) return false;
+        QWidget* box = QApplication::focusWidget();
+        if (!box || box == button || box->window() != button->window() || !has_rule(box)) return false;
+        QPointer<QAbstractButton> guard(button);
+        shortcut_button = button;
+        shortcut_voided = false;
+        button->setFocus(Qt::ShortcutFocusReason);
+        const bool voided = shortcut_voided;
+        shortcut_button = nullptr;
+        shortcut_voided = false;
+        // Voided, or the button gone with its window: the key does nothing more.
+        return voided || !guard || !guard->isEnabled() || !guard->isVisible();
+    }
+};
+
 }  // namespace
 
 void on_lost_focus(QWidget* widget, std::function<void()> handler) {
     auto* filter = new LostFocusFilter(widget, std::move(handler));
     widget->installEventFilter(filter);
+    static QPointer<AccessKeyFilter> access_keys;
+    if (!access_keys && qApp) {
+        access_keys = new AccessKeyFilter;
+        access_keys->setParent(qApp);
+        qApp->installEventFilter(access_keys);
+    }
 }
 
 bool lost_focus_running() { return running; }
@@ -108,7 +156,12 @@ Qt::FocusReason lost_focus_reason() { return reason_now; }
 bool left_by_tab() { return running && reason_now == Qt::TabFocusReason; }
 
 void void_click() {
-    if (!running || reason_now != Qt::MouseFocusReason || !taker_now) return;
+    if (!running || !taker_now) return;
+    if (reason_now == Qt::ShortcutFocusReason && taker_now == shortcut_button) {
+        shortcut_voided = true;
+        return;
+    }
+    if (reason_now != Qt::MouseFocusReason) return;
     // One voider at a time: a second call in the same run changes nothing.
     for (QObject* child : taker_now->children())
         if (dynamic_cast<ClickVoider*>(child)) return;

@@ -34,13 +34,18 @@ Qt::FocusReason lost_focus_reason();
 // operator going on in reading order.
 bool left_by_tab();
 
-// Called by a handler run because the operator clicked another control: that click does not
-// act. A rule that refused the value or changed what the window shows calls it, so that the
-// button pressed does not go on to act on something the operator did not see when he pressed
-// it; he reads the rule's message and sees where the window now stands. Call it once the rule's
-// messages are answered: the click is void until the event loop next turns (the press that
-// follows the focus move, a programmatic click of the control). Nothing outside a handler, or
-// when the focus left otherwise than by a click.
+// A button's access key (Alt+letter) acts as a click on it does: while the focus is in a box
+// that has a rule, the key first moves the focus to the button (Qt::ShortcutFocusReason), the
+// rule runs, and the button is pressed unless the rule voided it.
+
+// Called by a handler run because the operator clicked another control, or pressed its access
+// key: that click does not act. A rule that refused the value or changed what the window shows
+// calls it, so that the button pressed does not go on to act on something the operator did not
+// see when he pressed it; he reads the rule's message and sees where the window now stands.
+// Call it once the rule's messages are answered: the click is void until the event loop next
+// turns (the press that follows the focus move, a programmatic click of the control); an access
+// key's press does not happen. Nothing outside a handler, or when the focus left otherwise than
+// by a click or an access key.
 void void_click();
 
 }  // namespace kv::ui

@@ -222,5 +222,69 @@ TEST_F(PoseCompany, AClickFromTheNumberBoxActsOnTheConfirmationStillShown) {
     EXPECT_TRUE(shown(a, "Frment"));
 }
 
+// A button's access key pressed while the number box has the focus acts as a click does: with
+// another confirmation's number typed over the one shown, the box's rule shows that one and the
+// key stops there; with the number shown left as it stands, the key acts on the one shown.
+// ("Supprimer" shares its letter with "Suivant": its key only moves the focus.)
+struct PoseKeyCase {
+    char key;  // with Alt
+    bool otherTyped;
+};
+
+class PoseKey : public PoseCompany, public ::testing::WithParamInterface<PoseKeyCase> {};
+
+TEST_P(PoseKey, ActsOnlyOnTheConfirmationShown) {
+    const PoseKeyCase c = GetParam();
+    {
+        QV_gespose* entry = open();
+        for (int i = 0; i < 2; ++i) {
+            enterHeader(entry);
+            enterLine(entry, "IMP100", 0, "1");
+            click(entry, "Cmdquitlig");
+        }
+        entry->hide();
+        delete entry;
+        settle();
+    }
+    auto count = [this] {
+        const db::Database d = confirmations();
+        return d.scalar("select count(*) from strcdee").toInt() * 1000 + d.scalar("select count(*) from strcdel").toInt();
+    };
+    QV_gespose* a = open();
+    bool printed = false;
+    a->open_print = [&] { printed = true; };
+    click(a, "CmdPrecede");
+    ASSERT_EQ(text(a, "txtno"), "000011");
+    auto* number = find<QLineEdit>(a, "txtno");
+    focus_on(number);
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    if (c.otherTyped) {
+        number->selectAll();
+        QTest::keyClicks(number, "12");
+    }
+    const int before = count();
+    ASSERT_EQ(before / 1000, 2);
+    messages->clear();
+    for (int i = 0; i < 4; ++i) messages->answer(ui::Answer::Yes);
+    QTest::keyClick(number, c.key, Qt::AltModifier);
+    for (QPushButton* b : a->findChildren<QPushButton*>())
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !b->isDown(); }, 10000)) << b->objectName().toStdString();
+    settle();
+
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(text(a, "txtno"), c.otherTyped ? "000012" : "000011");
+    EXPECT_EQ(printed, c.key == 'e' && !c.otherTyped);
+    if (printed) EXPECT_EQ(gv().num_deb, "000011");
+    EXPECT_EQ(shown(a, "Frment"), c.key == 'm' && !c.otherTyped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PoseKey,
+                         ::testing::Values(PoseKeyCase{'e', true}, PoseKeyCase{'m', true}, PoseKeyCase{'s', true},
+                                           PoseKeyCase{'e', false}, PoseKeyCase{'m', false}),
+                         [](const ::testing::TestParamInfo<PoseKeyCase>& info) {
+                             return std::string("Alt") + info.param.key + (info.param.otherTyped ? "_OtherTyped" : "_Shown");
+                         });
+
 }  // namespace
 }  // namespace kv::test::pose

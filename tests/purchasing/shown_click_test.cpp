@@ -16,7 +16,8 @@ struct ShownCase {
     const char* button;
 };
 
-class ShownClick : public DeliveryCompany, public ::testing::WithParamInterface<ShownCase> {
+// The orders and return notes files with the units their lines take, and both windows.
+class PurchaseWindows : public DeliveryCompany {
 protected:
     void SetUp() override {
         DeliveryCompany::SetUp();
@@ -64,7 +65,6 @@ protected:
         click(w, "cmdvalide");
         click(w, "Cmdajoutlig");
         type_into(w, "txtref", "t10");
-        find<ui::DataGrid>(w, "DBGrid10")->activateRow(0);
         settle();
         type_into(w, "txtqte", "1");
         click(w, "cmdValidlig");
@@ -80,6 +80,8 @@ protected:
     db::Database bonfou;
     std::vector<QPointer<QWidget>> windows;
 };
+
+class ShownClick : public PurchaseWindows, public ::testing::WithParamInterface<ShownCase> {};
 
 TEST_P(ShownClick, TheClickStopsAtTheNumberBoxsMessage) {
     const ShownCase c = GetParam();
@@ -133,6 +135,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownClick,
                                            ShownCase{false, "cmdsup"}, ShownCase{false, "CmdModifier"}),
                          [](const ::testing::TestParamInfo<ShownCase>& info) {
                              return std::string(info.param.order ? "Order_" : "Return_") + info.param.button;
+                         });
+
+// A button's access key pressed while the number box has the focus acts as a click does: the
+// box's rule runs first. With another existing number typed over the one shown, the rule shows
+// that document and the key stops there: nothing is deleted, opened for change or printed. With
+// the number shown left as it stands, the key acts on the document shown. ("Supprimer" and
+// "Modifier" share their letter with "Suivant" and "Monnaie": their key only moves the focus.)
+struct AccessKeyCase {
+    bool order;
+    char key;  // with Alt
+    bool otherTyped;
+};
+
+class AccessKey : public PurchaseWindows, public ::testing::WithParamInterface<AccessKeyCase> {};
+
+TEST_P(AccessKey, ActsOnlyOnTheDocumentShown) {
+    const AccessKeyCase c = GetParam();
+    QString shown, other;
+    if (c.order) {
+        order("000090", {{"U300", 2}});
+        order("000091", {{"U300", 1}});
+        shown = "000090";
+        other = "000091";
+    } else {
+        QWidget* entry = openWindow(false);
+        enterReturn(entry);
+        enterReturn(entry);
+        delete entry;
+        settle();
+        shown = "000001";
+        other = "000002";
+    }
+    QWidget* a = openWindow(c.order);
+    bool printed = false;
+    if (c.order)
+        static_cast<purchasing::QV_gesfoucde*>(a)->open_print = [&] { printed = true; };
+    else
+        static_cast<purchasing::QV_gesbon*>(a)->open_print = [&] { printed = true; };
+    go(a, shown);
+    auto* number = find<QLineEdit>(a, "txtno");
+    focus_on(number);
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    if (c.otherTyped) {
+        number->selectAll();
+        QTest::keyClicks(number, other);
+    }
+    const QStringList before = rows();
+    ASSERT_EQ(before.filter("strcdee").size(), 2) << before.join(", ").toStdString();
+    messages->clear();
+    for (int i = 0; i < 4; ++i) messages->answer(ui::Answer::Yes);
+    QTest::keyClick(number, c.key, Qt::AltModifier);
+    // No button stays down: a pressed one clicks when its release comes.
+    for (QPushButton* b : a->findChildren<QPushButton*>())
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !b->isDown(); }, 10000)) << b->objectName().toStdString();
+    settle();
+
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_TRUE(find<QWidget>(a, "Frment")->isHidden());
+    EXPECT_EQ(number->text(), c.otherTyped ? other : shown);
+    EXPECT_EQ(printed, c.key == 'e' && !c.otherTyped);
+    if (printed) EXPECT_EQ(gv().num_deb, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccessKey,
+                         ::testing::Values(AccessKeyCase{true, 'e', true}, AccessKeyCase{false, 'e', true},
+                                           AccessKeyCase{true, 's', true}, AccessKeyCase{false, 's', true},
+                                           AccessKeyCase{true, 'm', true}, AccessKeyCase{false, 'm', true},
+                                           AccessKeyCase{true, 'e', false}, AccessKeyCase{false, 'e', false}),
+                         [](const ::testing::TestParamInfo<AccessKeyCase>& info) {
+                             return std::string(info.param.order ? "Order_Alt" : "Return_Alt") + info.param.key +
+                                    (info.param.otherTyped ? "_OtherTyped" : "_Shown");
                          });
 
 }  // namespace

@@ -184,4 +184,39 @@ TEST_F(LostFocus, ARuleVoidsTheClickThatLeftItsBox) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A button's access key acts as a click on it: the focus moves to the button first, so the rule
+// of the box left runs, and the button is pressed unless that rule voided it.
+TEST_F(LostFocus, AnAccessKeyRunsTheRuleFirstAndStopsWhenItVoids) {
+    auto* go = new QPushButton("&Go", window_);
+    go->setObjectName("go");
+    window_->layout()->addWidget(go);
+    go->show();
+    bool voiding = true;
+    std::vector<Qt::FocusReason> reasons;
+    kv::ui::on_lost_focus(first_, [&] {
+        reasons.push_back(kv::ui::lost_focus_reason());
+        if (voiding) kv::ui::void_click();
+    });
+    int clicks = 0;
+    QObject::connect(go, &QPushButton::clicked, [&] { ++clicks; });
+    for (const bool voids : {true, false}) {
+        SCOPED_TRACE(voids ? "voided" : "not voided");
+        voiding = voids;
+        clicks = 0;
+        reasons.clear();
+        first_->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first_, 'g', Qt::AltModifier);
+        EXPECT_EQ(reasons, std::vector<Qt::FocusReason>{Qt::ShortcutFocusReason});
+        EXPECT_EQ(QApplication::focusWidget(), go);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !go->isDown(); }, 10000));
+        kv::test::settle();
+        EXPECT_EQ(clicks, voids ? 0 : 1);
+    }
+    // From a box without a rule, the key presses the button where the focus stands.
+    clicks = 0;
+    button_->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button_, 'g', Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 10000));
+}
+
 }  // namespace
