@@ -87,7 +87,12 @@ private:
         if (prices_) {
             for (const auto& t : price) at(p_, t.x, 900, QString::fromUtf8(t.text));
         } else {
-            for (const auto& t : list) at(p_, t.x, 900, QString::fromUtf8(t.text));
+            // These headings stand close together: each is kept inside its own column, up to
+            // the next heading, so that none runs into its neighbour.
+            const size_t n = std::size(list);
+            for (size_t i = 0; i < n; ++i)
+                print::print_column(p_, list[i].x, 900, i + 1 < n ? list[i + 1].x : p_.scaleWidth(),
+                                    QString::fromUtf8(list[i].text));
         }
         p_.setFontSize(10);
         at(p_, 0, 1100, rule_within(p_, 0, 250));

@@ -271,6 +271,24 @@ TEST_F(ArticleListPrint, WideCapitalsStayInsideTheirColumns) {
         QStringList wholes{wideRef, wideLi1};
         if (kind != ArticleListKind::Reorder) wholes << wideLi2 << "CE0123";
         for (const QString& t : wholes) EXPECT_TRUE(kv::test::pdf_whole(pages, t)) << t.toStdString();
+        if (kind == ArticleListKind::List) {
+            // The close headings of the list's last columns: each a word of its own, clear of
+            // the next one.
+            const QStringList heads{"Stér.", "Fam.", "Type", "H/A", "Genre"};
+            std::vector<QRectF> boxes;
+            for (const QString& h : heads) {
+                const auto w = std::find_if(pages.front().words.begin(), pages.front().words.end(),
+                                            [&](const kv::test::PdfWord& pw) {
+                                                // on the headings' row, right of the heading before
+                                                return pw.text == h && (boxes.empty() || (std::abs(pw.box.top() - boxes.front().top()) < 2 &&
+                                                                                          pw.box.left() > boxes.back().left()));
+                                            });
+                ASSERT_NE(w, pages.front().words.end()) << h.toStdString() << " " << pages.front().text().toStdString();
+                boxes.push_back(w->box);
+            }
+            for (size_t i = 0; i + 1 < boxes.size(); ++i)
+                EXPECT_LT(boxes[i].right(), boxes[i + 1].left() - 0.5) << heads[i].toStdString() << " / " << heads[i + 1].toStdString();
+        }
         if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
             QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + QStringLiteral("/articles-%1.pdf").arg(static_cast<int>(kind)));
     }
