@@ -99,8 +99,9 @@ void QV_tarif::print_grid() {
             grid_at(p, 10300 - p.textWidth(rate), y, rate + QStringLiteral(" %"));
         }
         if (!v("grille_montant").isNull()) {
-            const QString amount = format_list_price(v("grille_montant").toDouble());
-            grid_at(p, 11200 - p.textWidth(amount), y, amount + QStringLiteral(" €"));
+            // The amount and its sign end together at the column's right, inside the frame.
+            const QString amount = format_list_price(v("grille_montant").toDouble()) + QStringLiteral(" €");
+            grid_at(p, 11200 - p.textWidth(amount), y, amount);
         }
         y += kRowStep * std::max(0, taken - 2);
         if (r + 1 < rows && y > kGridRowsEnd) {

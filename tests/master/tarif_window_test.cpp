@@ -307,6 +307,19 @@ TEST_F(TarifTest, WideCapitalsStayInsideTheirColumns) {
     EXPECT_EQ(pdf_layout_faults(pages), QStringList());
     for (const QString& t : {wideRef, wideLi1, QString(10, u'W'), QString(10, u'M')})
         EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString() << " " << pages.front().text().toStdString();
+    // The amount's sign inside the frame, whose right edge stands 500 twips right of the
+    // "Tarif" heading's start (25 points).
+    const auto word = [&](const QString& t) {
+        const auto w = std::find_if(pages.front().words.begin(), pages.front().words.end(),
+                                    [&](const PdfWord& pw) { return pw.text.endsWith(t); });
+        return w == pages.front().words.end() ? QRectF() : w->box;
+    };
+    const QRectF tarif = word("Tarif"), euro = word("€"), amount = word("234,50");  // the amount's end
+    ASSERT_FALSE(tarif.isNull());
+    ASSERT_FALSE(euro.isNull()) << pages.front().text().toStdString();
+    ASSERT_FALSE(amount.isNull()) << pages.front().text().toStdString();
+    EXPECT_LT(euro.right(), tarif.left() + 25.0);
+    EXPECT_LT(amount.right(), euro.left());
     if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(pdf, qEnvironmentVariable("KV_LOT_PDFS") + "/grille-large.pdf");
 }
 
