@@ -18,6 +18,7 @@
 #include "data/loaded_card.h"
 #include "documents/doc_kinds.h"
 #include "platform/db/db.h"
+#include "shell/desk_entry.h"
 #include "shell/window_registry.h"
 
 #include <QString>
@@ -363,7 +364,8 @@ private:
     void offer_stopped_invoice();
     // The invoice of a stopped entry, given lines before the stop, not completed.
     void settle_stopped_invoice(const QString& number, bool creditNote);
-    QString recorded_entry_;  // the invoice this window recorded, empty when none
+    QString recorded_entry_;  // the document this window recorded, empty when none
+    kv::DeskEntry entry_;     // its record, kept as every window that types a document keeps it
 
     // --- facges_list.cpp
     void Selfac_LostFocus();

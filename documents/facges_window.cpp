@@ -533,26 +533,14 @@ DiscardedDocument QV_facges::remove_document_without_lines(const QString& number
     return discarded;
 }
 
-namespace {
-// The record of a user's invoice in entry is kept under the name of his user folder, so that
-// each workstation's user finds his own.
-QString facges_entry_folder() { return QDir(gv().chemin_user).dirName(); }
-}  // namespace
-
 bool QV_facges::record_entry(const QString& number) {
     if (number == recorded_entry_) return true;
+    recorded_entry_.clear();
     if (number.isEmpty()) {
-        data::end_own_entry(gv().chemin_app, facges_entry_folder(), QString());
-        recorded_entry_.clear();
+        entry_.end();
         return true;
     }
-    const data::EntryWrite written =
-        data::record_entry_in_progress(gv().chemin_app, facges_entry_folder(), {xtypdoc, number});
-    if (!written) {
-        ui::default_pointer();
-        ui::inform(written.why);
-        return false;
-    }
+    if (!entry_.record({xtypdoc, number})) return false;
     recorded_entry_ = number;
     return true;
 }
@@ -584,7 +572,7 @@ void QV_facges::offer_stopped_invoice() {
         return;
     // The records of the invoices and credit notes: the user's other desks record other kinds too.
     std::vector<data::EntryInProgress> entries;
-    for (const data::EntryInProgress& e : data::entries_of_user_folder(gv().chemin_app, facges_entry_folder()))
+    for (const data::EntryInProgress& e : data::entries_of_user_folder(gv().chemin_app, desk_user_folder()))
         if (e.names({data::entry_kinds::invoice, e.number})) entries.push_back(e);
     // An entry that a live process holds goes on at that desk: said, and left as it is.
     for (const data::EntryInProgress& e : entries) {

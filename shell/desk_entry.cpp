@@ -8,11 +8,7 @@
 
 namespace kv {
 
-namespace {
-
 QString desk_user_folder() { return QDir(gv().chemin_user).dirName(); }
-
-}  // namespace
 
 DeskEntry::~DeskEntry() {
     try {
@@ -28,6 +24,7 @@ bool DeskEntry::record(const data::EntryKey& key) {
         return true;
     }
     end();
+    ui::default_pointer();
     ui::inform(w.why);
     return false;
 }

@@ -28,5 +28,7 @@ private:
 // Whether a live desk other than this one has that document in entry: then the user is told
 // where, followed by what is not done ("elle n'est pas supprimée."), and true is returned.
 bool held_at_another_desk(const data::EntryKey& key, const QString& notDone);
+// The name under which this desk's records are kept: the signed-in user's folder.
+QString desk_user_folder();
 
 }  // namespace kv
