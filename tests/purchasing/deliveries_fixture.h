@@ -1,6 +1,7 @@
 #pragma once
 // A company with supplier orders to deliver: a tracked sterile trading article, a tracked
 // manufactured article, an article not followed unit by unit, depots and lot depots.
+#include "products/stock_entry.h"
 #include "purchasing/QV_gesfouliv.h"
 #include "tests/purchasing/orders_fixture.h"
 
@@ -36,6 +37,34 @@ protected:
                         "art_pam, art_cdef, art_tar, art_pv1, art_tip, art_lpp, art_nho, art_rfou) values "
                         "(?, ?, '000001', 'O', ?, ?, ?, ?, ?, 'H', 90, 'TIPS1', '1234567', 'HOM1', ?)",
                         {ref, QStringLiteral("IMPLANT ") + ref, kind, sterile, stk, pam, cdef, supplierRef});
+    }
+
+    // Units of T100 from supplier 000001 delivered on 15/03/2024 into the depot, entered as the
+    // stock entry does (numbers 2403xxxx, consecutive from the month's first free one).
+    QStringList enterUnits(int count, const QString& depot = QStringLiteral("002")) {
+        products::EntryContext c;
+        c.dataFolder = inst->data();
+        c.companyCode = QStringLiteral("FR");
+        c.currency = QStringLiteral("EUR");
+        c.user = QStringLiteral("ADM");
+        products::StockEntry e;
+        e.reference = QStringLiteral("T100");
+        e.label = QStringLiteral("IMPLANT T100");
+        e.type = QStringLiteral("N");
+        e.sterile = QStringLiteral("O");
+        e.sterilNumber = QStringLiteral("ST1");
+        e.sterilMonth = QStringLiteral("03/2024");
+        e.expiryMonth = QStringLiteral("03/2029");
+        e.depot = depot;
+        e.quantity = QString::number(count);
+        e.supplier = QStringLiteral("000001");
+        e.deliveryNote = QStringLiteral("BL1");
+        e.deliveryDate = QStringLiteral("15/03/2024");
+        e.purchasePrice = 40;
+        e.lot = QStringLiteral("L1");
+        const products::EntryResult r = products::entree_stock(mondrel, c, e);
+        if (!r.ok) ADD_FAILURE() << r.message.toStdString();
+        return r.numbers;
     }
 
     // An open order of the supplier 000001 dated 10/03/2024 with its lines (reference, quantity).

@@ -20,13 +20,8 @@ protected:
         SupplierPrintWindow::SetUp();
         bonfou = inst->open(QStringLiteral("bonfou.mdb"));
         // Units of T100 from supplier 000001 in a client's depot, for the return notes.
-        for (const char* imm : {"24030001", "24030002", "24030003", "24030004", "24030005", "24030006", "24030007",
-                                "24030008"})
-            mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, "
-                            "fou_cde, num_liv, dat_liv, pro_pac, pro_li1, pro_typ, num_vte, ref_vte, clt_vte) values "
-                            "(?, '20', 'T100', 'L1', 'ST1', 'N', '002', '000001', 'BL1', '15/03/2024', 40, 'IMPLANT T100', "
-                            "'N', '', '', '')",
-                            {QString::fromLatin1(imm)});
+        ASSERT_EQ(enterUnits(8), (QStringList{"24030001", "24030002", "24030003", "24030004", "24030005", "24030006",
+                                               "24030007", "24030008"}));
         // A neighbour: an order of this desk, outside any entry.
         order("000090", {{"U300", 2}});
     }

@@ -22,12 +22,7 @@ protected:
     void SetUp() override {
         DeliveryCompany::SetUp();
         bonfou = inst->open(QStringLiteral("bonfou.mdb"));
-        for (const char* imm : {"24030001", "24030002", "24030003"})
-            mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, "
-                            "fou_cde, num_liv, dat_liv, pro_pac, pro_li1, pro_typ, num_vte, ref_vte, clt_vte) values "
-                            "(?, '20', 'T100', 'L1', 'ST1', 'N', '002', '000001', 'BL1', '15/03/2024', 40, "
-                            "'IMPLANT T100', 'N', '', '', '')",
-                            {QString::fromLatin1(imm)});
+        ASSERT_EQ(enterUnits(3), (QStringList{"24030001", "24030002", "24030003"}));
     }
     void TearDown() override {
         for (auto& w : windows) delete w.data();
