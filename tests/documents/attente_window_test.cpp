@@ -5,6 +5,7 @@
 #include "documents/facges_lines.h"
 #include "documents/line_commit.h"
 #include "documents/validation_window.h"
+#include "master/cltges_records.h"
 #include "platform/ui/datagrid.h"
 #include "tests/documents/entered_units.h"
 #include "shell/QV_variable.h"
@@ -339,9 +340,8 @@ TEST_F(Attente, AHandOffWhoseSourceADeskBeganMeanwhileWritesNoNote) {
     registry.add("QV_facges", [] {
         return kv::documents::with_validation(kv::documents::with_line_entry(kv::documents::create_facges()));
     });
-    inst->open("mondrel.mdb").execute(
-        "insert into strclient (clt_cod, clt_nom, clt_zone, clt_dep, clt_fac) values ('000001', 'CLINIQUE DU PARC', "
-        "'000', '001', 'O')");
+    kv::master::add_client(inst->open("mondrel.mdb"), {{"clt_cod", "000001"}, {"clt_nom", "CLINIQUE DU PARC"},
+                                                       {"clt_zone", "000"}, {"clt_dep", "001"}, {"clt_fac", "O"}});
     gv().droit_zone = "N";
     // The order, through the line commit; the confirmation, of the same client, in the single
     // confirmations file.
