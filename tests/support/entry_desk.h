@@ -3,9 +3,8 @@
 // until it is told to end: holding the entry of a stored invoice, or making its own invoice
 // and committing its lines under that invoice's header row.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
+#include "desk_process.h"
+
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -65,24 +64,10 @@ public:
 
 private:
     QString start(const QStringList& args) {
-        const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_entry_desk");
-        if (!QFileInfo::exists(helper)) {
-            ADD_FAILURE() << "build the kv_entry_desk target: " << helper.toStdString();
-            return {};
-        }
-        process_.start(helper, args);
-        if (!process_.waitForStarted()) return {};
+        if (!start_desk_process(process_, QStringLiteral("kv_entry_desk"), args)) return {};
         return answer();
     }
-    QString answer() {
-        QElapsedTimer t;
-        t.start();
-        while (!process_.canReadLine() && t.elapsed() < 120000)
-            if (!process_.waitForReadyRead(120000)) break;
-        const QString a = QString::fromUtf8(process_.readLine()).trimmed();
-        if (a.isEmpty()) ADD_FAILURE() << process_.readAllStandardError().toStdString();
-        return a;
-    }
+    QString answer() { return read_desk_answer(process_); }
     QProcess process_;
 };
 

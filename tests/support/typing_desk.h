@@ -4,9 +4,8 @@
 // document with a first line under its very header row, and commits one more line each time
 // it is asked.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
+#include "desk_process.h"
+
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -17,13 +16,7 @@ public:
     // Starts the desk ("commande", "retour" or "pose" and their arguments); the number of its
     // document, empty when it did not come to it (answer() then says why).
     QString start(const QString& kind, const QStringList& args) {
-        const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_typing_desk");
-        if (!QFileInfo::exists(helper)) {
-            ADD_FAILURE() << "build the kv_typing_desk target: " << helper.toStdString();
-            return {};
-        }
-        process_.start(helper, QStringList{kind} + args);
-        if (!process_.waitForStarted()) return {};
+        if (!start_desk_process(process_, QStringLiteral("kv_typing_desk"), QStringList{kind} + args)) return {};
         first_ = read();
         return first_.startsWith(QLatin1String("pret ")) ? first_.mid(5) : QString();
     }
@@ -48,15 +41,7 @@ public:
     }
 
 private:
-    QString read() {
-        QElapsedTimer t;
-        t.start();
-        while (!process_.canReadLine() && t.elapsed() < 120000)
-            if (!process_.waitForReadyRead(120000)) break;
-        const QString a = QString::fromUtf8(process_.readLine()).trimmed();
-        if (a.isEmpty()) ADD_FAILURE() << process_.readAllStandardError().toStdString();
-        return a;
-    }
+    QString read() { return read_desk_answer(process_); }
     QProcess process_;
     QString first_;
 };
