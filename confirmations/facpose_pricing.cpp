@@ -87,9 +87,9 @@ QString pose_due_text(const db::Database& mondrel, const QString& paymentMode, c
     const FacposeRow rs = facpose_first_row(
         mondrel, QStringLiteral("select A, B, C from strparrgt where cde_rglt = ? order by rowid limit 1"), {paymentMode});
     if (!rs.found) return invoiceDate;
-    const QDate d = reference::due_date_half_month(QDate::fromString(invoiceDate, QStringLiteral("dd/MM/yyyy")),
-                                                   rs.number(QStringLiteral("A")), rs.number(QStringLiteral("B")),
-                                                   rs.number(QStringLiteral("C")));
+    const QDate d = reference::due_date(QDate::fromString(invoiceDate, QStringLiteral("dd/MM/yyyy")),
+                                        rs.number(QStringLiteral("A")), rs.number(QStringLiteral("B")),
+                                        rs.number(QStringLiteral("C")));
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : invoiceDate;
 }
 

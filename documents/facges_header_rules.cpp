@@ -349,10 +349,8 @@ PaymentTerms payment_terms(const db::Database& mondrel, const QString& code,
     }
     t.found = true;
     t.label = rs.text(QStringLiteral("lib_rglt"));
-    const int a = static_cast<int>(rs.number(QStringLiteral("a")));
-    const int b = static_cast<int>(rs.number(QStringLiteral("B")));
-    const int c = static_cast<int>(rs.number(QStringLiteral("c")));
-    t.dueDate = ui::format_french_date(reference::due_date(date, a, b, c));
+    t.dueDate = ui::format_french_date(reference::due_date(date, rs.number(QStringLiteral("a")),
+                                                           rs.number(QStringLiteral("B")), rs.number(QStringLiteral("c"))));
     return t;
 }
 

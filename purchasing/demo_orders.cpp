@@ -6,6 +6,7 @@
 #include "purchasing/order_numbering.h"
 #include "purchasing/order_rules.h"
 #include "purchasing/order_store.h"
+#include "reference/due_date.h"
 
 #include <QDate>
 #include <QDir>
@@ -147,8 +148,8 @@ void fill_demo_supplier_orders(const data::InstallationPaths& paths) {
         auto rgt = mondrel.openRecordset(QStringLiteral("select A, B, C from strparrgt where cde_rglt = ? order by rowid limit 1"),
                                          {mode});
         const QDate due = rgt.eof() ? date
-                                    : order_due_date(date, rgt.number(QStringLiteral("A")), rgt.number(QStringLiteral("B")),
-                                                     rgt.number(QStringLiteral("C")));
+                                    : reference::due_date(date, rgt.number(QStringLiteral("A")), rgt.number(QStringLiteral("B")),
+                                                          rgt.number(QStringLiteral("C")));
         write_order_footer(cdefou, n.number, year,
                            {{QStringLiteral("fac_rglt"), mode},
                             {QStringLiteral("fac_ech"), ui::format_french_date(due)},

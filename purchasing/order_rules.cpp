@@ -3,7 +3,6 @@
 #include "data/zone_bands.h"
 #include "platform/ui/numbers.h"
 #include "products/proges_display.h"
-#include "reference/due_date.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -171,14 +170,6 @@ QStringList memo_pieces(const QString& memo) {
     const QString rest = memo.mid(start);
     if (!rest.isEmpty()) pieces << rest.left(30);
     return pieces;
-}
-
-QDate order_due_date(const QDate& orderDate, double a, double b, double c) {
-    if (!orderDate.isValid()) return {};
-    const double whole = std::floor(b);
-    QDate d = reference::due_date(orderDate, 0, static_cast<int>(whole), 0);
-    if (b - whole > 0) d = d.addDays(15);
-    return reference::due_date(d, static_cast<int>(a), 0, static_cast<int>(c));
 }
 
 std::optional<CataloguePrice> catalogue_price(const db::Database& fouach, const QString& supplier,

@@ -103,13 +103,6 @@ int next_line_number(int base);
 // one empty piece.
 QStringList memo_pieces(const QString& memo);
 
-// ---- Due date of an order from its payment mode (a, B, c) and its date.
-
-// Whole months of B as the payment-mode table defines them (8 is ten days, 9 forty-five days),
-// a fractional B adding fifteen days, then the end of month (a = 1) and the fixed day (c):
-// always a real date.
-QDate order_due_date(const QDate& orderDate, double a, double b, double c);
-
 // ---- Purchase price from the supplier catalogue.
 
 struct CataloguePrice {

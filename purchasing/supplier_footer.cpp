@@ -90,8 +90,8 @@ bool footer_due_date(const db::Database& master, const SupplierFooter& f, const 
         return false;
     }
     f.lbllibrgt->setText(rs.text(QStringLiteral("lib_rglt")));
-    f.Mskedat->setDate(reference::due_date_half_month(documentDate, rs.number(QStringLiteral("A")),
-                                                      rs.number(QStringLiteral("B")), rs.number(QStringLiteral("C"))));
+    f.Mskedat->setDate(reference::due_date(documentDate, rs.number(QStringLiteral("A")), rs.number(QStringLiteral("B")),
+                                           rs.number(QStringLiteral("C"))));
     return true;
 }
 

@@ -22,7 +22,7 @@ struct PaymentMode {
     QString code;   // cde_rglt
     QString label;  // lib_rglt
     int a = 0;      // 1: end of month
-    int b = 0;      // 1-7 months, 8: 10 days, 9: 45 days
+    int b = 0;      // months, but 8: 10 days and 9: 45 days
     int c = 0;      // fixed day of payment, 0: none
 };
 

@@ -4,32 +4,39 @@
 #include <cmath>
 
 namespace kv::reference {
+namespace {
 
-QDate due_date(const QDate& invoiceDate, int a, int b, int c) {
+// Far beyond any payment term, and still well inside the calendar QDate counts.
+constexpr double kMostMonths = 1200000;
+
+}  // namespace
+
+QDate due_date(const QDate& invoiceDate, double a, double b, double c) {
     if (!invoiceDate.isValid()) return {};
     QDate d = invoiceDate;
-    if (b >= 1 && b <= 7) {
-        d = d.addMonths(b);  // keeps the day, or the last day of a shorter month
-    } else if (b == 8) {
-        d = d.addDays(10);
-    } else if (b == 9) {
-        d = d.addDays(45);
+    if (b > 0 && std::isfinite(b)) {
+        const double whole = std::floor(b);
+        const bool halfMonth = b > whole;
+        if (whole == 8 || whole == 9) {
+            d = d.addDays(whole == 8 ? 10 : 45);
+            if (halfMonth) d = d.addDays(15);
+        } else {
+            const QDate month = QDate(d.year(), d.month(), 1).addMonths(static_cast<int>(std::min(whole, kMostMonths)));
+            const int day = d.day();
+            // The half month counts from the day kept, which the month reached may lack: the days
+            // beyond its length run on into the next month.
+            d = halfMonth ? month.addDays(day - 1 + 15)
+                          : QDate(month.year(), month.month(), std::min(day, month.daysInMonth()));
+        }
     }
-    if (a == 1) d = QDate(d.year(), d.month(), d.daysInMonth());
-    if (c > 0) {
+    if (std::trunc(a) == 1) d = QDate(d.year(), d.month(), d.daysInMonth());
+    const double fixedDay = std::trunc(c);
+    if (fixedDay > 0) {
         QDate month(d.year(), d.month(), 1);
-        if (d.day() > c) month = month.addMonths(1);
-        d = QDate(month.year(), month.month(), std::min(c, month.daysInMonth()));
+        if (d.day() > fixedDay) month = month.addMonths(1);
+        d = QDate(month.year(), month.month(), static_cast<int>(std::min<double>(fixedDay, month.daysInMonth())));
     }
     return d;
-}
-
-QDate due_date_half_month(const QDate& invoiceDate, double a, double b, double c) {
-    if (!invoiceDate.isValid()) return {};
-    const double whole = std::floor(b);
-    QDate d = due_date(invoiceDate, 0, static_cast<int>(whole), 0);
-    if (b - whole > 0) d = d.addDays(15);
-    return due_date(d, static_cast<int>(a), 0, static_cast<int>(c));
 }
 
 }  // namespace kv::reference

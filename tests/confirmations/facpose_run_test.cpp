@@ -40,9 +40,14 @@ TEST(FacposeDueDate, FollowsThePaymentMode) {
         // counts them: "45 jours fin de mois le 10".
         {0, 8, 0, "10/01/2024", "20/01/2024"}, {0, 9, 0, "10/01/2024", "24/02/2024"},
         {1, 9, 10, "17/12/2026", "10/02/2027"}, {1, 8, 0, "25/01/2024", "29/02/2024"},
+        // The half month from the day kept, before it is brought into February.
+        {0, 1.5, 0, "31/01/2023", "18/03/2023"},
+        // Ten months and more: that many months.
+        {0, 10, 0, "31/01/2023", "30/11/2023"}, {0, 11, 0, "31/01/2023", "31/12/2023"},
+        {0, 12, 0, "31/01/2023", "31/01/2024"}, {1, 12, 0, "10/02/2023", "29/02/2024"},
     };
     for (const Case& k : cases) {
-        const QDate d = reference::due_date_half_month(QDate::fromString(k.invoice, "dd/MM/yyyy"), k.a, k.b, k.c);
+        const QDate d = reference::due_date(QDate::fromString(k.invoice, "dd/MM/yyyy"), k.a, k.b, k.c);
         EXPECT_EQ(d.toString("dd/MM/yyyy"), k.due) << k.a << " " << k.b << " " << k.c << " " << k.invoice.toStdString();
     }
 }
@@ -377,6 +382,18 @@ TEST_F(FacposeWindow, TheDueDateBoxShowsEachInvoicesDueDate) {
     EXPECT_EQ(shown, (std::map<QString, QString>{{"000042", "30/04/2026"}, {"000043", "20/03/2026"}}));
     EXPECT_EQ(header("000042", "fac_ech"), "30/04/2026");
     EXPECT_EQ(header("000043", "fac_ech"), "20/03/2026");
+}
+
+// The invoices of a run fall due by their clients' payment modes: a half month after a month,
+// counted from the 31st, and a delay of a year.
+TEST_F(FacposeWindow, AHalfMonthAndAYearOfDelayReachTheInvoices) {
+    mondrel.execute("update strparrgt set A = 0, B = 1.5 where cde_rglt = '30'");
+    mondrel.execute("insert into strparrgt (cde_rglt, lib_rglt, A, B, C) values ('12', 'UN AN', 0, 12, 0)");
+    mondrel.execute("update strclient set clt_rgt = '12' where clt_cod = '000120'");
+    QV_facpose* w = openInvoicing();
+    invoiceDay(w, "16/03/2026", "31/01/2027");
+    EXPECT_EQ(header("000042", "fac_clt") + " " + header("000042", "fac_ech"), "000100 18/03/2027");
+    EXPECT_EQ(header("000043", "fac_clt") + " " + header("000043", "fac_ech"), "000120 31/01/2028");
 }
 
 // A failed invoice gives its number back: the next run completes the work with the same

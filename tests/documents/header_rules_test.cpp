@@ -289,6 +289,9 @@ TEST_F(HeaderRulesDb, DueDatesOfThePaymentModes) {
     mode("15", 0, 8, 0);
     mode("16", QVariant(), QVariant(), QVariant(), "COMPTANT");
     mode("17", 0, 1, 30);
+    mode("18", 0, 1.5, 0);
+    mode("19", 0, 12, 0);
+    mode("20", 1, 10, 0);
     struct Case {
         const char* code;
         const char* date;
@@ -301,6 +304,10 @@ TEST_F(HeaderRulesDb, DueDatesOfThePaymentModes) {
         {"16", "20/01/2013", "20/01/2013"},
         // A payment day beyond the due month's length falls on its last day, never 30/02.
         {"17", "31/01/2013", "28/02/2013"},
+        // A half month counts from the day kept, before it is brought into February.
+        {"18", "31/01/2023", "18/03/2023"},
+        // Ten months or more: that many months.
+        {"19", "31/01/2023", "31/01/2024"}, {"20", "15/04/2023", "29/02/2024"},
         {"99", "20/01/2013", "20/01/2013"},  // unknown mode: the document date
         {"10", "__/__/____", "__/__/____"},
     };

@@ -1,5 +1,6 @@
 // The rules of supplier orders that are not about the screen.
 #include "purchasing/order_rules.h"
+#include "reference/due_date.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@ namespace kv::purchasing {
 namespace {
 
 QString due(const QString& date, double a, double b, double c) {
-    return order_due_date(QDate::fromString(date, "dd/MM/yyyy"), a, b, c).toString("dd/MM/yyyy");
+    return reference::due_date(QDate::fromString(date, "dd/MM/yyyy"), a, b, c).toString("dd/MM/yyyy");
 }
 
 TEST(OrderDueDate, FromThePaymentMode) {
@@ -39,6 +40,9 @@ TEST(OrderDueDate, FromThePaymentMode) {
         {0, 8, 0, "25/12/2024", "04/01/2025"},
         {0, 9, 0, "20/01/2024", "05/03/2024"},
         {1, 8, 0, "25/12/2024", "31/01/2025"},
+        // The half month from the day kept; ten months and more.
+        {0, 1.5, 0, "31/01/2023", "18/03/2023"},
+        {0, 10, 0, "20/05/2024", "20/03/2025"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(due(k.date, k.a, k.b, k.c), k.expected) << k.date << " " << k.a << "," << k.b << "," << k.c;
