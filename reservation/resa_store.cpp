@@ -24,31 +24,21 @@ QStringList header_fields() {
     return f;
 }
 
-// A box left empty stores nothing: neither its mask nor a sort key made of the mask's blanks.
-QString stored(const QString& shown, const char* emptyMask) {
-    return shown == QLatin1String(emptyMask) ? QString() : shown;
-}
-QString stored_key(const QString& date) {
-    return stored(date, kEmptyDate).isEmpty() ? QString() : date_key(date);
-}
-// Read back, a field stored empty shows as the empty mask, as a new card does.
+// A date or hour box is stored as it shows, its empty mask included ("__/__/____" with the key
+// "________", "__:__"); a text left empty is that mask, and so is a field an earlier version
+// stored empty when it is read back.
 QString shown(const QString& stored, const char* emptyMask) {
     return stored.isEmpty() ? QString::fromLatin1(emptyMask) : stored;
 }
 
 QVariantList header_values(const ResaHeader& h) {
-    QVariantList v = {h.num_clt,
-                      h.nom_clt,
-                      h.nom_emetteur,
-                      stored(h.date, kEmptyDate),
-                      stored_key(h.date),
-                      stored(h.liv_date, kEmptyDate),
-                      stored_key(h.liv_date),
-                      stored(h.liv_heure, kEmptyHour),
-                      h.liv_lieu_num,
-                      h.liv_lieu_nom};
+    const QString date = shown(h.date, kEmptyDate);
+    const QString delivery = shown(h.liv_date, kEmptyDate);
+    const QString pickup = shown(h.retour_date, kEmptyDate);
+    QVariantList v = {h.num_clt,  h.nom_clt,          h.nom_emetteur,                date,         date_key(date),
+                      delivery,   date_key(delivery), shown(h.liv_heure, kEmptyHour), h.liv_lieu_num, h.liv_lieu_nom};
     for (const QString& a : h.liv_lieu_ad) v << a;
-    v << stored(h.retour_date, kEmptyDate) << stored_key(h.retour_date) << h.retour_lieu_nom;
+    v << pickup << date_key(pickup) << h.retour_lieu_nom;
     for (const QString& a : h.retour_lieu_ad) v << a;
     return v;
 }

@@ -412,6 +412,8 @@ TEST_F(ResaPrint, WideNamesStayInsideTheirColumnsOnTheRequestAndTheLetters) {
         int whole = 0;
         for (const PdfWord& wd : pages.front().words) whole += wd.text == wide || wd.text.startsWith(wide) ? 1 : 0;
         EXPECT_GE(whole, k.wideNames) << pages.front().text().toStdString();
+        // The pick-up not yet known prints no mask.
+        EXPECT_FALSE(pages.front().text().contains("__/__/____")) << pages.front().text().toStdString();
     }
 }
 

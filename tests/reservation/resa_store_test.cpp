@@ -150,7 +150,7 @@ TEST_F(ResaStore, TheCopyRenumbersTheLinesAndTheDeletionKeepsTheMarkedInterventi
     EXPECT_EQ(field("select resa_liv_heure || resa_retour_date || resa_retour_date_tri || resa_liv_date from strresa "
                     "where resa_no = ?",
                     {copy}),
-              today(1));  // the hour and the pick-up left empty store nothing
+              "__:____/__/____________" + today(1));  // the hour and the pick-up left empty: their masks
     EXPECT_EQ(field("select group_concat(mat_resa_lig || mat_resa_ref || mat_frs_dispo, ',') from (select * from "
                     "strmateriel where mat_resa_num = ? order by mat_resa_lig)",
                     {copy}),

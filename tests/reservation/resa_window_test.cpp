@@ -94,7 +94,8 @@ TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
     EXPECT_EQ(field("select group_concat(resa_no) from strresa"), "11000001");
     EXPECT_EQ(frame("Frame1")->title(), "Fiche de la réservation -- N° 11000001");
     EXPECT_FALSE(find<QPushButton>(w, "cmdannule")->isVisible());
-    EXPECT_EQ(field("select resa_frs_dispo || resa_liv_heure || resa_retour_date_tri from strresa"), "N14:00");  // no pick-up date: nothing stored for it
+    EXPECT_EQ(field("select resa_frs_dispo || resa_liv_heure || resa_retour_date || resa_retour_date_tri from strresa"),
+              "N14:00__/__/____________");  // no pick-up date yet: its mask and the key of underscores
     ASSERT_TRUE(frame("Frame8")->isVisible());
 
     // Three equipment lines; a supplier typed rather than chosen is refused.
@@ -157,8 +158,9 @@ TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
     EXPECT_EQ(w->xresa_no(), "11000002");
     EXPECT_EQ(grid("DBGrid4")->rowCountShown(), 3);
     EXPECT_EQ(grid("DBGrid3")->rowCountShown(), 0);
-    EXPECT_EQ(field("select resa_liv_heure || resa_retour_date from strresa where resa_no = '11000002'"),
-              "");
+    EXPECT_EQ(field("select resa_liv_heure || resa_retour_date || resa_retour_date_tri from strresa "
+                    "where resa_no = '11000002'"),
+              "__:____/__/____________");
     EXPECT_EQ(field("select count(*) from strmateriel where mat_resa_num = '11000002' and mat_frs_dispo = 'N'"), "3");
     // Closing is refused while the card shows its lists.
     w->close();
@@ -394,7 +396,7 @@ TEST_F(ResaWindow, TheSaveChecksTheHourAgain) {
     const struct {
         const char* put;
         const char* stored;
-    } cases[] = {{"99:99", ""}, {"24:00", ""}, {"08:3_", ""}, {"08:__", "08:00"}, {"17:45", "17:45"}};
+    } cases[] = {{"99:99", "__:__"}, {"24:00", "__:__"}, {"08:3_", "__:__"}, {"08:__", "08:00"}, {"17:45", "17:45"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.put);
         click(w, "cmdajout1");
@@ -428,8 +430,27 @@ TEST_F(ResaWindow, AClickOnADateColumnSortsByItsKey) {
     EXPECT_EQ(list->rowCountShown(), 2);
 }
 
+// "Date retour" sorts by the pick-up's key: a reservation without a pick-up date has the key of
+// underscores, which comes after every key of digits; the list shows its empty date and hour
+// as their masks.
+TEST_F(ResaWindow, AReservationWithoutAPickupDateSortsAfterTheDatedOnes) {
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    r::create_reservation(resa, kod, header("000041", "01/12/2026", "02/12/2026", "20/01/2027"));
+    r::create_reservation(resa, kod, header("000041", "01/12/2026", "02/12/2026"));
+    r::create_reservation(resa, kod, header("000041", "01/12/2026", "02/12/2026", "05/12/2026"));
+    w->charge_liste();
+    auto* list = grid("DBGrid2");
+    ASSERT_EQ(list->rowCountShown(), 3);
+    click_header(list, 12);  // "Date retour"
+    QStringList order;
+    for (int i = 0; i < 3; ++i)
+        order << list->valueAt(i, "resa_no").toString() + " " + list->valueAt(i, "resa_retour_date").toString() + " " +
+                     list->valueAt(i, "resa_liv_heure").toString();
+    EXPECT_EQ(order, (QStringList{"11000003 05/12/2026 __:__", "11000001 20/01/2027 __:__", "11000002 __/__/____ __:__"}));
+}
+
 // The card typed by an operator with the mouse and the keys, dates left empty on the way: each
-// text lands in the box the operator clicked or tabbed into, and a box left empty stores nothing.
+// text lands in the box the operator clicked or tabbed into, and a box left empty stores its mask.
 TEST_F(ResaWindow, TheCardTypedInItsReadingOrderKeepsEachTextInItsBox) {
     const auto focused = [] {
         QWidget* f = QApplication::focusWidget();
@@ -472,7 +493,7 @@ TEST_F(ResaWindow, TheCardTypedInItsReadingOrderKeepsEachTextInItsBox) {
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->last().toStdString();
     EXPECT_EQ(field("select resa_num_clt || '|' || resa_nom_emetteur || '|' || resa_date || '|' || resa_liv_date || "
                     "'|' || resa_liv_heure || '|' || resa_retour_date || '|' || resa_retour_date_tri from strresa"),
-              "000042|Dr ROUX|10/03/2027|11/03/2027|||");
+              "000042|Dr ROUX|10/03/2027|11/03/2027|__:__|__/__/____|________");
 
     // Shown again, the boxes stored empty show their masks.
     click(w, "cmdvalide");  // saved again: back to the list
