@@ -1140,10 +1140,11 @@ TEST(TrsfacPrint, WideLabelsOfTheRecapStayBeforeTheirAmounts) {
     EXPECT_EQ(labels, 2) << pages.front().text().toStdString();
 }
 
-// The journal stands on its own: no empty list page before it when every piece balanced, its
-// pages numbered from 1 after the lists, its columns headed, and a client account of fifteen
-// characters apart from its amount.
-TEST(TrsfacPrint, TheJournalsColumnsAreHeadedApartAndNumberedFromOne) {
+// The journal stands on its own: no empty list page before it when every piece balanced, no
+// column heads of its own (its rows say what they hold), each page numbered as the print job
+// counts it (after a page of the lists, its first page is page 2), and a client account of
+// fifteen characters apart from its amount.
+TEST(TrsfacPrint, TheJournalHasNoColumnHeadsAndCarriesThePrintJobsPageNumber) {
     std::vector<acc::JournalEntry> entries(2);
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].pie = 1;
@@ -1166,25 +1167,25 @@ TEST(TrsfacPrint, TheJournalsColumnsAreHeadedApartAndNumberedFromOne) {
         const int journalPage = withList ? 2 : 1;
         EXPECT_EQ(rec.pageCount(), journalPage);
         EXPECT_EQ(rec.texts(0).contains(acc::kUnbalancedTitle), withList);
-        EXPECT_EQ(rec.findText(QStringLiteral(" 1"))->page, journalPage);
+        const print::PrintOp* number = rec.findText(QStringLiteral(" %1").arg(journalPage));
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->page, journalPage);
+        EXPECT_EQ(number->x, 11000);
+        EXPECT_EQ(number->y, 200);
+        // Between the header's two rules (y 500 and 800) nothing is printed.
+        for (const print::PrintOp& op : rec.opsOf(print::OpKind::Text, journalPage))
+            EXPECT_FALSE(op.y > 500 && op.y < 800) << op.text.toStdString() << " at " << op.y;
         for (const char* head : {"Pièce", "Date", "Libellé", "Compte", "Débit", "Crédit"})
-            EXPECT_NE(rec.findText(QString::fromUtf8(head)), nullptr) << head;
-        // The heads read apart: "Pièce" ends a blank's width before "Date" begins.
-        const print::PrintOp* piece = rec.findText(QString::fromUtf8("Pièce"));
-        const print::PrintOp* date = rec.findText(QStringLiteral("Date"));
-        ASSERT_TRUE(piece && date);
-        p.setFontName(piece->font.name);
-        p.setFontSize(piece->font.size);
-        p.setFontBold(piece->font.bold);
-        EXPECT_LT(piece->x + p.textWidth(piece->text), date->x - p.textWidth(QStringLiteral(" ")));
-        p.setFontBold(false);
+            EXPECT_EQ(rec.findText(QString::fromUtf8(head)), nullptr) << head;
         const print::PrintOp* account = rec.findText(QStringLiteral("411000000000010"));
         const print::PrintOp* amount = rec.findText(QStringLiteral("571,20"));
         ASSERT_TRUE(account && amount);
         p.setFontName(account->font.name);
         p.setFontSize(account->font.size);
+        p.setFontBold(account->font.bold);
         EXPECT_LT(account->x + p.textWidth(account->text), 8000);  // left of the debit column's rule
         EXPECT_GT(amount->x, 8000);
+        p.setFontBold(false);
     }
 }
 
