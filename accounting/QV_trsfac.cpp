@@ -593,14 +593,14 @@ void QV_trsfac::transfert() {
 
     // The export asks for its journal printout before its file is written; without entries it
     // asks nothing.
-    const JournalPrint print =
-        package != Package::None && !result_.journal.empty() ? ask_journal_print(package) : JournalPrint::None;
+    const bool asks = package != Package::None && !result_.journal.empty();
+    const JournalPrint print = asks ? ask_journal_print(package) : JournalPrint::None;
     CommitResult committed;
     std::exception_ptr printFailure;
     {
         TrsfacBusy busy;
         // A desk that opened one of the invoices while the question waited keeps it out.
-        if (print != JournalPrint::None && leave_held_invoices(selected_))
+        if (asks && leave_held_invoices(selected_))
             result_ = plan_transfer(Db1, Db2, ctx, selection_, selected_);
         try {
             // The pieces, the marks, the printout of the journal just written and the file, as

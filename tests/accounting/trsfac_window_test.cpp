@@ -362,6 +362,36 @@ TEST_F(TrsfacWindow, AnInvoiceInEntryAtALiveDeskIsNotTransferred) {
     EXPECT_EQ(desk.finish(), 0);
 }
 
+// A desk that opens one of the invoices for change while the export's question waits keeps it
+// out of the run: named, left to transfer, and absent from the journal printed and the file.
+TEST_F(TrsfacWindow, AnInvoiceOpenedAtADeskWhileTheQuestionWaitsIsLeftOut) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    kv::test::EntryDesk desk;
+    bool held = false;
+    messages_.whenShown(kAskJournal, [&] { held = desk.hold(kv::gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000103")); });
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    messages_.on(kAskDetailed, kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("La facture 000103 est en cours de saisie sur le poste %1 "
+                                                          "(claire) : elle n'est pas transférée. Sa saisie doit y être "
+                                                          "terminée ; elle restera à transférer.")
+                                               .arg(kv::db::this_host())))
+        << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    EXPECT_EQ(co_->mark(QStringLiteral("000103")), "N");
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_lib like '%000103%'")).toInt(), 0);
+    EXPECT_FALSE(co_->userFile(QStringLiteral("ECRIT.TXT")).contains("000103"));
+    EXPECT_TRUE(co_->userFile(QStringLiteral("ECRIT.TXT")).contains("000101"));
+    const print::Recording& rec = recording_.recording();
+    EXPECT_NE(rec.findTextContaining(QStringLiteral("000101/")), nullptr);
+    EXPECT_EQ(rec.findTextContaining(QStringLiteral("000103/")), nullptr);
+    EXPECT_EQ(desk.finish(), 0);
+}
+
 // A record of a workstation that no longer runs holds its complete invoice out of every
 // transfer: the administrator is told its workstation, user, document and age and may clear
 // it, and the invoice is then transferred; declined, or without the administrator's right, it
