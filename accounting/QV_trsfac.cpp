@@ -540,8 +540,8 @@ void QV_trsfac::transfert() {
     } ends{running_};
     const JournalContext ctx{codSte_, monCpt_, accounts_};
     const Package package = package_of(codSte_);
+    const ExportTarget target{package, userFolder_, nomSte_, codSte_};
     std::vector<InvoiceKey> left;
-    CommitResult committed;
     {
         TrsfacBusy busy;
         // An entry begun at a desk since the selection keeps its invoice out as well.
@@ -551,16 +551,16 @@ void QV_trsfac::transfert() {
             ui::inform(QStringLiteral("Aucune facture à transférer en compta"));
             return;
         }
-        result_ = plan_transfer(Db1, Db2, ctx, selection_, selected_);
-        try {
-            // Nothing is asked or printed until the pieces, the marks and the file are kept.
-            committed = commit_transfer(Db1, Db3, result_, {package, userFolder_, nomSte_, codSte_});
-        } catch (const ExportFileError& e) {
+        // The file of the last transfer must be in place before this one asks or prints anything.
+        const QString waiting = finish_pending_file(Db3, target).problem;
+        if (!waiting.isEmpty()) {
             ui::default_pointer();
-            ui::msg_box(e.text() + QStringLiteral("\nLes factures restent à transférer."), ui::Buttons::Ok,
+            ui::msg_box(waiting + QStringLiteral("\nLes factures restent à transférer."), ui::Buttons::Ok,
                         ui::Icon::Warning);
             return;
         }
+        // Everything is read and computed first; nothing is written before the export's question.
+        result_ = plan_transfer(Db1, Db2, ctx, selection_, selected_);
         left = invoices_left(Db1, selection_, selected_);
     }
     for (const QString& client : result_.deletedClients)
@@ -591,11 +591,33 @@ void QV_trsfac::transfert() {
                    result_.notConvertible.join(QStringLiteral(", ")) + QStringLiteral(". Elles restent à transférer."));
     on_printer([](print::Printer& p) { p.newPage(); });
 
+    // The export asks for its journal printout before its file is written; without entries it
+    // asks nothing.
+    const bool asks = package != Package::None && !result_.journal.empty();
+    const JournalPrint print = asks ? ask_journal_print(package) : JournalPrint::None;
+    CommitResult committed;
+    std::exception_ptr printFailure;
+    {
+        TrsfacBusy busy;
+        // A desk that opened one of the invoices while the question waited keeps it out.
+        if (asks && leave_held_invoices(selected_))
+            result_ = plan_transfer(Db1, Db2, ctx, selection_, selected_);
+        try {
+            // The pieces, the marks, the printout of the journal just written and the file, as
+            // one unit: a file that cannot be written keeps nothing of the run.
+            committed = commit_transfer(Db1, Db3, result_, target, journal_printout(print, printFailure));
+        } catch (const ExportFileError& e) {
+            ui::default_pointer();
+            export_failed(e.text() + QStringLiteral("\nLes factures restent à transférer."), print, printFailure);
+            return;
+        }
+    }
+
     if (package == Package::None) {
         abandon(QStringLiteral("Transfert terminé"));
         return;
     }
-    finish_export(package, committed);
+    finish_export(package, committed, printFailure);
 }
 
 void QV_trsfac::rebuild(Package p) {
@@ -605,18 +627,58 @@ void QV_trsfac::rebuild(Package p) {
         bool& flag;
         ~RunEnds() { flag = false; }
     } ends{running_};
+    // Without entries nothing is asked.
+    if (!Db3.scalar(QStringLiteral("select 1 from strecrit where mvt_num = '02' limit 1")).isValid()) {
+        ui::inform(QStringLiteral("Aucune ecriture"));
+        return;
+    }
+    const JournalPrint print = ask_journal_print(p);
     CommitResult committed;
+    std::exception_ptr printFailure;
     {
         TrsfacBusy busy;
         try {
-            committed = commit_redo(Db1, Db3, {p, userFolder_, nomSte_, codSte_});
+            committed = commit_redo(Db1, Db3, {p, userFolder_, nomSte_, codSte_}, journal_printout(print, printFailure));
         } catch (const ExportFileError& e) {
             ui::default_pointer();
-            ui::msg_box(e.text(), ui::Buttons::Ok, ui::Icon::Warning);
+            export_failed(e.text(), print, printFailure);
             return;
         }
     }
-    finish_export(p, committed);
+    finish_export(p, committed, printFailure);
+}
+
+QV_trsfac::JournalPrint QV_trsfac::ask_journal_print(Package p) {
+    ui::default_pointer();
+    if (!ui::ask_yes_no(QStringLiteral("Voulez-vous éditer le journal à transférer ? "))) return JournalPrint::None;
+    // Ciel prints the detailed journal only.
+    if (p == Package::Ciel || ui::ask_yes_no(QStringLiteral("edition détaillée ? (si NON édition d'un récap) ")))
+        return JournalPrint::Detailed;
+    return JournalPrint::Recap;
+}
+
+BeforeFile QV_trsfac::journal_printout(JournalPrint choice, std::exception_ptr& failure) {
+    if (choice == JournalPrint::None) return {};
+    return [this, choice, &failure](const db::Database& compta) {
+        try {
+            print::Printer& printer = print::current_printer();
+            if (choice == JournalPrint::Detailed)
+                edition_journal(printer, Y, read_journal(compta), nomSte_);
+            else
+                edition_recap(printer, Y, read_journal(compta, JournalOrder::Recap), compta, nomSte_);
+            jobOpen_ = false;
+        } catch (const print::PrintError&) {
+            // The run and its file go on: only the printout is missing, told once they are kept.
+            failure = std::current_exception();
+        }
+    };
+}
+
+void QV_trsfac::export_failed(const QString& text, JournalPrint printed, const std::exception_ptr& printFailure) {
+    QString told = text;
+    if (printed != JournalPrint::None && !printFailure)
+        told += QStringLiteral("\nLe journal imprimé n'a pas été passé en comptabilité.");
+    ui::msg_box(told, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 void QV_trsfac::on_printer(const std::function<void(print::Printer&)>& work) {
@@ -626,10 +688,18 @@ void QV_trsfac::on_printer(const std::function<void(print::Printer&)>& work) {
     work(print::current_printer());
 }
 
-bool QV_trsfac::finish_export(Package p, const CommitResult& committed) {
+bool QV_trsfac::finish_export(Package p, const CommitResult& committed, const std::exception_ptr& printFailure) {
     if (committed.path.isEmpty()) {
         ui::inform(QStringLiteral("Aucune ecriture"));
         return false;
+    }
+    if (printFailure) {
+        try {
+            std::rethrow_exception(printFailure);
+        } catch (const std::exception& e) {
+            // The transfer and its file are kept: only the printout is missing.
+            aff_erreur(e);
+        }
     }
     Frame2->show();
     Label3->setText(QStringLiteral("DEBIT  : ") + grouped_number(committed.totals.debit));
@@ -640,24 +710,6 @@ bool QV_trsfac::finish_export(Package p, const CommitResult& committed) {
                                        "transfert existant."),
                     ui::Buttons::Ok, ui::Icon::Warning);
         return false;
-    }
-
-    // The journal is printed from what was kept.
-    if (ui::ask_yes_no(QStringLiteral("Voulez-vous éditer le journal à transférer ? "))) {
-        const bool detailed =
-            p == Package::Ciel || ui::ask_yes_no(QStringLiteral("edition détaillée ? (si NON édition d'un récap) "));
-        TrsfacBusy busy;
-        try {
-            print::Printer& printer = print::current_printer();
-            if (detailed)
-                edition_journal(printer, Y, read_journal(Db3), nomSte_);
-            else
-                edition_recap(printer, Y, read_journal(Db3, JournalOrder::Recap), Db3, nomSte_);
-            jobOpen_ = false;
-        } catch (const print::PrintError& e) {
-            // The transfer and its file are kept: only the printout is missing.
-            aff_erreur(e);
-        }
     }
 
     ui::inform(export_end_message(p));

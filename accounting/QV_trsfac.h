@@ -12,6 +12,7 @@
 #include "shell/window_registry.h"
 
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 class QGroupBox;
@@ -63,9 +64,18 @@ private:
     void abandon(const QString& message);
     void dateLeft();
 
-    // After the file of a package is kept: the totals, the journal printout, the end of the
+    // The journal printout the operator chooses before the file is written.
+    enum class JournalPrint { None, Detailed, Recap };
+    JournalPrint ask_journal_print(Package p);
+    // The chosen printout of the journal that the run's unit of work has just written, printed
+    // before its file; a printer error is kept in failure, to be told once the run is kept.
+    BeforeFile journal_printout(JournalPrint choice, std::exception_ptr& failure);
+    // After the file of a package is kept: the printer's error, the totals, the end of the
     // print job and the copy. False when nothing was exported.
-    bool finish_export(Package p, const CommitResult& committed);
+    bool finish_export(Package p, const CommitResult& committed, const std::exception_ptr& printFailure);
+    // An export file that could not be written: nothing of the run is kept, and a journal
+    // already printed for it is said to be void.
+    void export_failed(const QString& text, JournalPrint printed, const std::exception_ptr& printFailure);
     // Prints on the job begun at the load, when there is one.
     void on_printer(const std::function<void(print::Printer&)>& work);
     // The copy of the file for the accounting, offered.

@@ -302,7 +302,7 @@ PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& 
 }
 
 CommitResult commit_transfer(const db::Database& vente, const db::Database& compta, const TransferResult& plan,
-                             const ExportTarget& target) {
+                             const ExportTarget& target, const BeforeFile& beforeFile) {
     CommitResult out;
     // The pieces of the last transfer leave the journal only once their file is in place.
     const QString waiting = finish_pending_file(compta, target).problem;
@@ -327,13 +327,16 @@ CommitResult commit_transfer(const db::Database& vente, const db::Database& comp
         const db::Statement invoiceMark = compta.prepare(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"));
         for (const InvoiceKey& k : plan.toMark) out.marked += invoiceMark.execute({k.rowid});
         if (target.package != Package::None) commit_record_run(compta, mark, export_file_name(target.package));
-        if (exported) commit_export(compta, target, mark, out);
+        if (!exported) return;
+        if (beforeFile) beforeFile(compta);
+        commit_export(compta, target, mark, out);
     });
     commit_place(compta, mark, out);
     return out;
 }
 
-CommitResult commit_redo(const db::Database& vente, const db::Database& compta, const ExportTarget& target) {
+CommitResult commit_redo(const db::Database& vente, const db::Database& compta, const ExportTarget& target,
+                         const BeforeFile& beforeFile) {
     CommitResult out;
     // A file waiting is put in place when it can be; the redo makes it again all the same.
     finish_pending_file(compta, target);
@@ -362,6 +365,7 @@ CommitResult commit_redo(const db::Database& vente, const db::Database& compta, 
         commit_record_run(compta, mark, export_file_name(target.package));
         if (!remade.isEmpty())
             compta.execute(QStringLiteral("update strtransfert set trs_refait = ? where trs_run = ?"), {mark, remade});
+        if (beforeFile) beforeFile(compta);
         commit_export(compta, target, mark, out);
     });
     commit_place(compta, mark, out);

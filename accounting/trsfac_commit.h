@@ -5,7 +5,9 @@
 // everything back), the transaction is committed, and only then does the file take its name.
 // So a stop at any moment leaves either the previous journal, marks and file, or the new
 // pieces with their invoices marked; never pieces whose invoices wait, nor a finished file
-// whose invoices could be transferred again. The journal printout comes after all of it.
+// whose invoices could be transferred again. The journal printout, asked before, is printed
+// inside the unit once its journal is written and before the file: a file that then cannot be
+// written keeps nothing of the run, whatever was printed.
 //
 // Each run that writes a file gets a run mark, kept with the journal (table strtransfert of
 // "compta.mdb": the mark, the file and whether it is in place) and in the work name of its
@@ -23,6 +25,7 @@
 #include "platform/db/db.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace kv::accounting {
@@ -94,16 +97,22 @@ struct PendingFile {
 };
 PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& target);
 
+// Called inside the unit of work once the journal the file is made of stands in strecrit, just
+// before the staging rows and the file are written (only when a file is written). It reads the
+// journal through that connection; what it throws undoes the run.
+using BeforeFile = std::function<void(const db::Database& compta)>;
+
 // A transfer: the plan's line accounts, pieces and marks, the staging rows and the file.
 // ExportFileError when the file cannot be written, or when the file of the last transfer is
 // still not in place (nothing kept).
 CommitResult commit_transfer(const db::Database& vente, const db::Database& compta, const TransferResult& plan,
-                             const ExportTarget& target);
+                             const ExportTarget& target, const BeforeFile& beforeFile = {});
 
 // A redo of the file from the journal now in strecrit: the staging rows and the file, the run it
 // makes again (the last one recorded) marked with the redo's mark, and, in the same unit, the
 // mark of every invoice of those pieces that is still "N" (a journal left
 // by a run that stopped before its marks). Nothing done when the journal is empty.
-CommitResult commit_redo(const db::Database& vente, const db::Database& compta, const ExportTarget& target);
+CommitResult commit_redo(const db::Database& vente, const db::Database& compta, const ExportTarget& target,
+                         const BeforeFile& beforeFile = {});
 
 }  // namespace kv::accounting

@@ -32,9 +32,9 @@ void jp_title_page(print::Printer& p) {
     jp_at(p, 0, 200, kUnbalancedTitle);
 }
 
-// The page header of both printouts, numbered from the printout's own first page (the lists
-// of the transfer may stand before it in the same job).
-void entete_journal(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now, int firstPage) {
+// The page header of both printouts. Its number is the print job's page: the lists of the
+// transfer printed before it in the same job count.
+void entete_journal(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now) {
     p.setFontBold(true);
     p.setFontName(QStringLiteral("Courier New"));
     p.setFontSize(15);
@@ -44,22 +44,12 @@ void entete_journal(print::Printer& p, double& y, const QString& nomSte, const Q
           QStringLiteral("Edition du : ") + now.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
               now.time().toString(QStringLiteral("HH:mm")));
     jp_at(p, 10000, 200, QStringLiteral("Page : "));
-    jp_at(p, 11000, 200, QLatin1Char(' ') + QString::number(p.page() - firstPage + 1));
+    jp_at(p, 11000, 200, QLatin1Char(' ') + QString::number(p.page()));
     const QString rule = rule_within(p, 0, 120);
     jp_at(p, 0, 500, rule);
     jp_at(p, 0, 800, rule);
     p.setFontSize(8);
     y = 1000;
-}
-
-// The column heads of the detailed journal, between the two rules of the page header.
-void journal_heads(print::Printer& p) {
-    p.setFontBold(true);
-    // "Pièce" in bold runs past 500: "Date" stands clear of it, inside its column (400 to 1500).
-    const std::pair<double, const char*> heads[] = {{20, "Pièce"},    {620, "Date"},    {1600, "Libellé"},
-                                                    {7000, "Compte"}, {8100, "Débit"}, {9700, "Crédit"}};
-    for (const auto& [x, t] : heads) jp_at(p, x, 650, QString::fromUtf8(t));
-    p.setFontBold(false);
 }
 
 void traits_journal(print::Printer& p, double y) {
@@ -69,8 +59,8 @@ void traits_journal(print::Printer& p, double y) {
     }
 }
 
-void recap_heads(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now, int firstPage) {
-    entete_journal(p, y, nomSte, now, firstPage);
+void recap_heads(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now) {
+    entete_journal(p, y, nomSte, now);
     y = 1200;
     p.setFontBold(true);
     p.setFontSize(8);
@@ -143,10 +133,8 @@ void print_left_over(print::Printer& p, double& y, const QStringList& invoiceNum
 void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntry>& entries, const QString& nomSte,
                      const QDateTime& now) {
     p.newPage();
-    const int first = p.page();
     double deb = 0, cre = 0;
-    entete_journal(p, y, nomSte, now, first);
-    journal_heads(p);
+    entete_journal(p, y, nomSte, now);
     int piece = 0;
     // The row rules end at the page's printable width, in the size they are printed in.
     const QString dashes = rule_within(p, 0, 150, QLatin1Char('-'));
@@ -184,8 +172,7 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
         traits_journal(p, y);
         if (y > 14000) {
             p.newPage();
-            entete_journal(p, y, nomSte, now, first);
-            journal_heads(p);
+            entete_journal(p, y, nomSte, now);
             labelFoot = 0;
         }
     }
@@ -208,8 +195,7 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
 void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>& entries, const db::Database& compta,
                    const QString& nomSte, const QDateTime& now) {
     p.newPage();
-    const int first = p.page();
-    recap_heads(p, y, nomSte, now, first);
+    recap_heads(p, y, nomSte, now);
     double deb = 0, cre = 0;
     for (size_t i = 0; i < entries.size();) {
         QString account = entries[i].cpt;
@@ -245,7 +231,7 @@ void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>
         y += 200.0 * std::max(0, rows - 1);
         if (y > 14000) {
             p.newPage();
-            recap_heads(p, y, nomSte, now, first);
+            recap_heads(p, y, nomSte, now);
         }
     }
     y += 200;

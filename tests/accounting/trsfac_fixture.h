@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace kv::test {
@@ -215,7 +216,11 @@ public:
     void on(const QString& text, ui::Answer a) { byText_[text].push_back(a); }
     // A question whose text begins so (its end names a run's date and time).
     void onStart(const QString& start, ui::Answer a) { byStart_[start].push_back(a); }
+    // Runs while the message of that text is shown, before it is answered: what stands on the
+    // disk and in the databases at that moment.
+    void whenShown(const QString& text, std::function<void()> look) { looks_[text] = std::move(look); }
     ui::Answer show(const ui::Message& message) override {
+        if (auto look = looks_.find(message.text); look != looks_.end()) look->second();
         auto it = byText_.find(message.text);
         if (it != byText_.end() && !it->second.empty()) {
             answer(it->second.front());
@@ -234,6 +239,7 @@ public:
 private:
     std::map<QString, std::deque<ui::Answer>> byText_;
     std::map<QString, std::deque<ui::Answer>> byStart_;
+    std::map<QString, std::function<void()>> looks_;
 };
 
 inline const QString kAskJournal = QStringLiteral("Voulez-vous éditer le journal à transférer ? ");

@@ -362,6 +362,36 @@ TEST_F(TrsfacWindow, AnInvoiceInEntryAtALiveDeskIsNotTransferred) {
     EXPECT_EQ(desk.finish(), 0);
 }
 
+// A desk that opens one of the invoices for change while the export's question waits keeps it
+// out of the run: named, left to transfer, and absent from the journal printed and the file.
+TEST_F(TrsfacWindow, AnInvoiceOpenedAtADeskWhileTheQuestionWaitsIsLeftOut) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    kv::test::EntryDesk desk;
+    bool held = false;
+    messages_.whenShown(kAskJournal, [&] { held = desk.hold(kv::gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000103")); });
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    messages_.on(kAskDetailed, kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("La facture 000103 est en cours de saisie sur le poste %1 "
+                                                          "(claire) : elle n'est pas transférée. Sa saisie doit y être "
+                                                          "terminée ; elle restera à transférer.")
+                                               .arg(kv::db::this_host())))
+        << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    EXPECT_EQ(co_->mark(QStringLiteral("000103")), "N");
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_lib like '%000103%'")).toInt(), 0);
+    EXPECT_FALSE(co_->userFile(QStringLiteral("ECRIT.TXT")).contains("000103"));
+    EXPECT_TRUE(co_->userFile(QStringLiteral("ECRIT.TXT")).contains("000101"));
+    const print::Recording& rec = recording_.recording();
+    EXPECT_NE(rec.findTextContaining(QStringLiteral("000101/")), nullptr);
+    EXPECT_EQ(rec.findTextContaining(QStringLiteral("000103/")), nullptr);
+    EXPECT_EQ(desk.finish(), 0);
+}
+
 // A record of a workstation that no longer runs holds its complete invoice out of every
 // transfer: the administrator is told its workstation, user, document and age and may clear
 // it, and the invoice is then transferred; declined, or without the administrator's right, it
@@ -985,6 +1015,216 @@ TEST_F(TrsfacWindow, TheJournalsRowRulesStayInsideThePage) {
     EXPECT_EQ(kv::test::pdf_rules_outside(pages), QStringList());
 }
 
+// What stands on the disk and in the databases while a question of the export waits.
+QString trsfac_state_at_question(const AccountingCompany& co, const QString& file) {
+    const QString folder = kv::gv().chemin_user;
+    const bool written = QFileInfo::exists(QDir(folder).filePath(file)) || !pending_files(folder, file).isEmpty();
+    return QStringLiteral("file %1, entries %2, marks %3")
+        .arg(written ? QStringLiteral("written") : QStringLiteral("absent"))
+        .arg(co.compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt())
+        .arg(co.vente.scalar(QStringLiteral("select count(*) from strface where fac_cpt = 'T'")).toInt());
+}
+
+struct AskCase {
+    const char* code;
+    const char* file;
+    const char* expected;
+    const char* endMessage;
+    kv::ui::Answer journal;
+    kv::ui::Answer detailed;  // for the exports that ask it
+    const char* printed;      // a text only the printout answered for prints; empty: nothing printed
+};
+
+class TrsfacAskFirst : public TrsfacWindow, public ::testing::WithParamInterface<AskCase> {};
+
+// The export asks whether to print the journal before it writes its file: while each question
+// waits, neither the file (nor its work file) nor anything of the run stands yet; then the
+// journal is printed as answered, the file is written and the end message follows. "Non" to the
+// first question asks nothing more and prints nothing; Ciel asks no second question.
+TEST_P(TrsfacAskFirst, TheJournalIsAskedForBeforeTheFileIsWritten) {
+    const AskCase& c = GetParam();
+    open(QLatin1String(c.code));
+    co_->fillStandard();
+    const QString file = QLatin1String(c.file);
+    QStringList seen;
+    for (const QString& question : {kAskJournal, kAskDetailed})
+        messages_.whenShown(question, [&, question] {
+            seen << (question == kAskJournal ? QStringLiteral("journal: ") : QStringLiteral("detailed: ")) +
+                        trsfac_state_at_question(*co_, file);
+        });
+    messages_.on(kAskJournal, c.journal);
+    messages_.on(kAskDetailed, c.detailed);
+    start();
+    select();
+    transfer();
+
+    const bool ciel = QLatin1String(c.code) == QLatin1String("JX");
+    QStringList expectedSeen{QStringLiteral("journal: file absent, entries 0, marks 0")};
+    if (c.journal == kv::ui::Answer::Yes && !ciel) expectedSeen << QStringLiteral("detailed: file absent, entries 0, marks 0");
+    EXPECT_EQ(seen, expectedSeen);
+    // The file and the run written after the questions.
+    EXPECT_EQ(co_->userFile(file), expected_file(QLatin1String(c.expected)));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+    const QStringList texts = messages_.texts();
+    const qsizetype asked = texts.indexOf(kAskJournal);
+    ASSERT_GE(asked, 0);
+    EXPECT_LT(asked, texts.indexOf(QLatin1String(c.endMessage)));
+    const print::Recording& rec = recording_.recording();
+    if (*c.printed) {
+        EXPECT_NE(rec.findText(QString::fromUtf8(c.printed)), nullptr) << c.printed;
+        EXPECT_NE(rec.findText(QStringLiteral("TOTAUX DU JOURNAL")), nullptr);
+    } else {
+        EXPECT_EQ(rec.findText(QStringLiteral("TOTAUX DU JOURNAL")), nullptr);
+    }
+    settle();
+    EXPECT_TRUE(w_.isNull());
+}
+
+constexpr auto kYes = kv::ui::Answer::Yes;
+constexpr auto kNo = kv::ui::Answer::No;
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, TrsfacAskFirst,
+    ::testing::Values(AskCase{"KJ", "ECRIT.TXT", "ccmx_KJ.txt", "FICHIER CCMX TERMINE", kYes, kYes, "|"},
+                      AskCase{"KJ", "ECRIT.TXT", "ccmx_KJ.txt", "FICHIER CCMX TERMINE", kYes, kNo, "N° COMPTE"},
+                      AskCase{"KJ", "ECRIT.TXT", "ccmx_KJ.txt", "FICHIER CCMX TERMINE", kNo, kYes, ""},
+                      AskCase{"ZK", "sage.TXT", "sage_ZK.txt", "FICHIER sage TERMINE", kYes, kYes, "|"},
+                      AskCase{"ZK", "sage.TXT", "sage_ZK.txt", "FICHIER sage TERMINE", kYes, kNo, "N° COMPTE"},
+                      AskCase{"ZK", "sage.TXT", "sage_ZK.txt", "FICHIER sage TERMINE", kNo, kYes, ""},
+                      AskCase{"JX", "ExportecrituresAPI.txt", "ciel_JX.txt", "FICHIER ExportecrituresAPI.txt TERMINE",
+                              kYes, kNo, "|"},
+                      AskCase{"QX", "sam.TXT", "sam_QX.txt", "FICHIER sage TERMINE", kYes, kNo, "N° COMPTE"}),
+    [](const ::testing::TestParamInfo<AskCase>& i) {
+        std::string name = i.param.code;
+        name += i.param.journal == kYes ? "_Oui" : "_Non";
+        if (i.param.journal == kYes && std::string(i.param.code) != "JX")
+            name += i.param.detailed == kYes ? "_Oui" : "_Non";
+        return name;
+    });
+
+struct RedoCase {
+    const char* code;
+    const char* button;
+    const char* file;
+    const char* expected;
+};
+
+class TrsfacRedoAsksFirst : public TrsfacWindow, public ::testing::WithParamInterface<RedoCase> {};
+
+// The redo from the last transfer asks for its journal before it writes the file again: while
+// the questions wait the file is not there; the journal of the last transfer is then printed and
+// the same file written.
+TEST_P(TrsfacRedoAsksFirst, TheRedoAsksForTheJournalBeforeItWritesTheFileAgain) {
+    const RedoCase& c = GetParam();
+    open(QLatin1String(c.code));
+    co_->fillStandard();
+    start();
+    select();
+    transfer();
+    ASSERT_TRUE(w_.isNull());
+    const QString file = QLatin1String(c.file);
+    ASSERT_TRUE(QFile::remove(QDir(kv::gv().chemin_user).filePath(file)));
+    QStringList seen;
+    for (const QString& question : {kAskJournal, kAskDetailed})
+        messages_.whenShown(question, [&, question] {
+            const bool there = QFileInfo::exists(QDir(kv::gv().chemin_user).filePath(file)) ||
+                               !pending_files(kv::gv().chemin_user, file).isEmpty();
+            seen << question + (there ? QStringLiteral(": file written") : QStringLiteral(": file absent"));
+        });
+    messages_.on(kAskJournal, kYes);
+    messages_.on(kAskDetailed, kYes);
+    start();
+    click(w_, QLatin1String(c.button));
+    settle();
+    EXPECT_EQ(seen, (QStringList{kAskJournal + QStringLiteral(": file absent"),
+                                 kAskDetailed + QStringLiteral(": file absent")}));
+    EXPECT_EQ(co_->userFile(file), expected_file(QLatin1String(c.expected)));
+    // The journal is the redo's own print job, after the first transfer's.
+    const print::Recording& rec = recording_.recording();
+    ASSERT_EQ(rec.documentCount(), 2);
+    EXPECT_EQ(rec.findText(QStringLiteral("TOTAUX DU JOURNAL"), 1), nullptr);
+    EXPECT_NE(rec.findText(QStringLiteral("TOTAUX DU JOURNAL"), 2), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, TrsfacRedoAsksFirst,
+                         ::testing::Values(RedoCase{"KJ", "cmdccmx", "ECRIT.TXT", "ccmx_KJ.txt"},
+                                           RedoCase{"ZK", "cmdsage", "sage.TXT", "sage_ZK.txt"}),
+                         [](const ::testing::TestParamInfo<RedoCase>& i) { return std::string(i.param.code); });
+
+// A journal printed for a run whose file then cannot be written: nothing of the run is kept, and
+// the message says the printed journal is not in the accounts.
+TEST_F(TrsfacWindow, AJournalPrintedForARunWhoseFileCannotBeWrittenIsSaidNotPosted) {
+    open(QStringLiteral("ZK"));
+    co_->fillStandard();
+    // The work folder is a file: the export cannot be created there.
+    const QString blocked = QDir(co_->inst.users()).filePath(QStringLiteral("bloque"));
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    kv::gv().chemin_user = blocked + QLatin1Char('/');
+    messages_.on(kAskJournal, kYes);
+    messages_.on(kAskDetailed, kYes);
+    start();
+    select();
+    transfer();
+    ASSERT_FALSE(w_.isNull());  // the window stays
+    EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("\nLes factures restent à transférer.\nLe journal imprimé n'a "
+                                                         "pas été passé en comptabilité.")))
+        << messages_.last().toStdString();
+    EXPECT_FALSE(messages_.texts().contains(QStringLiteral("FICHIER sage TERMINE")));
+    EXPECT_NE(recording_.recording().findText(QStringLiteral("TOTAUX DU JOURNAL")), nullptr);
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "N") << no;
+    for (const char* table : {"strecrit", "strsage"})
+        EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0)
+            << table;
+    EXPECT_TRUE(co_->vente.scalar(QStringLiteral("select fac_imp from strfacl where fac_no = '000101' and fac_lg = '001'"))
+                    .isNull());
+    w_->close();
+    settle();
+}
+
+// The detailed journal after the list of the run, to a PDF file over two pages of its own: no
+// column heads, and each page numbered as the print job counts it, the list's page first.
+TEST_F(TrsfacWindow, TheJournalsPagesAreNumberedAsThePrintJobCountsThem) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    for (int i = 0; i < 20; ++i) {
+        TestInvoice v = clinic_invoice(QStringLiteral("%1").arg(110 + i, 6, 10, QLatin1Char('0')), QStringLiteral("29/03/2024"),
+                                       QStringLiteral("29/04/2024"));
+        v.ht = 100.0;
+        v.tv1 = 20.0;
+        v.ttc = 120.0;
+        v.lines = {{QStringLiteral("PROT01"), 100.0}};
+        co_->addInvoice(v);
+    }
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("journal.pdf"));
+    kv::print::set_current_printer(kv::print::Printer::makePdf(pdf));
+    messages_.on(kAskJournal, kYes);
+    messages_.on(kAskDetailed, kYes);
+    start();
+    select();
+    transfer();
+    const QString keep = qEnvironmentVariable("KV_KEEP_PDF");
+    if (!keep.isEmpty()) QFile::copy(pdf, keep);
+    const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(pages[0].text().contains(acc::kUnbalancedTitle));
+    static const QRegularExpression number(QStringLiteral("Page : (\\d+)"));
+    for (size_t i = 1; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QString text = pages[i].text();
+        const QRegularExpressionMatch m = number.match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), static_cast<int>(i) + 1);
+        EXPECT_EQ(text.count(QStringLiteral("Page :")), 1);
+        for (const char* head : {"Pièce", "Date", "Libellé", "Compte", "Débit", "Crédit"})
+            for (const kv::test::PdfWord& w : pages[i].words)
+                EXPECT_NE(w.text, QString::fromUtf8(head)) << head;
+    }
+    EXPECT_TRUE(pages[2].text().contains(QStringLiteral("TOTAUX DU JOURNAL")));
+}
+
 }  // namespace
 
 namespace {
@@ -1140,10 +1380,11 @@ TEST(TrsfacPrint, WideLabelsOfTheRecapStayBeforeTheirAmounts) {
     EXPECT_EQ(labels, 2) << pages.front().text().toStdString();
 }
 
-// The journal stands on its own: no empty list page before it when every piece balanced, its
-// pages numbered from 1 after the lists, its columns headed, and a client account of fifteen
-// characters apart from its amount.
-TEST(TrsfacPrint, TheJournalsColumnsAreHeadedApartAndNumberedFromOne) {
+// The journal stands on its own: no empty list page before it when every piece balanced, no
+// column heads of its own (its rows say what they hold), each page numbered as the print job
+// counts it (after a page of the lists, its first page is page 2), and a client account of
+// fifteen characters apart from its amount.
+TEST(TrsfacPrint, TheJournalHasNoColumnHeadsAndCarriesThePrintJobsPageNumber) {
     std::vector<acc::JournalEntry> entries(2);
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].pie = 1;
@@ -1166,25 +1407,25 @@ TEST(TrsfacPrint, TheJournalsColumnsAreHeadedApartAndNumberedFromOne) {
         const int journalPage = withList ? 2 : 1;
         EXPECT_EQ(rec.pageCount(), journalPage);
         EXPECT_EQ(rec.texts(0).contains(acc::kUnbalancedTitle), withList);
-        EXPECT_EQ(rec.findText(QStringLiteral(" 1"))->page, journalPage);
+        const print::PrintOp* number = rec.findText(QStringLiteral(" %1").arg(journalPage));
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->page, journalPage);
+        EXPECT_EQ(number->x, 11000);
+        EXPECT_EQ(number->y, 200);
+        // Between the header's two rules (y 500 and 800) nothing is printed.
+        for (const print::PrintOp& op : rec.opsOf(print::OpKind::Text, journalPage))
+            EXPECT_FALSE(op.y > 500 && op.y < 800) << op.text.toStdString() << " at " << op.y;
         for (const char* head : {"Pièce", "Date", "Libellé", "Compte", "Débit", "Crédit"})
-            EXPECT_NE(rec.findText(QString::fromUtf8(head)), nullptr) << head;
-        // The heads read apart: "Pièce" ends a blank's width before "Date" begins.
-        const print::PrintOp* piece = rec.findText(QString::fromUtf8("Pièce"));
-        const print::PrintOp* date = rec.findText(QStringLiteral("Date"));
-        ASSERT_TRUE(piece && date);
-        p.setFontName(piece->font.name);
-        p.setFontSize(piece->font.size);
-        p.setFontBold(piece->font.bold);
-        EXPECT_LT(piece->x + p.textWidth(piece->text), date->x - p.textWidth(QStringLiteral(" ")));
-        p.setFontBold(false);
+            EXPECT_EQ(rec.findText(QString::fromUtf8(head)), nullptr) << head;
         const print::PrintOp* account = rec.findText(QStringLiteral("411000000000010"));
         const print::PrintOp* amount = rec.findText(QStringLiteral("571,20"));
         ASSERT_TRUE(account && amount);
         p.setFontName(account->font.name);
         p.setFontSize(account->font.size);
+        p.setFontBold(account->font.bold);
         EXPECT_LT(account->x + p.textWidth(account->text), 8000);  // left of the debit column's rule
         EXPECT_GT(amount->x, 8000);
+        p.setFontBold(false);
     }
 }
 
@@ -1244,7 +1485,9 @@ TEST_F(TrsfacWindow, AnExportFileThatCannotBeWrittenKeepsNothingThenRedoAndNextT
     EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("Les factures restent à transférer."))) << messages_.last().toStdString();
     const QStringList failed = messages_.texts().mid(before);
     EXPECT_FALSE(failed.contains(QStringLiteral("FICHIER sage TERMINE")));
-    EXPECT_FALSE(failed.contains(kAskJournal));  // nothing printed of a run not kept
+    // The journal is asked for before the file; answered "Non", nothing is printed.
+    EXPECT_TRUE(failed.contains(kAskJournal));
+    EXPECT_EQ(recording_.recording().findText(QStringLiteral("TOTAUX DU JOURNAL")), nullptr);
     for (const char* no : {"000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "N") << no;
     EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), firstEntries);
     EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_lib like '%000102%'")).toInt(), 0);
