@@ -773,8 +773,11 @@ void ProgesEntryFrame::Impl::afterLot() {
     else txtdperstk->setFocus();
 }
 
+// Entering the sterilisation month proposes "00/" and the current year over anything that is
+// not yet a month and its separator (an empty box, a text without the "/" in third place).
 void ProgesEntryFrame::Impl::sterilMonthFocus() {
-    if (txtdstestk->text() == kNoMonth || txtdstestk->text().trimmed().isEmpty())
+    const QString t = txtdstestk->text();
+    if (t == kNoMonth || t.size() < 3 || t.at(2) != QLatin1Char('/'))
         txtdstestk->setText(QStringLiteral("00/") + QString::number(today.year()));
 }
 
@@ -804,8 +807,10 @@ void ProgesEntryFrame::Impl::sterilMonthLost() {
     txtdperstk->setFocus();
 }
 
+// Only a manufactured article of the company TAMBRIX has a sterilisation month of its own;
+// for every other article (trade, graft...) the month follows the expiry.
 void ProgesEntryFrame::Impl::expiryLost() {
-    const bool follows = !tambrix() || lbltypstk->text() == QStringLiteral("N");
+    const bool follows = !tambrix() || lbltypstk->text() != QStringLiteral("F");
     if (follows) txtdstestk->setText(txtdperstk->text());
     QString t = txtdperstk->text().trimmed();
     if (t == kNoMonth || txtdstestk->text().trimmed() == kNoMonth || txtdstestk->text().trimmed().isEmpty()) return;

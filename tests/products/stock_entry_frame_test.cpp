@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QtTest/QTest>
+#include <utility>
 
 namespace kv::test::stock {
 namespace {
@@ -317,6 +319,168 @@ TEST_F(FrameTest, ZjSeesTheFirstUnitCreatedInTheZoneDatabase) {
         click(window.get(), QStringLiteral("CmdSuivant"));
         EXPECT_EQ(window->cardKey(), QStringLiteral("20") + created.back());
     }
+}
+
+// The company TAMBRIX: a sterile manufactured article and a sterile graft besides the fixture's
+// trade implant, and the panel opened for its first entry.
+class TambrixFrameTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame_.reset();
+        company(QStringLiteral("QX"), QStringLiteral("TAMBRIX"));
+        gv().mon_ste = QStringLiteral("EUR");
+        const auto m = mondrel();
+        for (const auto& [ref, typ] : {std::pair{"FAB-VIS-40", "F"}, std::pair{"GRF-OS-10", "G"}})
+            m.execute(QStringLiteral("insert into strarticle (art_ref, art_li1, art_typ, art_ste, art_aig, art_fou, "
+                                     "art_dpa, art_pv1, art_tar, art_nho, art_stk, art_typste) values (?, ?, ?, 'O', 'O', "
+                                     "'000001', 120, 300, 'H', 'CE0123', 0, '0')"),
+                      {QString::fromLatin1(ref), QStringLiteral("LIBELLE ") + QString::fromLatin1(ref),
+                       QString::fromLatin1(typ)});
+        openPanel();
+    }
+    void openPanel() {
+        frame_ = std::make_unique<products::ProgesEntryFrame>(nullptr);
+        frame_->show();
+        frame_->start();
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    QWidget* control(const char* name) const { return find<QWidget>(w(), QString::fromLatin1(name)); }
+    // Article, quantity and delivery of today, then the lot left with Tab. The company's rule
+    // sets the depot itself ("LIB" for a manufactured article, which asks a derogation number).
+    void enterUpToLot(const char* reference, const char* quantity) {
+        type_into(w(), QStringLiteral("Txtrefstk"), QString::fromLatin1(reference));
+        type_into(w(), QStringLiteral("Txtnumpro"), QString::fromLatin1(quantity));
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        type_into(w(), QStringLiteral("Txtnlivstk"), QStringLiteral("BL9"));
+        type_into(w(), QStringLiteral("Mskdlivstk"), today);
+        type_into(w(), QStringLiteral("Mskdlvstk"), today);
+        type_into(w(), QStringLiteral("Mskdcdestk"), today);
+        type_into(w(), QStringLiteral("Txtfoustk"), QStringLiteral("1"));
+        type_into(w(), QStringLiteral("Txtpacstk"), QStringLiteral("120"));
+        if (shown("txtderog")) type_and_tab(w(), QStringLiteral("txtderog"), QStringLiteral("D4"));
+        type_and_tab(w(), QStringLiteral("txtlotartstk"), QStringLiteral("lg1"));
+    }
+    QString stored(const char* reference, const char* field) const {
+        return mondrel()
+            .scalar(QStringLiteral("select max(%1) from strproduit where ref_art = ?").arg(QString::fromLatin1(field)),
+                    {QString::fromLatin1(reference)})
+            .toString();
+    }
+    int unitsOf(const char* reference) const {
+        return mondrel().scalar(QStringLiteral("select count(*) from strproduit where ref_art = ?"),
+                                {QString::fromLatin1(reference)}).toInt();
+    }
+};
+
+// Entering the sterilisation month of a manufactured article proposes "00/" and the current
+// year over whatever does not hold a "/" in third place; a text that does is left as it is.
+// The operator types into the box, goes to another window (the box's rule does not run) and
+// comes back into the box.
+TEST_F(TambrixFrameTest, TheSterilisationMonthProposesTheCurrentYearOverATextWithoutItsSlash) {
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString recent = QString::number(QDate::currentDate().year() - 2);
+    const QString proposal = QStringLiteral("00/") + year;
+    enterUpToLot("FAB-VIS-40", "1");
+    ASSERT_TRUE(shown("Frame21"));
+    ASSERT_EQ(focused(), control("Txtnumstestk"));
+    auto* month = find<QLineEdit>(w(), QStringLiteral("txtdstestk"));
+    ASSERT_EQ(month->text(), QStringLiteral("__/____"));
+    type_and_tab(w(), QStringLiteral("Txtnumstestk"), QStringLiteral("S77"));
+    ASSERT_EQ(focused(), month);
+    EXPECT_EQ(month->text(), proposal);  // the empty month of the opening
+
+    QLineEdit elsewhere;  // another window of the desktop
+    const struct {
+        QString typed, proposed;
+    } cases[] = {
+        {QString(), proposal},
+        {QStringLiteral("__/____"), proposal},
+        {QStringLiteral("05/") + recent, QStringLiteral("05/") + recent},
+        {QStringLiteral("13/") + recent, QStringLiteral("13/") + recent},
+        {proposal, proposal},
+        {QStringLiteral("5/") + recent, proposal},
+        {QStringLiteral("05") + recent, proposal},
+        {QStringLiteral("05-") + recent, proposal},
+        {QStringLiteral("12"), proposal},
+        {QStringLiteral("1"), proposal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        press_key(month, Qt::Key_A, Qt::ControlModifier);
+        if (c.typed.isEmpty()) press_key(month, Qt::Key_Delete);
+        else QTest::keyClicks(month, c.typed);
+        focus_on(&elsewhere);
+        ASSERT_NE(focused(), month);
+        EXPECT_EQ(month->text(), c.typed);  // leaving for another window runs no rule
+        focus_on(month);
+        ASSERT_EQ(focused(), month);
+        EXPECT_EQ(month->text(), c.proposed);
+    }
+    // The proposal left as it is asks nothing and proposes no expiry.
+    messages_->clear();
+    press_key(month, Qt::Key_Tab);
+    EXPECT_TRUE(messages_->texts().isEmpty()) << messages_->texts().join(" | ").toStdString();
+    EXPECT_EQ(month->text(), proposal);
+    EXPECT_EQ(control("txtdperstk")->property("text").toString(), QStringLiteral("__/____"));
+    EXPECT_FALSE(shown("Frame25"));
+}
+
+// Only a manufactured article has a sterilisation number and month of its own: for a trade
+// article and for a graft both follow the expiry, so the entry reaches "&Valider" and stores
+// its units; the manufactured article keeps what the operator gave and its lot step.
+TEST_F(TambrixFrameTest, EveryArticleButAManufacturedOneTakesItsSterilisationFromTheExpiry) {
+    const int year = QDate::currentDate().year();
+    const QString steMonth = QStringLiteral("05/%1").arg(year - 2);
+    const QString expiry = QStringLiteral("04/%1").arg(year + 3);
+    const struct {
+        const char *reference, *type, *depot;
+        bool ownSterilisation;
+    } cases[] = {
+        {"GRF-OS-10", "G", "001", false},
+        {"HAN-CUP-52", "N", "001", false},
+        {"FAB-VIS-40", "F", "LIB", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        openPanel();
+        messages_->clear();
+        enterUpToLot(c.reference, "2");
+        ASSERT_TRUE(shown("Frame21"));
+        EXPECT_EQ(text("txtdepstk"), QString::fromLatin1(c.depot));
+        EXPECT_EQ(control("Txtnumstestk")->isEnabled(), c.ownSterilisation);
+        EXPECT_EQ(control("txtdstestk")->isEnabled(), c.ownSterilisation);
+        if (c.ownSterilisation) {
+            ASSERT_EQ(focused(), control("Txtnumstestk"));
+            type_and_tab(w(), QStringLiteral("Txtnumstestk"), QStringLiteral("S77"));
+            type_and_tab(w(), QStringLiteral("txtdstestk"), steMonth);
+            ASSERT_EQ(focused(), control("txtdperstk"));
+            EXPECT_EQ(control("txtdperstk")->property("text").toString(), expiry);  // proposed five years later less one month
+            press_key(control("txtdperstk"), Qt::Key_Tab);
+        } else {
+            ASSERT_EQ(focused(), control("txtdperstk"));
+            type_and_tab(w(), QStringLiteral("txtdperstk"), expiry);
+            EXPECT_EQ(text("txtdstestk"), expiry);
+            EXPECT_EQ(text("Txtnumstestk"), QStringLiteral("01/") + expiry);
+        }
+        EXPECT_TRUE(messages_->texts().isEmpty()) << messages_->texts().join(" | ").toStdString();
+        ASSERT_TRUE(shown("Frame25"));
+        ASSERT_TRUE(shown("Cmdvalstk"));
+        EXPECT_FALSE(shown("cmdsuistk"));
+        ASSERT_EQ(focused(), control("Cmdvalstk"));
+        press_key(control("Cmdvalstk"), Qt::Key_Space);
+        ASSERT_EQ(unitsOf(c.reference), 2) << messages_->texts().join(" | ").toStdString();
+        const QString years = QString::number(year + 3) + QStringLiteral("/04");
+        EXPECT_EQ(stored(c.reference, "pro_typ"), QString::fromLatin1(c.type));
+        EXPECT_EQ(stored(c.reference, "num_dep"), QString::fromLatin1(c.depot));
+        EXPECT_EQ(stored(c.reference, "lot_art"), QStringLiteral("LG1"));
+        EXPECT_EQ(stored(c.reference, "dat_per"), years);
+        EXPECT_EQ(stored(c.reference, "dat_ste"),
+                  c.ownSterilisation ? QString::number(year - 2) + QStringLiteral("/05") : years);
+        EXPECT_EQ(stored(c.reference, "num_ste"), c.ownSterilisation ? QStringLiteral("S77") : QStringLiteral("01/") + expiry);
+        EXPECT_EQ(stored(c.reference, "etat_chrono"), c.ownSterilisation ? QStringLiteral("01") : QStringLiteral("00"));
+    }
+    EXPECT_EQ(lotSteps(), 1);  // the manufactured article's only
 }
 
 }  // namespace
