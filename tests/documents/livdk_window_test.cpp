@@ -130,7 +130,7 @@ TEST_F(Livdk, TwoNotesGiveOneFileThatTheDeliveryImportReads) {
     flush();
     EXPECT_TRUE(w.isNull());
     const QString path = QDir(inst->data()).filePath("Mvtbl000123.csv");
-    EXPECT_EQ(messages->texts(), (QStringList{"3 produit(s) à transférer", "FICHIER " + kv::test::from_installation(path) + "TERMINE",
+    EXPECT_EQ(messages->texts(), (QStringList{"3 produit(s) à transférer", "FICHIER " + path + "TERMINE",
                                               "Votre fichier est prêt"}));
     const QStringList lines = fileLines(path);
     ASSERT_EQ(lines.size(), 5);  // header, three units, and the end of the last line
