@@ -93,11 +93,9 @@ Gathering gather_note(const db::Database& bonliv, const db::Database& tripro, co
                                      .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), m.name()),
                                  params);
     });
-    // A note whose units are all invoiced since has nothing left to give the partner.
-    if (g.units == 0) {
-        g.outcome = Gathering::Outcome::NoUnit;
-        g.message = QStringLiteral("Aucun produit à transférer sur ce Bon Livraison");
-    }
+    // A note whose units are all invoiced since has nothing left to give the partner: it adds
+    // nothing, and the run goes on without a word.
+    if (g.units == 0) g.outcome = Gathering::Outcome::NoUnit;
     return g;
 }
 

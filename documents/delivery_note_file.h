@@ -13,7 +13,7 @@ namespace kv::documents::delivery_note {
 struct Gathering {
     enum class Outcome { Gathered, Unknown, NoLine, NoUnit, AlreadyGathered };
     Outcome outcome = Outcome::Gathered;
-    QString message;   // French, for the refusals
+    QString message;   // French, for the refusals (none for NoUnit: a note without a unit left says nothing)
     QString currency;  // fac_mon of the note's first header row (set once the header is found)
     int units = 0;     // rows added to the work table
 };

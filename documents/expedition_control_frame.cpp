@@ -68,12 +68,16 @@ void QV_expedition::buildControl(QWidget* page) {
     v->addWidget(caption3_);
     DBGrid3 = new ui::DataGrid(Frame1);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    // A note recorded and still waiting reads "__/__/____" under "Pris en charge", as its
+    // shipping record holds it.
+    ui::DataGrid::Column charged{QStringLiteral("dat_vte"), QStringLiteral("Pris en charge"), 0, false};
+    charged.emptyMaskShown = true;
     DBGrid3->setColumns({{QStringLiteral("num_bt"), QStringLiteral("N° BT"), 0, false},
                          {QStringLiteral("num_cde"), QStringLiteral("N° Client"), 0, false},
                          {QStringLiteral("num_liv"), QStringLiteral("Nom Client"), 0, false},
                          {QStringLiteral("dat_liv"), QString(), 0, false},
                          {QStringLiteral("dat_cde"), QStringLiteral("Expédition"), 0, false},
-                         {QStringLiteral("dat_vte"), QStringLiteral("Pris en charge"), 0, false}});
+                         charged});
     v->addWidget(DBGrid3, 1);
 
     cmdsortir = new QPushButton(Frame1);

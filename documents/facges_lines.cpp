@@ -567,7 +567,7 @@ void FacgesLines::ouvre_ligne() {
     g.aig_modif = -1;
     g.aig_ajout = 0;
     w_->aig_clt = 1;
-    Txtlg->show();  // the number of the line reopened, read only
+    Txtlg->hide();  // the reopened line keeps its number in the box, out of view
     w_->Frame5->show();
     Frame4->show();
     Frame7_l->show();

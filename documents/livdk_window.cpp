@@ -144,12 +144,13 @@ void QV_livdk::Cmdok_Click() {
     using O = delivery_note::Gathering::Outcome;
     if (r.outcome != O::Unknown && xbl.isEmpty()) xbl = number;
     if (r.outcome != O::Unknown && r.outcome != O::AlreadyGathered) xmon = r.currency;
-    if (r.outcome != O::Gathered) {
+    if (r.outcome != O::Gathered && r.outcome != O::NoUnit) {
         ui::inform(r.message);
         txtchoix->setFocus();
         return;
     }
-    gathered_.insert(number);
+    // A note without a unit left adds nothing; it may be typed again once units stand on it.
+    if (r.outcome == O::Gathered) gathered_.insert(number);
     showWork();
     txtchoix->clear();
     txtchoix->setFocus();

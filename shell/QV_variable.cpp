@@ -6,6 +6,7 @@
 #include "shell/window_fit.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -56,7 +57,10 @@ QString shown_path(const QString& path) {
 }
 
 QString file_done_message(const QString& path) {
-    return QStringLiteral("FICHIER ") + shown_path(path) + QStringLiteral("TERMINE");
+    // The operator goes and fetches the file written: it is named by its full path, wherever
+    // the setting that placed it was given from.
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return QStringLiteral("FICHIER ") + QDir::toNativeSeparators(full) + QStringLiteral("TERMINE");
 }
 
 QString error_message(int number, const QString& text) {

@@ -82,7 +82,8 @@ constexpr int Unknown = 51;      // anything else (internal error)
 // when it lies inside it, so that no message shows the installation's own path; anywhere else
 // (a folder the operator chose) as it is, with the workstation's separators.
 QString shown_path(const QString& path);
-// "FICHIER <file>TERMINE": the end of a run that wrote a file, the file named by shown_path.
+// "FICHIER <file>TERMINE": the end of a run that wrote a file, the file named by its full
+// (absolute) path with the workstation's separators, inside the installation or not.
 QString file_done_message(const QString& path);
 
 // Sets the window's caption, gives it the size that shows its content on the available

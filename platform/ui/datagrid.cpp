@@ -517,6 +517,9 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
         const QString t = v.toString();
         if (key.match(t).hasMatch()) return t.mid(6, 2) + QLatin1Char('/') + t.mid(4, 2) + QLatin1Char('/') + t.left(4);
     }
+    if (shown_[index.column()].emptyMaskShown && v.typeId() == QMetaType::QString &&
+        (v.toString() == empty_date() || v.toString() == QLatin1String("__:__")))
+        return v.toString();
     return formatted_text(v, shownDecimals_[index.column()]);
 }
 

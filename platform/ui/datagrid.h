@@ -29,7 +29,7 @@ public:
         // quantityField), which reads as it is stored; whole numbers and texts as they are
         // stored. A column says otherwise with a number of decimals (0 to 9, rounded as money
         // is) or AsStored. Every column shows a date as dd/mm/yyyy and the empty date mask as
-        // nothing.
+        // nothing, unless it says emptyMaskShown.
         static constexpr int Automatic = -2;
         static constexpr int AsStored = -1;
         int decimals = Automatic;
@@ -39,6 +39,9 @@ public:
         // A day stored as its sort key ("20261229") reads as a date ("29/12/2026"); the stored
         // key is what the window reads and sorts by.
         bool dayKey = false;
+        // The empty date and hour masks ("__/__/____", "__:__") read as stored, for a listing
+        // that shows a date not given as its mask.
+        bool emptyMaskShown = false;
     };
 
     explicit DataGrid(QWidget* parent = nullptr);

@@ -140,6 +140,42 @@ TEST_F(ExpeditionControl, TheStateFilterOnlyQueriesTheTableAgain) {
     EXPECT_EQ(column("DBGrid3", "num_bt"), QStringList({"000300"}));
 }
 
+// What the listing shows on screen under its column captions, row by row.
+QStringList shown_rows(kv::ui::DataGrid* g) {
+    QStringList out;
+    const QAbstractItemModel* model = g->model();
+    for (int r = 0; r < g->rowCountShown(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->data(model->index(r, c), Qt::DisplayRole).toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// A note recorded and still waiting reads "__/__/____" under "Pris en charge"; a note without
+// record reads a blank there, a note taken in charge its date.
+TEST_F(ExpeditionControl, AWaitingNoteShowsTheEmptyDateUnderPrisEnCharge) {
+    ScriptedMessages m;
+    openControl();
+    kv::ui::DataGrid* g = grid("DBGrid3");
+    ASSERT_EQ(g->model()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Pris en charge"));
+    EXPECT_EQ(shown_rows(g), QStringList({
+                                 "000300|000500|CENTRE HOS|PITALIER O|" + day + "|__/__/____",
+                                 "000300|000317|POLYCLINIQ|UE|" + day + "|02/01/2026",
+                                 "110000|000042|CLINIQUE D|U PARC|INCONNU| ",
+                                 "115000|000317|ORTHOPEDIE| |" + day + "|01/01/2999",
+                                 "120005|000042|CLINIQUE D|U PARC|" + day + "|__/__/____",
+                                 "950001|000600|CLINIQUE S|AINT-JEAN|INCONNU| ",
+                             }));
+    click(window, QStringLiteral("Option2_2"));
+    EXPECT_EQ(shown_rows(g), QStringList({
+                                 "000300|000500|CENTRE HOS|PITALIER O|" + day + "|__/__/____",
+                                 "120005|000042|CLINIQUE D|U PARC|" + day + "|__/__/____",
+                             }));
+    EXPECT_TRUE(m.texts().isEmpty());
+}
+
 TEST_F(ExpeditionControl, AZoneListsItsBandOnly) {
     ScriptedMessages m;
     openControl();

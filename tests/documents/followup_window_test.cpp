@@ -300,7 +300,7 @@ TEST_F(Followup, SupplierExportWritesTheSelection) {
     click(w, "cmdexcel");
     const QString path = QDir(kv::gv().chemin_user)
                              .filePath("Encours_Fournisseurs" + QDate::currentDate().toString("yyyyMMdd") + ".csv");
-    EXPECT_EQ(messages->texts(), QStringList{"FICHIER " + kv::test::from_installation(path) + "TERMINE"});
+    EXPECT_EQ(messages->texts(), QStringList{"FICHIER " + path + "TERMINE"});
     EXPECT_EQ(kv::spreadsheet::requested_paths(), QStringList{path});
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

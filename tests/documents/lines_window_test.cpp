@@ -417,8 +417,10 @@ TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
     auto* g4 = grid("DBGrid4");
     pick(g4, "fac_lg", "003");
     ASSERT_TRUE(shown("Frame5"));
-    // The reopened line keeps its number in view and shows its values as an entered line does.
-    EXPECT_TRUE(shown("Txtlg"));
+    // The reopened line's number box is out of view, still holding the number the commit
+    // writes to; its values show as an entered line's do.
+    EXPECT_FALSE(shown("Txtlg"));
+    EXPECT_TRUE(shown("txtref"));
     EXPECT_EQ(text("Txtlg"), "003");
     EXPECT_EQ(text("Txtqtel"), "2,000");
     EXPECT_EQ(text("Txtpx"), "100,00");
@@ -433,6 +435,13 @@ TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
     EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 200);
     EXPECT_DOUBLE_EQ(lineField("003", "fac_ttc").toDouble(), 240);
     EXPECT_EQ(units("tes_vte = 'O' AND num_vte = '000001' AND fou_sam = '003'"), 2);
+    // A new line shows its number again.
+    click(w, "cmdajout_l");
+    settle();
+    EXPECT_TRUE(shown("Txtlg"));
+    EXPECT_EQ(text("Txtlg"), "009");
+    click(w, "cmdannul_l");
+    settle();
 }
 
 TEST_F(LinesWindow, TextArticleLineWithItsMemoThenChangedKeepingIt) {

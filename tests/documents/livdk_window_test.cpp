@@ -130,7 +130,7 @@ TEST_F(Livdk, TwoNotesGiveOneFileThatTheDeliveryImportReads) {
     flush();
     EXPECT_TRUE(w.isNull());
     const QString path = QDir(inst->data()).filePath("Mvtbl000123.csv");
-    EXPECT_EQ(messages->texts(), (QStringList{"3 produit(s) à transférer", "FICHIER " + kv::test::from_installation(path) + "TERMINE",
+    EXPECT_EQ(messages->texts(), (QStringList{"3 produit(s) à transférer", "FICHIER " + path + "TERMINE",
                                               "Votre fichier est prêt"}));
     const QStringList lines = fileLines(path);
     ASSERT_EQ(lines.size(), 5);  // header, three units, and the end of the last line
@@ -177,20 +177,30 @@ TEST_F(Livdk, RefusedNotesAddNothing) {
     EXPECT_EQ(messages->texts().first(), "1 produit(s) à transférer");
 }
 
-// A note whose units were all invoiced since it was written has nothing to give: OK says so
-// and takes nothing; a note with units left is taken after it.
-TEST_F(Livdk, ANoteWhoseUnitsAreAllInvoicedIsSaidAndTakesNothing) {
+// A note whose units were all invoiced since it was written has nothing to give: OK takes
+// nothing and says nothing, the box is emptied for the next note; a note with units left is
+// taken after it, and the file holds its units alone.
+TEST_F(Livdk, ANoteWhoseUnitsAreAllInvoicedTakesNothingAndSaysNothing) {
     note("000140", {{"AAA-01", "L1"}, {"AAA-01", "L2"}});
     note("000141", {{"AAA-01", "L3"}});
     inst->open("mondrel.mdb").execute("update strproduit set tes_vte = 'O' where num_vte = '000140'");
     open();
     gather("140");
-    EXPECT_EQ(messages->texts(), QStringList{"Aucun produit à transférer sur ce Bon Livraison"});
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(find<kv::ui::DataGrid>(w, "DBGrid4")->rowCountShown(), 0);
-    messages->clear();
+    EXPECT_EQ(find<QLineEdit>(w, "txtchoix")->text(), "");
+    EXPECT_EQ(w->focusWidget(), find<QLineEdit>(w, "txtchoix"));
+    EXPECT_EQ(kv::test::desk_work("tripro.mdb").scalar("select count(*) from tripro").toInt(), 0);
     gather("141");
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(find<kv::ui::DataGrid>(w, "DBGrid4")->rowCountShown(), 1);
+    click(w, "Cmdfin");
+    flush();
+    // The first note found names the file, even one that gave no unit.
+    const QStringList lines = fileLines(QDir(inst->data()).filePath("Mvtbl000140.csv"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].split(',')[9], "000141");
+    EXPECT_EQ(messages->texts().first(), "1 produit(s) à transférer");
 }
 
 // The work table is emptied at each opening: a note written to its movement file before the

@@ -293,7 +293,7 @@ TEST_F(ArticleListing, ExtractionWritesTheFileAndLeavesTheCriteriaAlone) {
     click(w, "cmdvalide");
     click(w, "cmdexcel");
     const QString path = kv::master::extraction_file_path(kv::gv().chemin_user, QDate::currentDate());
-    EXPECT_EQ(messages.last(), "FICHIER " + kv::test::from_installation(path) + "TERMINE");
+    EXPECT_EQ(messages.last(), "FICHIER " + path + "TERMINE");
     EXPECT_EQ(kv::spreadsheet::requested_paths(), QStringList{path});
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

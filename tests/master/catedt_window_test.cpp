@@ -258,7 +258,7 @@ TEST_F(CatalogueTest, CsvExportWritesWhatIsStored) {
     open_window();
     const QString path = QDir(inst_->data()).filePath("PA_REM_" + QDate::currentDate().toString("yyyyMMdd") + ".csv");
     click(w_, "cmdexcel");
-    EXPECT_EQ(messages().texts().first(), "FICHIER " + kv::test::from_installation(path) + "TERMINE");
+    EXPECT_EQ(messages().texts().first(), "FICHIER " + path + "TERMINE");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);

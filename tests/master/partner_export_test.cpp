@@ -74,7 +74,7 @@ TEST_F(PartnerExport, SupplierFileByteForByte) {
                                 "\"BP \"\"12\"\"\",'@adv\r\n";
     EXPECT_EQ(exported(), expected);
     const QString path = todayFile("FOURNISSEURS_");
-    EXPECT_EQ(messages->texts(), QStringList{"FICHIER " + kv::test::from_installation(path) + "TERMINE"});
+    EXPECT_EQ(messages->texts(), QStringList{"FICHIER " + path + "TERMINE"});
     EXPECT_EQ(kv::spreadsheet::requested_paths(), QStringList{path});
 }
 

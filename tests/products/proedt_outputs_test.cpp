@@ -42,7 +42,7 @@ TEST_F(ProductSelectionOutputs, ShortExtractionQuotesAndGuardsTheDesignations) {
     messages_->clear();
     click(w, "cmdexcel");
     const QString path = products::product_extraction_path(gv().chemin_user, QDate::currentDate());
-    EXPECT_EQ(messages_->texts(), QStringList{"FICHIER " + kv::test::from_installation(path) + "TERMINE"});
+    EXPECT_EQ(messages_->texts(), QStringList{"FICHIER " + path + "TERMINE"});
     EXPECT_EQ(kv::spreadsheet::requested_paths(), QStringList{path});
     EXPECT_EQ(fileLines(), (QStringList{"Depot,Reference,Designation,Lot,Peremption,quantite,P.Achat",
                                         "001,HAN-CUP-54,\"COTYLE, D54\",CSV,2022/03,1,12.25",

@@ -120,7 +120,7 @@ TEST_F(DeliveryIndex, DetailPerOrderThenExtraction) {
     const QString path = QDir(gv().chemin_user)
                              .filePath("Extraction_Produits_Livraison_" + QDate::currentDate().toString("yyyyMMdd") + ".csv");
     EXPECT_EQ(messages_->texts(),
-              (QStringList{"Voulez-vous extraire les produits concernés sous Excel ? ", "FICHIER " + kv::test::from_installation(path) + "TERMINE"}));
+              (QStringList{"Voulez-vous extraire les produits concernés sous Excel ? ", "FICHIER " + path + "TERMINE"}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);

@@ -251,7 +251,7 @@ TEST_F(Inventory, CsvFileOfTheSelectionThenAValidationPrints) {
     click(w, "cmdexcel");
     const QString path = QDir(gv().chemin_user).filePath("Inventaire_" + QDate::currentDate().toString("yyyyMMdd") + ".csv");
     ASSERT_TRUE(QFile::exists(path));
-    EXPECT_EQ(messages_->texts(), (QStringList{"FICHIER " + kv::test::from_installation(path) + "TERMINE", kMissing}));
+    EXPECT_EQ(messages_->texts(), (QStringList{"FICHIER " + path + "TERMINE", kMissing}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

@@ -43,10 +43,13 @@ QString ops_text(const print::Recording& r) {
     return out;
 }
 
-// The day of the run left out of the messages (the files are named after it).
+// The day of the run and the installation's folder of this run left out of the messages (the
+// files are named after the day, and by their full path).
 QString messages_text(const ScriptedMessages& m) {
-    return m.texts().join(QStringLiteral(" | ")).replace(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
-                                                         QStringLiteral("<date>"));
+    return m.texts()
+        .join(QStringLiteral(" | "))
+        .replace(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), QStringLiteral("<date>"))
+        .replace(kv::gv().chemin_app + QLatin1Char('/'), QStringLiteral("<installation>/"));
 }
 
 QString file_text(const QString& path) {

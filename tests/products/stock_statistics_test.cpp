@@ -118,7 +118,7 @@ TEST_F(PurchaseStatistics, CsvOfTheListShown) {
     auto* w = start();
     click(w, "cmdexcel");
     const QString path = QDir(gv().chemin_data).filePath("stat_" + QDate::currentDate().toString("yyyyMMdd") + ".csv");
-    EXPECT_EQ(messages_->texts(), QStringList{"FICHIER " + kv::test::from_installation(path) + "TERMINE"});
+    EXPECT_EQ(messages_->texts(), QStringList{"FICHIER " + path + "TERMINE"});
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(f.readAll()),

@@ -547,7 +547,7 @@ TEST_F(ParamWindow, CsvExportOfTheSurgeons) {
     t::click(w_, "cmdexcel");
     const QString path = inst_->data() + kv::reference::param::export_file_name("CHG", QDate::currentDate());
     EXPECT_TRUE(path.endsWith("PARAMETRES_CHG_" + QDate::currentDate().toString("yyyyMMdd") + ".csv"));
-    EXPECT_EQ(msgs_.texts(), (QStringList{"Edition triée par code ? ", "FICHIER " + kv::test::from_installation(path) + "TERMINE"}));
+    EXPECT_EQ(msgs_.texts(), (QStringList{"Edition triée par code ? ", "FICHIER " + path + "TERMINE"}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("code,libelle,Repr\xE9sentant\r\n"

@@ -4,6 +4,7 @@
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 #include <new>
 #include <stdexcept>
@@ -52,7 +53,24 @@ TEST(ErrorReport, MessagesNameFilesWithoutTheInstallationsPath) {
         {"/media/cle/compta/", "/media/cle/compta/"},
     };
     for (const auto& c : cases) EXPECT_EQ(kv::shown_path(QString::fromLatin1(c.path)), QString::fromLatin1(c.shown)) << c.path;
-    EXPECT_EQ(kv::file_done_message("/srv/korvalis/users/ADM/liste.csv"), "FICHIER users/ADM/liste.csvTERMINE");
+    kv::test::reset_context();
+}
+
+// The end of a run that wrote a file names it in full, so that the operator can fetch it: also a
+// file of the installation's own folders, and a path given from the working folder.
+TEST(ErrorReport, TheEndOfAWrittenFileNamesItsFullPath) {
+    kv::test::reset_context();
+    kv::gv().chemin_app = "/srv/korvalis";
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {"/srv/korvalis/users/ADM/liste.csv", "FICHIER /srv/korvalis/users/ADM/liste.csvTERMINE"},
+        {"/srv/korvalis/data/../users/ADM/stat_20260316.csv", "FICHIER /srv/korvalis/users/ADM/stat_20260316.csvTERMINE"},
+        {"/media/cle/compta/doublons.csv", "FICHIER /media/cle/compta/doublons.csvTERMINE"},
+        {"users/ADM/liste.csv", "FICHIER " + QDir::current().filePath("users/ADM/liste.csv") + "TERMINE"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kv::file_done_message(c.path), c.shown) << c.path.toStdString();
     kv::test::reset_context();
 }
 

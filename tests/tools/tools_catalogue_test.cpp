@@ -55,7 +55,7 @@ TEST_F(CatalogueTools, CatalogueExportRecomputesTheDiscountsAndKeepsOnePercent) 
     EXPECT_DOUBLE_EQ(cat("P1", "000002", "fouach_taux").toDouble(), 36.00);
     EXPECT_DOUBLE_EQ(cat("ORPHELIN", "000001", "fouach_pv").toDouble(), 7);
     EXPECT_EQ(messages->texts().mid(1),
-              (QStringList{"FICHIER " + kv::test::from_installation(path) + "TERMINE", "Ok Termine\n\nLignes écrites :\n  strfouach (fouach.mdb) : 2"}));
+              (QStringList{"FICHIER " + path + "TERMINE", "Ok Termine\n\nLignes écrites :\n  strfouach (fouach.mdb) : 2"}));
     EXPECT_EQ(spreadsheet::requested_paths(), QStringList{path});
     EXPECT_TRUE(closed());
 }
@@ -72,6 +72,8 @@ TEST_F(CatalogueTools, DuplicatesExportWritesEveryArticleWithItsKey) {
                                         "12.345-6 A,123456A,LIBELLE 12.345-6 A,1,,000001",
                                         "HAN-CUP-52,HANCUP52,COTYLE,635.33,,000001",
                                         "P1,P1,LIBELLE P1,100,,000001", "P2,P2,\"TIGE, LONGUE\",12.5,,000001"}));
+    // The file is named by its full path, the data folder's own included.
+    EXPECT_EQ(messages->texts(), (QStringList{"FICHIER " + path + "TERMINE", "Ok Termine"}));
 }
 
 // A file with a blank line, a line without ";", a two-column line, a label too long, a line of
