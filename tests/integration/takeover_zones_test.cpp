@@ -113,6 +113,8 @@ struct Kind {
     const char* zoneRows;  // the rows the end message counts in the zone's file
 };
 
+void PrintTo(const Kind& k, std::ostream* os) { *os << "kind " << k.kind; }
+
 const Kind kKinds[] = {
     {"3", "kestran.csv",
      "ref;dep;x;lot;per;qte;prix\nPTH-01;571;x;LZ;06/2027;2;10\nPTH-01;101;x;LM;06/2027;1;10\nPTH-01;001;x;LS;06/2027;1;10\n",
