@@ -55,6 +55,30 @@ void WriteCount::add(const db::Database& db, const QString& table, int rows) {
     g_count->tables_.append({name, rows});
 }
 
+void WriteCount::moved(const db::Database& db, const QString& table, const QString& toFile, int rows) {
+    if (!g_count || rows <= 0) return;
+    const QString bare = table.section(QLatin1Char('.'), -1);
+    const QString from = QStringLiteral("%1 (%2)").arg(bare, QFileInfo(db.path()).fileName());
+    const QString to = QStringLiteral("%1 (%2)").arg(bare, toFile);
+    auto& tables = g_count->tables_;
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        if (tables.at(i).first == from) {
+            tables[i].second -= rows;
+            if (tables.at(i).second <= 0) tables.removeAt(i);
+            break;
+        }
+    // The entry counted last may have moved: the next count looks its table up again.
+    g_count->lastTable_.clear();
+    g_count->lastPath_.clear();
+    g_count->last_ = -1;
+    for (auto& [name, count] : tables)
+        if (name == to) {
+            count += rows;
+            return;
+        }
+    tables.append({to, rows});
+}
+
 int execute_counted(const db::Database& db, const QString& table, const QString& sql, const QVariantList& params) {
     const int n = db.execute(sql, params);
     WriteCount::add(db, table, n);

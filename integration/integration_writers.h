@@ -34,6 +34,9 @@ public:
     WriteCount& operator=(const WriteCount&) = delete;
     // Adds rows to the count alive, if any; `table` may carry its schema ("main.strarticle").
     static void add(const db::Database& db, const QString& table, int rows);
+    // Rows the run wrote into a table of the database and then moved into the same table of
+    // another file (its name, "produit_KOD.mdb"): counted in that file's instead.
+    static void moved(const db::Database& db, const QString& table, const QString& toFile, int rows);
     const QList<QPair<QString, int>>& tables() const { return tables_; }
 
 private:

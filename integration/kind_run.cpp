@@ -43,7 +43,8 @@ void record_integrated(const db::Database& db, const QString& kind, const QStrin
 // The right, the file, the journal and the transaction around the body of a kind. `refuseRerun`
 // refuses a file already integrated by this kind.
 RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
-                  const std::function<void(Run&, const IntegrationFile&)>& body) {
+                  const std::function<void(Run&, const IntegrationFile&)>& body,
+                  const std::function<void(Run&, const IntegrationFile&)>& before) {
     Run run{c, kind, {}};
     if (!may_integrate(c.profile)) {
         run.out.message = kNoRight;
@@ -60,6 +61,11 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
     }
     WriteCount written;
     try {
+        if (before) {
+            before(run, file);
+            run.line = 0;
+            run.named.clear();
+        }
         db::in_transaction(c.mondrel, [&] {
             // Checked under the run's write lock: two workstations given the same file cannot
             // both integrate it.

@@ -66,9 +66,12 @@ void record_integrated(const db::Database& db, const QString& kind, const QStrin
                        const QString& user, const QDate& today, int count);
 
 // The right, the file, the journal and the transaction around the body of a kind. `refuseRerun`
-// refuses a file already integrated by this kind.
+// refuses a file already integrated by this kind. `before`, when given, runs once the file is
+// read and before the transaction begins (what must be done outside one: attaching the other
+// files the run writes); it writes nothing, and may refuse the run.
 RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
-                  const std::function<void(Run&, const IntegrationFile&)>& body);
+                  const std::function<void(Run&, const IntegrationFile&)>& body,
+                  const std::function<void(Run&, const IntegrationFile&)>& before = {});
 
 inline QString field(const QStringList& f, int n) { return f.value(n - 1); }
 

@@ -1,10 +1,15 @@
 #include "integration/kind_run.h"
+#include "data/client_units.h"
 #include "data/settings.h"
+#include "data/unit_moves.h"
+#include "data/zone_files.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "products/stock_entry.h"
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QMap>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <cmath>
@@ -90,18 +95,25 @@ struct PlannedUnits {
 
 QString eight(qlonglong n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
 
+// The registration numbers of the units a takeover made, first and last (none made: empty).
+struct MadeUnits {
+    QString first, last;
+};
+
 // The making pass of every stock takeover: one block of registration numbers for all the units
-// (refused whole when it cannot be had), then the units in their order, each counted.
-void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVector<PlannedUnits>& planned) {
+// (refused whole when it cannot be had), then the units in their order, each counted, all of
+// them into the main database.
+MadeUnits make_units(Run& run, const Takeover& t, const QString& madeBy, const QVector<PlannedUnits>& planned) {
     int total = 0;
     QSet<QString> references;
     for (const PlannedUnits& u : planned) {
         total += u.units;
         if (u.units > 0) references.insert(u.ref);
     }
-    if (total == 0) return;
+    if (total == 0) return {};
     const QHash<QString, UnitArticle> articles = unit_articles(run.c.mondrel, references);
     qlonglong number = allocate_or_refuse(run, products::registration_prefix(t.date), t.date, total);
+    const MadeUnits range{eight(number), eight(number + total - 1)};
     // The checks give way to the count of the units made.
     ui::Progress& made = run.count(kUnitsProgress, total);
     const QString day = run.c.today.toString(QStringLiteral("yyyyMMdd"));
@@ -141,7 +153,132 @@ void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVecto
             if (run.c.afterUnit) run.c.afterUnit(run.out.count);
         }
     }
+    return range;
 }
+
+// Where the units of a takeover go. A unit entered for a zone client's depot stands in the
+// product file of that client's zone, where the client's placement confirmations take it; any
+// other unit (the company's stock, a client of the main files, a depot that is nobody's or
+// several clients') stays in the main database. Whose unit it is follows the one rule of every
+// run that moves a client's units: the client it names, else the client whose own depot it
+// stands in. The units are made in the main database, then those of zone clients are moved into
+// their zones' files inside the run's own transaction, over the files attached before it began:
+// the move checks every product file of the company for their keys, and the run commits whole
+// or not at all.
+class TakeoverFiles {
+public:
+    explicit TakeoverFiles(const RunContext& c) : c_(c) {}
+
+    // Before the run's transaction: a depot the run may make units in, with the client they name.
+    void plan(const QString& depot, const QString& client) {
+        const std::optional<Owner> o = owner(depot, client);
+        if (!o || o->path.isEmpty() || !QFileInfo(o->path).isFile()) return;
+        if (!files_) files_.emplace(c_.mondrel);
+        files_->add(o->path);
+    }
+    // Still before the transaction: the files planned, attached to the main database's connection.
+    void attach() {
+        if (files_) files_->attach();
+    }
+
+    // In the run, before any unit is made: units of the depot naming the client go where their
+    // owner is; refused when that is a zone whose file cannot receive them. `what` names the
+    // unit for a run that reads no file.
+    void check(const Run& run, const QString& depot, const QString& client, const QString& what = QString()) {
+        const std::optional<Owner> o = owner(depot, client);
+        if (!o) return;
+        if (o->path.isEmpty())
+            run.refuse(what + QStringLiteral("le client %1 du dépôt %2 est de la zone « %3 », qui n'est pas une zone de la "
+                                             "liste des zones : ses produits ne peuvent pas y être repris")
+                                  .arg(o->client, depot.trimmed(), o->zone));
+        if (!files_ || files_->schema(o->path).isEmpty())
+            run.refuse(what + QStringLiteral("la base %1 de la zone %2 est absente du dossier des données : les produits du "
+                                             "dépôt %3 du client %4 ne peuvent pas y entrer (remettez-la en place depuis "
+                                             "une sauvegarde)")
+                                  .arg(QFileInfo(o->path).fileName(), o->zone, depot.trimmed(), o->client));
+        taking_.insert(o->client);
+    }
+
+    // Once the units numbered first to last are made in the main database: the units of the zone
+    // clients the checks met moved into their zones' files, each file counted in the run's rows.
+    void move(Run& run, const MadeUnits& made) {
+        if (made.first.isEmpty() || taking_.isEmpty() || !files_) return;
+        run.at(0);
+        QMap<QString, QList<data::UnitFilter>> byFile;  // zone file -> its clients' units
+        for (const QString& client : taking_) {
+            const Owner& o = owners_.value(client);
+            byFile[o.path] << data::client_units_filter(sharedDepots_, o.client, {o.ownDepot});
+        }
+        for (auto it = byFile.cbegin(); it != byFile.cend(); ++it) {
+            const data::UnitFilter owned = data::any_of_filters(it.value());
+            const data::UnitFilter units{QStringLiteral("imm_art >= ? and imm_art <= ? and (%1)").arg(owned.condition),
+                                         QVariantList{made.first, made.last} + owned.values};
+            const QString name = QFileInfo(it.key()).fileName();
+            try {
+                const int moved = data::move_units_in(c_.mondrel, QStringLiteral("main"), files_->schema(it.key()), units,
+                                                      name)
+                                      .moved;
+                WriteCount::moved(c_.mondrel, QStringLiteral("strproduit"), name, moved);
+            } catch (const db::DbError& e) {
+                run.refuse(QStringLiteral("les produits repris pour les clients de la zone ne peuvent pas entrer dans %1 : %2")
+                               .arg(name, e.text()));
+            }
+        }
+    }
+
+private:
+    struct Owner {
+        QString client, ownDepot, zone;
+        QString path;  // its zone's product file; empty when the zone is not one of list "Z"
+    };
+    struct Client {
+        QString depot, zone;
+    };
+
+    // The zone client whose units they are, or nothing when they stay in the main database.
+    std::optional<Owner> owner(const QString& depot, const QString& client) {
+        if (data::is_company_depot(depot)) return std::nullopt;
+        readClients();
+        QString code = client.trimmed();
+        if (code.isEmpty()) {
+            // Units naming no client are those of the client whose own depot it is, if only one.
+            const QStringList holders = holders_.value(depot.trimmed());
+            if (holders.size() != 1) return std::nullopt;
+            code = holders.front();
+        }
+        if (const auto known = owners_.constFind(code); known != owners_.constEnd()) return known.value();
+        const auto c = clients_.constFind(code);
+        if (c == clients_.constEnd()) return std::nullopt;
+        const QString zone = c->zone.trimmed();
+        if (zone.isEmpty() || zone == data::kNoZone) return std::nullopt;
+        const Owner o{code, c->depot, zone, data::zone_database_path(c_.mondrel, c_.dataFolder, zone)};
+        owners_.insert(code, o);
+        return o;
+    }
+
+    void readClients() {
+        if (read_) return;
+        read_ = true;
+        c_.mondrel.forEachRow(
+            QStringLiteral("select clt_cod, coalesce(trim(clt_dep), ''), coalesce(clt_zone, '') from strclient order by rowid"),
+            {}, [&](const QStringList&, const QVariantList& v) {
+                const QString code = v.at(0).toString().trimmed();
+                if (clients_.contains(code)) return;
+                clients_.insert(code, {v.at(1).toString(), v.at(2).toString()});
+                if (!data::is_company_depot(v.at(1).toString())) holders_[v.at(1).toString()] << code;
+            });
+        sharedDepots_ = data::shared_depots(c_.mondrel);
+    }
+
+    const RunContext& c_;
+    bool read_ = false;
+    QHash<QString, Client> clients_;          // by code
+    QHash<QString, QStringList> holders_;     // own depot -> the clients holding it
+    QSet<QString> sharedDepots_;
+    QHash<QString, Owner> owners_;            // zone clients met, by code
+    QSet<QString> taking_;                    // those whose units the run makes
+    std::optional<data::MoveFiles> files_;
+};
 
 }  // namespace
 
@@ -282,10 +419,23 @@ void set_stock_fields(Row& row, const StockProfile& p, const QHash<QString, Clie
 }  // namespace
 
 RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
+    const StockProfile p = stock_profile(kind);
+    const QHash<QString, ClientDepot> depots = p.clientDepots ? client_depots(c.programFolder)
+                                                              : QHash<QString, ClientDepot>();
+    // The client a unit of the depot names: that of a client's depot of the kind, else none.
+    const auto namedClient = [&](const QString& depot) {
+        return p.clientDepots && depots.contains(depot) ? depots.value(depot).client : QString();
+    };
+    TakeoverFiles places(c);
+    // The zone files the lines' depots need, attached before the run's transaction.
+    const auto before = [&](Run&, const IntegrationFile& file) {
+        for (const FileLine& l : file.lines) {
+            const QString depot = stock_depot(p, field(split_fields(l.text, p.fields, 7), 2));
+            places.plan(depot, namedClient(depot));
+        }
+        places.attach();
+    };
     return guarded(c, kind, true, [&](Run& run, const IntegrationFile& file) {
-        const StockProfile p = stock_profile(kind);
-        const QHash<QString, ClientDepot> depots = p.clientDepots ? client_depots(c.programFolder)
-                                                                  : QHash<QString, ClientDepot>();
         // Check pass: every reference known, every expiry and price readable; nothing written.
         QVector<PlannedUnits> planned;
         QSet<QString> depots_known, clients_checked;
@@ -326,6 +476,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             }
             const int units = unit_count(*quantity);
             if (units == 0) return;  // a line of no unit is checked and makes nothing
+            places.check(run, depot, namedClient(depot));
             const QString lot = field(f, 4).toUpper();
             planned.push_back({l.number, ref, units,
                                [&p, &depots, depot, lot, e, price](Row& row, const UnitArticle&) {
@@ -336,8 +487,8 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         run.line = 0;
         if (unknown)
             throw Refusal{QStringLiteral("intégration du stock impossible, des références sont inconnues"), true};
-        make_units(run, p.takeover, p.fixedCreator ? QStringLiteral("HOV") : creator(c.user), planned);
-    });
+        places.move(run, make_units(run, p.takeover, p.fixedCreator ? QStringLiteral("HOV") : creator(c.user), planned));
+    }, before);
 }
 
 // "8": stock takeover through the codification -------------------------------------------------------
@@ -362,6 +513,43 @@ void set_codified_unit_fields(Row& row, const db::Database& db, qint64 source, c
     for (const char* f : copied) set(row, QString::fromLatin1(f), u.value(QString::fromLatin1(f)));
 }
 
+// The depot of our own a source depot stands for, through the codification "D", and the client
+// whose own depot it is: the main stock "001" as it is; otherwise nothing taken (`notice` says
+// why, when the report names it) unless the codification gives a depot with one client.
+struct CodifiedDepot {
+    QString depot, client, clientName;
+    bool taken = true;
+    QString notice;
+};
+CodifiedDepot codified_depot(const db::Database& db, const QString& imm, const QString& sourceDepot) {
+    CodifiedDepot d{sourceDepot};
+    if (sourceDepot == QLatin1String("001")) return d;
+    const Codification dep = cherche_codification(db, QStringLiteral("D"), sourceDepot);
+    d.taken = false;
+    if (!dep.found()) {
+        d.notice = QStringLiteral("Immat : ") + imm + QStringLiteral(" Depot Veldrin : ") + sourceDepot +
+                   QStringLiteral(" inconnu dans codification");
+        return d;
+    }
+    if (dep.value == kNotTaken) return d;
+    d.depot = dep.value;
+    db::Recordset k = db.openRecordset(
+        QStringLiteral("select clt_cod, clt_nom from strclient where clt_dep = ? order by rowid limit 2"), {d.depot});
+    if (k.eof()) {
+        d.notice = QStringLiteral("le depot ") + d.depot + QStringLiteral(" n'a pas de client rattaché");
+        return d;
+    }
+    d.client = pad_code(k.text(QStringLiteral("clt_cod")), 6);
+    d.clientName = k.text(QStringLiteral("clt_nom")).left(10);
+    k.moveNext();
+    if (!k.eof()) {
+        d.notice = QStringLiteral("plusieurs clients ont le depot : ") + d.depot;
+        return d;
+    }
+    d.taken = true;
+    return d;
+}
+
 // The source unit once taken over: sold to the takeover, so that no later run takes it again.
 void mark_taken_over(const db::Database& db, qint64 source) {
     execute_counted(db, QStringLiteral("strproduitVL"),
@@ -374,6 +562,16 @@ void mark_taken_over(const db::Database& db, qint64 source) {
 }  // namespace
 
 RunResult integ_stocks_codification(const RunContext& c) {
+    TakeoverFiles places(c);
+    // The zone files the source units' depots need, attached before the run's transaction.
+    const auto before = [&](Run&, const IntegrationFile&) {
+        c.mondrel.forEachRow(QStringLiteral("select distinct num_dep from strproduitVL where tes_vte = 'N'"), {},
+                             [&](const QStringList&, const QVariantList& v) {
+                                 const CodifiedDepot d = codified_depot(c.mondrel, QString(), v.at(0).toString());
+                                 if (d.taken) places.plan(d.depot, d.client);
+                             });
+        places.attach();
+    };
     return guarded(c, QStringLiteral("8"), false, [&](Run& run, const IntegrationFile&) {
         QVector<PlannedUnits> taken;
         ui::Progress& checked = run.count(
@@ -396,34 +594,12 @@ RunResult integ_stocks_codification(const RunContext& c) {
                 if (fam.found() && fam.value == kNotTaken) out = true;
             }
             if (!codified_supplier(run, QStringLiteral("Immat : ") + imm, s.text(QStringLiteral("fou_cde")))) out = true;
-            QString depot = s.text(QStringLiteral("num_dep")), client, clientName;
-            if (depot != QLatin1String("001")) {
-                const Codification dep = cherche_codification(c.mondrel, QStringLiteral("D"), depot);
-                if (!dep.found()) {
-                    run.out.notices << QStringLiteral("Immat : ") + imm + QStringLiteral(" Depot Veldrin : ") + depot +
-                                           QStringLiteral(" inconnu dans codification");
-                    out = true;
-                } else if (dep.value == kNotTaken) {
-                    out = true;
-                } else {
-                    depot = dep.value;
-                    db::Recordset k = c.mondrel.openRecordset(
-                        QStringLiteral("select clt_cod, clt_nom from strclient where clt_dep = ? order by rowid limit 2"), {depot});
-                    if (k.eof()) {
-                        run.out.notices << QStringLiteral("le depot ") + depot + QStringLiteral(" n'a pas de client rattaché");
-                        out = true;
-                    } else {
-                        client = pad_code(k.text(QStringLiteral("clt_cod")), 6);
-                        clientName = k.text(QStringLiteral("clt_nom")).left(10);
-                        k.moveNext();
-                        if (!k.eof()) {
-                            run.out.notices << QStringLiteral("plusieurs clients ont le depot : ") + depot;
-                            out = true;
-                        }
-                    }
-                }
-            }
+            const CodifiedDepot d = codified_depot(c.mondrel, imm, s.text(QStringLiteral("num_dep")));
+            if (!d.notice.isEmpty()) run.out.notices << d.notice;
+            if (!d.taken) out = true;
             if (out) continue;
+            places.check(run, d.depot, d.client, QStringLiteral("Immat : %1 : ").arg(imm));
+            const QString depot = d.depot, client = d.client, clientName = d.clientName;
             const qint64 source = s.value(QStringLiteral("rid")).toLongLong();
             taken.push_back({0, ref, 1,
                              [&c, source, depot, client, clientName](Row& row, const UnitArticle& a) {
@@ -431,8 +607,8 @@ RunResult integ_stocks_codification(const RunContext& c) {
                              },
                              [&c, source] { mark_taken_over(c.mondrel, source); }});
         }
-        make_units(run, {QStringLiteral("INVVLD"), QStringLiteral("01/02/2015")}, creator(c.user), taken);
-    });
+        places.move(run, make_units(run, {QStringLiteral("INVVLD"), QStringLiteral("01/02/2015")}, creator(c.user), taken));
+    }, before);
 }
 
 }  // namespace kv::integration

@@ -165,6 +165,18 @@ std::vector<db::Database> company_product_databases(const db::Database& mondrel,
     bool hasOwn = false;
     for (const db::Database& d : out) hasOwn = hasOwn || QFileInfo(d.path()).absoluteFilePath() == own;
     if (!hasOwn) out.insert(out.begin(), mondrel);
+    // A zone's file keeps its units once its code has left list "Z": their numbers stay taken.
+    static const QRegularExpression zoneFile(QStringLiteral("^produit_[A-Za-z0-9]{1,3}\\.mdb$"));
+    for (const QString& name : QDir(dataFolder).entryList({QStringLiteral("produit_*.mdb")}, QDir::Files, QDir::Name)) {
+        if (!zoneFile.match(name).hasMatch()) continue;
+        const QString path = QDir(dataFolder).absoluteFilePath(name);
+        const bool listed = std::any_of(out.begin(), out.end(), [&](const db::Database& d) {
+            return QFileInfo(d.path()).canonicalFilePath() == QFileInfo(path).canonicalFilePath();
+        });
+        if (listed) continue;
+        db::Database left = db::Database::open(path, db::OpenMode::Shared);
+        if (left.hasTable(QStringLiteral("strproduit"))) out.push_back(left);
+    }
     // An archived unit keeps its key: a new unit never takes it.
     const QString archive = data::archive_database_path(dataFolder);
     if (QFileInfo::exists(archive)) out.push_back(db::Database::open(archive, db::OpenMode::Shared));

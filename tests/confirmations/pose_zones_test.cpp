@@ -3,6 +3,7 @@
 // the invoice-number field added to an older database, finding a confirmation.
 #include "tests/confirmations/pose_fixture.h"
 #include "confirmations/QV_docpose.h"
+#include "integration/QV_integration.h"
 #include "master/cltges_records.h"
 #include "master/cltges_units.h"
 #include "platform/print/print_dialog.h"
@@ -13,8 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QProcess>
+#include <QTest>
 #include <memory>
 
 namespace kv::test::pose {
@@ -471,6 +475,54 @@ TEST_F(PoseZones, AMainUserIsToldOnceThatTheEntryWorksInTheClinicsZone) {
     EXPECT_TRUE(messages->texts().filter("zone").isEmpty()) << messages->texts().join(" | ").toStdString();
     EXPECT_TRUE(w->files().confirmations.endsWith("cdekstr.mdb"));
     EXPECT_EQ(text(w, "txtno"), "000011");
+}
+
+// A unit taken over from a stock file for the depot of the clinic of zone KOD stands in its
+// zone's file: the clinic's confirmation, entered by the administrator of the main files, finds
+// it among the clinic's consigned units and places it there.
+TEST_F(PoseZones, AUnitTakenOverForTheZoneClinicsDepotIsPlacedByItsConfirmation) {
+    makeZone();
+    mondrel.execute("insert into strparam (cod_par, num_par, lib_par) values ('D', '201', 'DEPOT KOD')");
+    // The stock file, taken over from the integration window as the administrator runs it.
+    {
+        QFile f(gv().chemin_user + "kestran.csv");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("ref;dep;x;lot;per;qte;prix\nIMP200;201;x;TK;06/2027;1;12\n");
+    }
+    gv().typ_int = "3";
+    {
+        QPointer<QWidget> in = new integration::QV_integration;
+        in->show();
+        settle();
+        auto* list = find<QListWidget>(in, "File1");
+        const auto items = list->findItems("kestran.csv", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+        messages->clear();
+        click(in, "cmdvalide_integration");
+        settle();
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->last().startsWith("Génération des 1 produits")) << messages->last().toStdString();
+        if (in) delete in.data();
+        settle();
+    }
+    const QString taken = zoneProducts.scalar("select imm_art from strproduit where ref_art = 'IMP200'").toString();
+    ASSERT_FALSE(taken.isEmpty());
+    EXPECT_EQ(units(mondrel, "ref_art = 'IMP200'"), 0);
+
+    QV_gespose* w = open();
+    messages->clear();
+    enterHeader(w, "000200");
+    EXPECT_TRUE(w->files().products.endsWith("produit_KOD.mdb"));
+    enterLine(w, "IMP200", 0, "1");
+    click(w, "Cmdquitlig");
+    EXPECT_EQ(unit(zoneProducts, taken, "tes_vte"), "L");
+    EXPECT_EQ(unit(zoneProducts, taken, "nbl_dep"), "110001");
+    EXPECT_EQ(unit(zoneProducts, taken, "clt_dep"), "000200");
+    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdel where fac_no = '110001' and fac_ref = 'IMP200'").toInt(),
+              1);
+    EXPECT_EQ(units(zoneProducts, "ref_art = 'IMP200'"), 1);  // none created in its place
+    EXPECT_EQ(units(mondrel, "ref_art = 'IMP200'"), 0);
 }
 
 // Through the menu, as each user meets it: the administrator's entry "Gestion des Confirmations

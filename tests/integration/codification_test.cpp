@@ -4,6 +4,7 @@
 
 #include "data/settings.h"
 #include "integration/integration_writers.h"
+#include "reference/param_zone.h"
 
 #include <QDir>
 
@@ -113,6 +114,8 @@ TEST_F(Codification, ArticlesAndUnitsOfTheOtherFirmAreTakenOver) {
     vl_unit("90000005", "VL-1", "X050", "102");
     vl_unit("90000006", "VL-1", "X050", "104");
     vl_unit("90000007", "VL-1", "X050", "001", "O");
+    // Depot 571 is 920187's, a client of zone KOD: its unit goes into the zone's file.
+    ASSERT_TRUE(reference::param::copy_zone_files(gv().chemin_data, gv().chemin_user, "KOD").failed.isEmpty());
     const auto u = run("8");
     ASSERT_TRUE(u.ok) << u.message.toStdString();
     EXPECT_EQ(u.count, 2);
@@ -124,8 +127,11 @@ TEST_F(Codification, ArticlesAndUnitsOfTheOtherFirmAreTakenOver) {
     EXPECT_EQ(text("select ref_art || '|' || num_dep || '|' || coalesce(clt_dep, '') || '|' || num_cde || '|' || lot_art || "
                    "'|' || pro_lpp || '|' || fou_cde || '|' || pie_art from strproduit where imm_art = '15020001'"),
               "VL-1|001||INVVLD|LOTVL|3166850|000050|3");
-    EXPECT_EQ(text("select num_dep || '|' || clt_dep || '|' || nom_dep || '|' || dat_liv || '|' || mot_pas from strproduit "
-                   "where imm_art = '15020002'"),
+    EXPECT_EQ(count("select count(*) from strproduit where imm_art = '15020002'"), 0);
+    EXPECT_EQ(db::Database::open(gv().chemin_data + "produit_KOD.mdb")
+                  .scalar("select num_dep || '|' || clt_dep || '|' || nom_dep || '|' || dat_liv || '|' || mot_pas from "
+                          "strproduit where imm_art = '15020002'")
+                  .toString(),
               "571|920187|CLINIQUE D|01/02/2015|ADM");
     EXPECT_EQ(text("select tes_vte || num_dep || clt_dep || nom_dep || dat_vte || ref_vte from strproduitVL where imm_art = '90000001'"),
               "OHOV999999I-KESTRAN31/01/2015I-KESTRAN");
@@ -133,7 +139,7 @@ TEST_F(Codification, ArticlesAndUnitsOfTheOtherFirmAreTakenOver) {
     // The units taken over are not taken over again.
     const auto again = run("8");
     EXPECT_EQ(again.count, 0);
-    EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVVLD'"), 2);
+    EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVVLD'"), 1);
 }
 
 TEST_F(Codification, AFamilyIsCopiedBetweenTwoCompanyFoldersOfTheList) {

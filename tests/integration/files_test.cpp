@@ -4,6 +4,7 @@
 #include "integration_fixture.h"
 
 #include "data/schema.h"
+#include "reference/param_zone.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -119,9 +120,11 @@ TEST_F(Files, AMissingFixedCodeRefusesTheRunBeforeAnythingIsWritten) {
     EXPECT_EQ(r.message, "Le fournisseur 000041 n'existe pas dans la société : intégration impossible : rien n'a été intégré");
     EXPECT_EQ(counts(), withoutSupplier);
     client("920385", "CLINIQUE DES TROIS VALLEES", "PEV", "990");
+    // The client is of zone PEV: its unit goes into the zone's file.
+    ASSERT_TRUE(reference::param::copy_zone_files(gv().chemin_data, gv().chemin_user, "PEV").failed.isEmpty());
     r = run("C", file("nuv.csv", "ref;dep;x;lot;per;qte;a;b;prix\nPTH-01;880;x;L1;2017/06;1;a;b;10\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.written, (QList<QPair<QString, int>>{{"strproduit (mondrel.mdb)", 1}}));
+    EXPECT_EQ(r.written, (QList<QPair<QString, int>>{{"strproduit (produit_PEV.mdb)", 1}}));
 }
 
 // A file whose lines give no unit or a negative price is refused with its line and is not

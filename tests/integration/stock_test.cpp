@@ -4,6 +4,7 @@
 #include "integration_fixture.h"
 
 #include "data/settings.h"
+#include "reference/param_zone.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -22,9 +23,11 @@ protected:
         EXPECT_TRUE(run("1", catalogue).ok);
         db.execute("update strarticle set art_fou = '000050', art_pv1 = 150 where art_ref = 'PTH-01'");
     }
-    QVariantMap unit(const QString& imm) const {
+    // A unit of the main database, or of the product file given.
+    QVariantMap unit(const QString& imm, const QString& file = QString()) const {
         QVariantMap m;
-        db::Recordset r = db.openRecordset("select * from strproduit where imm_art = ?", {imm});
+        const db::Database from = file.isEmpty() ? db : db::Database::open(gv().chemin_data + file);
+        db::Recordset r = from.openRecordset("select * from strproduit where imm_art = ?", {imm});
         if (r.eof()) return m;
         for (const QString& f : r.fieldNames()) m.insert(f, r.value(f));
         return m;
@@ -76,14 +79,17 @@ TEST_F(Stock, KestranQuimelAndNuvethUnitsFieldByFieldInOneSequence) {
     EXPECT_EQ(unit("15020007").value("num_ste").toString(), "01/12/2099");
     EXPECT_EQ(unit("15020007").value("dat_ste").toString(), "2099/12");
 
-    // Kind "C" has its own prefix and client depots.
+    // Kind "C" has its own prefix and client depots; depot 990 is 920385's, a client of zone PEV,
+    // whose units go into its zone's file.
+    ASSERT_TRUE(reference::param::copy_zone_files(gv().chemin_data, gv().chemin_user, "PEV").failed.isEmpty());
     data::set_setting(gv().chemin_app, integration::setting_key::NuvethDepot990, "DEPOT SUD ET PLUS");
     const auto c = run("C", file("nuveth.csv",
                                  "h\n"
                                  "NV-9;880;x;l;2017/06;1;a;b;5\n"
                                  "NV-9;001;x;l;;1;5\n"));
     ASSERT_TRUE(c.ok) << c.message.toStdString();
-    const QVariantMap n = unit("16040001");
+    EXPECT_TRUE(unit("16040001").isEmpty());
+    const QVariantMap n = unit("16040001", "produit_PEV.mdb");
     EXPECT_EQ(n.value("num_dep").toString(), "990");
     EXPECT_EQ(n.value("clt_dep").toString(), "920385");
     EXPECT_EQ(n.value("clt_vte").toString(), "920385");
