@@ -216,7 +216,8 @@ TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
         } else {
             EXPECT_FALSE(euro) << c.no;
         }
-        EXPECT_TRUE(rec().findText(QStringLiteral("120,00 ") + c.mon, 0)) << c.no;
+        // The net reads in francs, for the document in euros too.
+        EXPECT_TRUE(rec().findText(QStringLiteral("120,00 CHF"), 0)) << c.no;
     }
     // Printed at a typed rate, a document in euros has none either.
     editions::EditionChoices typed;
@@ -226,7 +227,7 @@ TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
     clearRecording();
     print("FAC", "000514", "000514", typed, editions::swiss_profile());
     EXPECT_FALSE(rec().findTextContaining("Soit :", 0));
-    EXPECT_TRUE(rec().findText("120,00 EUR", 0));
+    EXPECT_TRUE(rec().findText("120,00 CHF", 0));
 }
 
 // The Swiss payment terms keep with the box down to the footer picture: an invoice of eight
