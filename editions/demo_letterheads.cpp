@@ -163,7 +163,7 @@ namespace kv::editions {
 
 void set_demo_factoring_settings(const QString& programFolder) {
     const std::pair<const char*, const char*> settings[] = {
-        {kFactorNameSetting, "DURERARO AFFACTURAGE"},
+        {kFactorNameSetting, kFactorNameDefault},
         {kFactorAddressSetting, "8 place des Célestins 69002 LYON"},
         {kFactorPhoneSetting, "04 72 00 00 00"},
         {kFactorAccountSetting, "30004  01234  00098765432  17"},

@@ -260,7 +260,7 @@ void EditionEngine::pied_document() {
     if (in.acpt != 0) text(5900, acptY, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
     bold(true);
     fontSize(9);
-    text(7600, netY, fmt_amount(t.net) + profile_.netGap + in.mon);
+    text(7600, netY, fmt_amount(t.net) + profile_.netGap + (profile_.netCurrency.isEmpty() ? in.mon : profile_.netCurrency));
     std::optional<double> euro = t.euro;
     if (profile_.euroAmount) euro = profile_.euroAmount(t.net, pageContext(netY));
     if (!profile_.euroAmount && t.foreign && !t.euro) warnNoEuroRate(in);

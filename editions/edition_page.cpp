@@ -416,11 +416,13 @@ void EditionEngine::sous_entete(const QString& nbl) {
 QString EditionEngine::shippingText(const EditionRow& row) const {
     QString s;
     if (row.hasText(QStringLiteral("fac_trs"))) {
-        // The heading only with its value: a code without its label in list "E" prints nothing.
-        const QString label = lookup(QStringLiteral("select lib_par from strparam where cod_par = 'E' and num_par = ? order by rowid"),
-                                     row.text(QStringLiteral("fac_trs")))
-                                  .toString();
-        if (!label.trimmed().isEmpty()) s = QStringLiteral("Mode Expédition : ") + QLatin1Char(' ') + label;
+        // The heading stands for any carrier code; the label of list "E" follows it after one
+        // more blank when the list knows the code, and a code it does not know leaves the
+        // heading alone.
+        s = QStringLiteral("Mode Expédition : ");
+        const QVariant label = lookup(QStringLiteral("select lib_par from strparam where cod_par = 'E' and num_par = ? order by rowid"),
+                                      row.text(QStringLiteral("fac_trs")));
+        if (label.isValid()) s += QLatin1Char(' ') + label.toString();
     }
     if (row.hasText(QStringLiteral("fac_btr"))) s += QStringLiteral("     N° Bon : ") + row.text(QStringLiteral("fac_btr"));
     return s;

@@ -257,6 +257,9 @@ struct EditionProfile {
     // The lowest row the VAT box may print (0: the box grows down): a box of more rows rises.
     double boxLowestRow = 0;
     QString netGap = QStringLiteral("  ");      // between the net to pay and the document's currency
+    // The currency printed after the net to pay whatever the document's own (empty: the
+    // document's currency).
+    QString netCurrency;
     // The net in euros (nullopt: no euro line); empty: by the document's currency and rate.
     std::function<std::optional<double>(double net, const PageContext&)> euroAmount;
     bool writeEuroRate = false;     // the rate typed for the run written to fac_eur

@@ -9,19 +9,13 @@ namespace kv::editions {
 
 namespace {
 
-QString factoring_text(const QString& programFolder, const char* key, const QString& def = {}) {
-    if (programFolder.isEmpty()) return def;
-    return data::setting(programFolder, QLatin1String(key), def).toString();
-}
-
-// The factoring company's name, address, telephone and account are settings of the
-// installation, with what the notice calls them when one is missing.
+// The factoring company's address, telephone and account are settings of the installation,
+// with what the notice calls them when one is missing (its name has a default).
 struct FactoringSetting {
     const char* key;
     const char* label;
 };
-constexpr FactoringSetting kNoticeSettings[] = {{kFactorNameSetting, "le nom de la société d'affacturage"},
-                                                {kFactorAddressSetting, "son adresse"},
+constexpr FactoringSetting kNoticeSettings[] = {{kFactorAddressSetting, "son adresse"},
                                                 {kFactorPhoneSetting, "son téléphone"},
                                                 {kFactorAccountSetting, "son RIB"},
                                                 {kFactorBankSetting, "sa domiciliation"}};
@@ -31,24 +25,32 @@ constexpr FactoringSetting kBankSettings[] = {{kIbanSetting, "l'IBAN de la soci�
 
 bool factoring_company(const QString& codSte) { return codSte == QLatin1String("ZK"); }
 
+QString factoring_setting(const QString& programFolder, const char* key) {
+    const QString value = programFolder.isEmpty() ? QString() : data::setting(programFolder, QLatin1String(key)).toString();
+    // The factoring company's name is never left out of the notice: unset or cleared, it is
+    // the company the notice has always named.
+    if (qstrcmp(key, kFactorNameSetting) == 0 && value.trimmed().isEmpty()) return QString::fromUtf8(kFactorNameDefault);
+    return value;
+}
+
 std::vector<PrintItem> factoring_notice(const PageContext& c) {
     const QString& kind = c.context.kind;
     if (!factoring_company(c.context.codSte) || c.choices.factoring != QLatin1String("O")) return {};
     if (kind != QLatin1String("FAC") && kind != QLatin1String("AVO")) return {};
     const QString app = c.context.cheminApp;
-    const QString name = factoring_text(app, kFactorNameSetting);
+    const QString name = factoring_setting(app, kFactorNameSetting);
     // A label whose setting is empty is left out rather than printed alone (the run says once
     // which settings are missing).
-    const QString phone = factoring_text(app, kFactorPhoneSetting).trimmed();
-    const QString account = factoring_text(app, kFactorAccountSetting).trimmed();
-    const QString bank = factoring_text(app, kFactorBankSetting).trimmed();
+    const QString phone = factoring_setting(app, kFactorPhoneSetting).trimmed();
+    const QString account = factoring_setting(app, kFactorAccountSetting).trimmed();
+    const QString bank = factoring_setting(app, kFactorBankSetting).trimmed();
     QStringList bankRow;
     if (!account.isEmpty()) bankRow << QStringLiteral("RIB : ") + account;
     if (!bank.isEmpty()) bankRow << QStringLiteral("Domiciliation : ") + bank;
     std::vector<PrintItem> items{
         {5500, 1000, QString(80, QLatin1Char('_')), 9},
         {5500, 1200, QStringLiteral("Pour être libératoire, le règlement de cette facture doit être effectué directement à"), 9},
-        {5500, 1400, name + QLatin1Char(' ') + factoring_text(app, kFactorAddressSetting), 9}};
+        {5500, 1400, name + QLatin1Char(' ') + factoring_setting(app, kFactorAddressSetting), 9}};
     if (!phone.isEmpty()) items.push_back({7500, 1600, QStringLiteral("Tél : ") + phone + QLatin1Char(' '), 9});
     items.push_back({5500, 1800, QStringLiteral("qui a acquis notre créance par voie de subrogation dans le cadre d'un contrat"), 9});
     items.push_back({5500, 2000, QStringLiteral("d'affacturage. ") + name + QStringLiteral(" devra être avisée de toute réclamation."), 9});
@@ -76,7 +78,7 @@ QStringList missing_factoring_settings(const QString& programFolder, bool bankRe
     QStringList missing;
     auto check = [&](const auto& settings) {
         for (const FactoringSetting& s : settings)
-            if (factoring_text(programFolder, s.key).trimmed().isEmpty()) missing << QString::fromUtf8(s.label);
+            if (factoring_setting(programFolder, s.key).trimmed().isEmpty()) missing << QString::fromUtf8(s.label);
     };
     check(kNoticeSettings);
     if (bankReferences) check(kBankSettings);
@@ -97,8 +99,8 @@ void EditionEngine::warnFactoringSettings(bool bankReferences) {
 bool bank_references_client(const QString& facClt) { return facClt == QLatin1String("030003"); }
 
 QString bank_references(const QString& programFolder) {
-    return QStringLiteral("Références bancaires : IBAN ") + factoring_text(programFolder, kIbanSetting) +
-           QStringLiteral(" - BIC ") + factoring_text(programFolder, kBicSetting);
+    return QStringLiteral("Références bancaires : IBAN ") + factoring_setting(programFolder, kIbanSetting) +
+           QStringLiteral(" - BIC ") + factoring_setting(programFolder, kBicSetting);
 }
 
 void EditionEngine::record_factoring_answer(const EditionRow& h) {

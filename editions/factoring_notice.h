@@ -15,6 +15,10 @@ namespace kv::editions {
 // True for company ZK: its editions ask the factoring question and print the notice.
 bool factoring_company(const QString& codSte);
 
+// The value of one of the factoring settings (the keys of variant_profiles.h) that the notice
+// prints: the factoring company's name has a default when the installation sets none.
+QString factoring_setting(const QString& programFolder, const char* key);
+
 // The notice, eight rows at x 5500 (the telephone at 7500) from y 1000 to 2400, 9 pt, for an
 // invoice or a credit note of company ZK when the answer is "O"; nothing otherwise.
 std::vector<PrintItem> factoring_notice(const PageContext& c);

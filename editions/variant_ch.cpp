@@ -128,7 +128,10 @@ EditionProfile make_swiss_profile() {
     p.paymentY = 13500;  // 300 below the box
     // No footer text: the terms keep with the box down to the footer picture at 15600.
     p.termsDownToFooter = true;
+    // The company invoices in Swiss francs: its net to pay reads in francs, whatever currency
+    // the document was entered in.
     p.netGap = QStringLiteral(" ");
+    p.netCurrency = QStringLiteral("CHF");
     p.euroAmount = [](double net, const PageContext& c) -> std::optional<double> {
         double perEuro = 0;  // units of the document's currency for one euro
         // A document in euros has no counter-value: its stored rate is not one of its own.

@@ -13,6 +13,8 @@ const EditionProfile& kstr_profile();
 inline constexpr const char* kSwissVatSiteSetting = "editions/ch_site_tva";     // cod_inst printing the VAT number
 inline constexpr const char* kSwissVatNumberSetting = "editions/ch_numero_tva";
 inline constexpr const char* kFactorNameSetting = "editions/affacturage_nom";
+// The factoring company the notice names when the installation names none.
+inline constexpr const char* kFactorNameDefault = "NATEXIS DURERARO";
 inline constexpr const char* kFactorAddressSetting = "editions/affacturage_adresse";
 inline constexpr const char* kFactorPhoneSetting = "editions/affacturage_tel";
 inline constexpr const char* kFactorAccountSetting = "editions/affacturage_rib";

@@ -3,6 +3,7 @@
 #include "data/installation.h"
 
 #include "data/settings.h"
+#include "editions/factoring_notice.h"
 #include "editions/variant_profiles.h"
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
@@ -389,7 +390,7 @@ void QV_outils::showFactoring() {
     const QString app = session_context().programFolder;
     for (const FactoringBox& b : kFactoringBoxes)
         if (auto* box = findChild<QLineEdit*>(QString::fromLatin1(b.name)))
-            box->setText(data::setting(app, QLatin1String(b.key)).toString());
+            box->setText(editions::factoring_setting(app, b.key));
     if (auto* first = findChild<QLineEdit*>(QString::fromLatin1(kFactoringBoxes[0].name))) first->setFocus();
 }
 

@@ -4,7 +4,9 @@
 #include "accounting/trsfac_run.h"
 #include "data/installation.h"
 #include "editions/edition_engine.h"
+#include "data/settings.h"
 #include "editions/factoring_notice.h"
+#include "editions/variant_profiles.h"
 #include "platform/db/db.h"
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/print_dialog.h"
@@ -31,6 +33,8 @@ TEST(DemoEdition, FirstInvoicePrintsWithTheCompanysLetterhead) {
     ASSERT_FALSE(foot.isNull());
     // The factoring notice and the bank references of the demo print whole.
     EXPECT_EQ(kv::editions::missing_factoring_settings(folder, true), QStringList());
+    // The factoring company the notice names.
+    EXPECT_EQ(kv::data::setting(folder, QLatin1String(kv::editions::kFactorNameSetting)).toString(), "NATEXIS DURERARO");
 
     reset_context();
     ScriptedMessages messages;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -96,6 +97,11 @@ TEST(VariantDemo, EachVariantPrintsTheDemoDocuments) {
                 EXPECT_TRUE(text.contains("NET A PAYER"));
                 EXPECT_TRUE(text.contains(QString::fromUtf8(c.invoiceText))) << text.toStdString();
                 EXPECT_FALSE(text.contains(QString::fromUtf8(c.absentText)));
+                // The factoring company the demo's notice names.
+                if (QLatin1String(c.code) == QLatin1String("ZK")) {
+                    EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8("d'affacturage\\.\\s+NATEXIS\\s+DURERARO\\s+devra"))))
+                        << text.toStdString();
+                }
             } else {
                 const char* title = QLatin1String(c.code) == QLatin1String("CH") ? "FACTURE PRO FORMA N° " : "BON DE LIVRAISON N° ";
                 EXPECT_TRUE(text.contains(QString::fromUtf8(title) + note)) << text.toStdString();

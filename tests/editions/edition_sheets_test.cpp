@@ -216,7 +216,8 @@ TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
         } else {
             EXPECT_FALSE(euro) << c.no;
         }
-        EXPECT_TRUE(rec().findText(QStringLiteral("120,00 ") + c.mon, 0)) << c.no;
+        // The net reads in francs, for the document in euros too.
+        EXPECT_TRUE(rec().findText(QStringLiteral("120,00 CHF"), 0)) << c.no;
     }
     // Printed at a typed rate, a document in euros has none either.
     editions::EditionChoices typed;
@@ -226,7 +227,7 @@ TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
     clearRecording();
     print("FAC", "000514", "000514", typed, editions::swiss_profile());
     EXPECT_FALSE(rec().findTextContaining("Soit :", 0));
-    EXPECT_TRUE(rec().findText("120,00 EUR", 0));
+    EXPECT_TRUE(rec().findText("120,00 CHF", 0));
 }
 
 // The Swiss payment terms keep with the box down to the footer picture: an invoice of eight
@@ -373,8 +374,61 @@ TEST_F(Sheets, TwoSidedRunStartsEachDocumentOnAFront) {
     for (int page : {1, 2, 5}) EXPECT_FALSE(pdf_pages_with({pages[size_t(page - 1)]}, kLongFooter).empty()) << page;
 }
 
+// The words of the pages one after another, the rules and column marks left out.
+QString words_without_rules(const std::vector<PdfPage>& pages) {
+    QStringList words;
+    for (const PdfPage& page : pages)
+        for (const PdfWord& w : page.words)
+            if (!pdf_rule(w.text)) words << w.text;
+    return words.join(u' ');
+}
+
+// A carrier code that list "E" does not know keeps its heading, in a taken-over note's
+// sub-header as on the shipping line under the totals; a code it knows is followed by its
+// label after one more blank. Every edition that prints the sub-headers.
+TEST_F(Sheets, ShippingHeadingStaysWithoutItsLabel) {
+    std::vector<SheetEdition> all = both_families();
+    all.push_back({"QV_docCH", editions::swiss_profile, false});
+    all.push_back({"QV_docZK", editions::factoring_profile, true});
+    int n = 0;
+    for (const SheetEdition& e : all) {
+        SCOPED_TRACE(e.name);
+        const QString no = QStringLiteral("0009%1").arg(++n, 2, 10, QChar(u'0'));
+        document("vente.mdb", edition_header(no, {{"fac_trs", "ZZZ"}}),
+                 {edition_line(no, 1, "A", 2, 10.00, "2", 20.0, {{"fac_nbl", "000501"}}),
+                  edition_line(no, 2, "B", 1, 30.00, "2", 20.0, {{"fac_nbl", "000602"}})});
+        subHeader("vente.mdb", edition_header(no, {{"fac_lg", "F01"}, {"fac_blv", "000501"}, {"fac_datf", "02/03/2026"},
+                                                   {"fac_trs", "ZZZ"}, {"fac_btr", "B12"}}));
+        subHeader("vente.mdb", edition_header(no, {{"fac_lg", "F02"}, {"fac_blv", "000602"}, {"fac_datf", "05/03/2026"},
+                                                   {"fac_trs", "COL"}, {"fac_btr", "B34"}}));
+        const std::vector<PdfPage> pages = printPdf(e, "FAC", no, no);
+        checkPages(e, pages, 1);
+        const QString text = words_without_rules(pages);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Mode Expédition : N° Bon : B12"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Mode Expédition : Colissimo N° Bon : B34"))) << text.toStdString();
+        // The two sub-headers and the shipping line of the totals.
+        EXPECT_EQ(text.count(QString::fromUtf8("Mode Expédition :")), 3) << text.toStdString();
+    }
+    // The blanks of each text, as printed. After the files: the printer answer a recorded
+    // print scripts stays queued when its edition shows no printer dialog.
+    n = 0;
+    for (const SheetEdition& e : all) {
+        SCOPED_TRACE(e.name);
+        const QString no = QStringLiteral("0009%1").arg(++n, 2, 10, QChar(u'0'));
+        clearRecording();
+        print("FAC", no, no, {}, e.profile());
+        const print::PrintOp* unknown = rec().findTextContaining("N° Bon : B12", 0);
+        const print::PrintOp* known = rec().findTextContaining("N° Bon : B34", 0);
+        ASSERT_TRUE(unknown && known);
+        EXPECT_EQ(unknown->text, "Mode Expédition :      N° Bon : B12");
+        EXPECT_EQ(known->text, "Mode Expédition :  Colissimo     N° Bon : B34");
+        EXPECT_NE(printed("Mode Expédition : "), nullptr);
+    }
+}
+
 // Labels printed alone are left out when their value is empty: the program's empty date, an
-// intra-EU number that is blank, an order without reference or date.
+// intra-EU number that is blank, an order without reference or date. The shipping heading is
+// not one of them: a carrier code stands behind it even when list "E" has no label for it.
 TEST_F(Sheets, EmptyValuesPrintNoLabel) {
     mondrel.execute("update strclient set clt_nic = '' where clt_cod = '000001'");
     for (const SheetEdition& e : kStandardFamily) {
@@ -386,8 +440,10 @@ TEST_F(Sheets, EmptyValuesPrintNoLabel) {
         EXPECT_FALSE(rec().findTextContaining("Echéance", 0)) << e.name;
         EXPECT_FALSE(rec().findTextContaining("Intracommunautaire", 0)) << e.name;
         EXPECT_FALSE(rec().findTextContaining("Commande", 0)) << e.name;
-        // A shipping code without its label: no heading without a value.
-        EXPECT_FALSE(rec().findTextContaining("Mode Expédition", 0)) << e.name;
+        // A shipping code without its label keeps its heading alone.
+        const print::PrintOp* ship = rec().findTextContaining("Mode Expédition", 0);
+        ASSERT_TRUE(ship) << e.name;
+        EXPECT_EQ(ship->text, "Mode Expédition : ") << e.name;
         inst.open("vente.mdb").execute("delete from strface");
         inst.open("vente.mdb").execute("delete from strfacl");
     }

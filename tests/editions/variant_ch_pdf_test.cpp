@@ -1,6 +1,7 @@
 // End to end: a Swiss invoice printed from its window to a PDF file, read back with pdftotext,
 // and its page rendered with pdftoppm: the warranty notice is red, the lines around it black.
 #include "variant_fixture.h"
+#include "pdf_words.h"
 #include "editions/QV_docCH.h"
 #include "platform/pdf/pdf_driver.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QRadioButton>
 
 namespace kv::test {
 namespace {
@@ -72,6 +74,37 @@ TEST_F(SwissPdf, InvoiceFromTheWindowReadsBackWithItsRedWarranty) {
     EXPECT_GT(originBlack, 100);
     EXPECT_EQ(originRed, 0);
     keep_pdf(file, "KORVALIS_KEEP_SWISS_PDF");
+}
+
+// The company invoices in francs: a document entered in euros still reads its net to pay in
+// francs, and its euro total is not asked for.
+TEST_F(SwissPdf, NetToPayReadsInFrancsWhateverTheDocumentsCurrency) {
+    documentCurrency = QStringLiteral("EUR");
+    document("vente.mdb", edition_header("000610", {{"fac_mon", "EUR"}, {"fac_eur", 6777.0}}),
+             {edition_line("000610", 1, "A", 1, 437.33)});
+    const QString file = inst.program() + "/facture-ch-eur.pdf";
+    pdf::PdfDriver driver;
+    driver.setValue("Output", file);
+    driver.writeSettings();
+
+    auto* w = open<editions::QV_docCH>("FAC", "EDT", "000610", "000610");
+    ASSERT_FALSE(find<QRadioButton>(w, "Option5_0")->isChecked());
+    dialog.confirm(pdf::PdfDriver::printerName());
+    click(w, "Cmdok");
+    settle();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+    ASSERT_EQ(driver.pageCount(), 1);
+
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString text = pages.front().text();
+    EXPECT_TRUE(text.contains("NET A PAYER")) << text.toStdString();
+    EXPECT_TRUE(text.contains("524,80 CHF")) << text.toStdString();
+    EXPECT_FALSE(text.contains("524,80 EUR")) << text.toStdString();
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(pdf_rule_crossings(pages), QStringList());
+    EXPECT_EQ(pdf_outside(pages), QStringList());
+    keep_pdf(file, "KORVALIS_KEEP_SWISS_EUR_PDF");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // place, and a delivery note of company KJ at its site VQ printed to a PDF file end to end.
 #include "variant_fixture.h"
 #include "pdf_layout.h"
+#include "data/settings.h"
 #include "editions/QV_docZK.h"
 #include "platform/pdf/pdf_driver.h"
 
@@ -241,6 +242,41 @@ TEST_F(FactoringPages, SiteDeliveryNoteToPdfReadsBack) {
     EXPECT_EQ(images.count(QRegularExpression("^\\s+[12]\\s+\\d+\\s+image", QRegularExpression::MultilineOption)), 4)
         << images.toStdString();  // letterhead and footer on each page
     keep_pdf(file, "KORVALIS_KEEP_ZK_PDF");
+}
+
+// An installation that names no factoring company: the notice of an assigned invoice names the
+// one it has always named, in both its rows.
+TEST_F(FactoringPages, NoticeNamesItsFactorWhenTheInstallationNamesNone) {
+    const std::pair<const char*, const char*> settings[] = {{editions::kFactorAddressSetting, "12 rue des Arts 75002 PARIS"},
+                                                            {editions::kFactorPhoneSetting, "01 40 00 00 00"},
+                                                            {editions::kFactorAccountSetting, "30007  99999  00012345678  42"},
+                                                            {editions::kFactorBankSetting, "BANQUE DU NORD"}};
+    for (const auto& [key, value] : settings) data::set_setting(inst.program(), QLatin1String(key), QString::fromUtf8(value));
+    ASSERT_FALSE(data::setting(inst.program(), QLatin1String(editions::kFactorNameSetting)).isValid());
+    document("vente.mdb", edition_header("000920"), {edition_line("000920", 1, "A", 1, 10.00)});
+    const QString file = inst.program() + "/affacturage.pdf";
+    pdf::PdfDriver driver;
+    driver.setValue("Output", file);
+    driver.writeSettings();
+
+    auto* w = open<editions::QV_docZK>("FAC", "EDT", "000920", "000920");
+    EXPECT_EQ(find<QLineEdit>(w, "txtdureraro")->text(), "O");
+    dialog.confirm(pdf::PdfDriver::printerName());
+    messages.answer(ui::Answer::No);  // no letterhead
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{"Edition avec Entete ? "});  // no setting said missing
+    ASSERT_EQ(driver.pageCount(), 1);
+
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString text = pages.front().text();
+    EXPECT_TRUE(text.contains("effectué directement à NATEXIS DURERARO 12 rue des Arts 75002 PARIS")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("d'affacturage. NATEXIS DURERARO devra être avisée de toute réclamation.")))
+        << text.toStdString();
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(pdf_outside(pages), QStringList());
+    keep_pdf(file, "KORVALIS_KEEP_ZK_NOTICE_PDF");
 }
 
 }  // namespace

@@ -79,5 +79,15 @@ TEST_F(FactoringTool, TheReferencesTypedAreKeptAndPrintedInTheNotice) {
     EXPECT_FALSE(notice().contains({7500, 1600}));
 }
 
+// An installation that names no factoring company shows and keeps the one the notice names.
+TEST_F(FactoringTool, TheFactorsNameShowsTheNoticesOwnWhenNoneIsSet) {
+    tools::QV_outils* w = openTool("60");
+    EXPECT_EQ(find<QLineEdit>(w, "txtaffnom")->text(), "NATEXIS DURERARO");
+    EXPECT_EQ(notice().value({5500, 1400}), "NATEXIS DURERARO ");
+    click(w, "cmdval60");
+    settle();
+    EXPECT_EQ(setting(editions::kFactorNameSetting), "NATEXIS DURERARO");
+}
+
 }  // namespace
 }  // namespace kv::test::tools_fixture
