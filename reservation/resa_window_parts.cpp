@@ -26,12 +26,8 @@ const std::vector<ui::DataGrid::Column>& intervention_columns() {
 
 QString sort_field(const std::vector<ui::DataGrid::Column>& columns, int column) {
     if (column < 0 || column >= static_cast<int>(columns.size())) return QString();
-    QString f = columns[static_cast<size_t>(column)].field;
-    if (f.endsWith(QLatin1String("_date"))) f += QStringLiteral("_tri");
-    // A date's key sorts as the list has always shown it: the empty key ("________", or nothing
-    // in rows stored before the mask) ahead of every date, which byte order alone would put last.
-    if (f.endsWith(QLatin1String("_date_tri")))
-        return QStringLiteral("(coalesce(%1, '') not in ('', '________')), %1").arg(f);
+    const QString f = columns[static_cast<size_t>(column)].field;
+    if (f.endsWith(QLatin1String("_date"))) return f + QStringLiteral("_tri");
     return f;
 }
 

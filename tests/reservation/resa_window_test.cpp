@@ -431,9 +431,9 @@ TEST_F(ResaWindow, AClickOnADateColumnSortsByItsKey) {
 }
 
 // "Date retour" sorts by the pick-up's key: a reservation without a pick-up date has the key of
-// underscores and comes ahead of the dated ones; the list shows its empty date and hour as their
-// masks.
-TEST_F(ResaWindow, AReservationWithoutAPickupDateSortsAheadOfTheDatedOnes) {
+// underscores, which comes after every key of digits; the list shows its empty date and hour
+// as their masks.
+TEST_F(ResaWindow, AReservationWithoutAPickupDateSortsAfterTheDatedOnes) {
     const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
     r::create_reservation(resa, kod, header("000041", "01/12/2026", "02/12/2026", "20/01/2027"));
     r::create_reservation(resa, kod, header("000041", "01/12/2026", "02/12/2026"));
@@ -446,7 +446,7 @@ TEST_F(ResaWindow, AReservationWithoutAPickupDateSortsAheadOfTheDatedOnes) {
     for (int i = 0; i < 3; ++i)
         order << list->valueAt(i, "resa_no").toString() + " " + list->valueAt(i, "resa_retour_date").toString() + " " +
                      list->valueAt(i, "resa_liv_heure").toString();
-    EXPECT_EQ(order, (QStringList{"11000002 __/__/____ __:__", "11000003 05/12/2026 __:__", "11000001 20/01/2027 __:__"}));
+    EXPECT_EQ(order, (QStringList{"11000003 05/12/2026 __:__", "11000001 20/01/2027 __:__", "11000002 __/__/____ __:__"}));
 }
 
 // The card typed by an operator with the mouse and the keys, dates left empty on the way: each
