@@ -231,8 +231,7 @@ bool print_letter(print::Printer& p, LetterKind kind, const db::Database& resa, 
         text_at(p, 4000, 7150, is(QStringLiteral("int_resa_date")), 15, false);
         text_at(p, 4000, 7700, rs("resa_liv_date"), 15, false);
         if (!materialLine.isEmpty()) column_at(p, 4000, 8250, page_right(p), materialLine, 15, false);
-        const QString back = rs("resa_retour_date");
-        text_at(p, 4000, 8800, back == QLatin1String(kEmptyDate) ? QString() : back, 15, false);  // none yet: blank
+        text_at(p, 4000, 8800, rs("resa_retour_date"), 15, false);  // as stored: its mask when not known yet
         y = 8800 + 800;
     } else {
         text_at(p, 9500, 1900, rs("resa_liv_date"), 22, false);
