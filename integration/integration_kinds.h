@@ -52,6 +52,9 @@ struct RunContext {
     QDate today = QDate::currentDate();
     // Called after each unit written by a stock takeover (tests stop a workstation there).
     std::function<void(int)> afterUnit;
+    // Called once a run has attached the other files it writes, just before its transaction
+    // begins (tests change a client at another workstation there).
+    std::function<void()> beforeTransaction;
 };
 
 struct RunResult {

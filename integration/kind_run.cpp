@@ -66,6 +66,7 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
             run.line = 0;
             run.named.clear();
         }
+        if (c.beforeTransaction) c.beforeTransaction();
         db::in_transaction(c.mondrel, [&] {
             // Checked under the run's write lock: two workstations given the same file cannot
             // both integrate it.

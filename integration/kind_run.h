@@ -68,7 +68,8 @@ void record_integrated(const db::Database& db, const QString& kind, const QStrin
 // The right, the file, the journal and the transaction around the body of a kind. `refuseRerun`
 // refuses a file already integrated by this kind. `before`, when given, runs once the file is
 // read and before the transaction begins (what must be done outside one: attaching the other
-// files the run writes); it writes nothing, and may refuse the run.
+// files the run writes); it writes nothing, and may refuse the run. What it reads may change at
+// another workstation before the transaction begins: the body reads it again.
 RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
                   const std::function<void(Run&, const IntegrationFile&)>& body,
                   const std::function<void(Run&, const IntegrationFile&)>& before = {});

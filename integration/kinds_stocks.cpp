@@ -164,7 +164,9 @@ MadeUnits make_units(Run& run, const Takeover& t, const QString& madeBy, const Q
 // stands in. The units are made in the main database, then those of zone clients are moved into
 // their zones' files inside the run's own transaction, over the files attached before it began:
 // the move checks every product file of the company for their keys, and the run commits whole
-// or not at all.
+// or not at all. The owners the files were attached for are read before the transaction, where
+// another workstation may still change a client: inside it they are read again, and a depot
+// whose owner or zone is no longer the one planned refuses the run.
 class TakeoverFiles {
 public:
     explicit TakeoverFiles(const RunContext& c) : c_(c) {}
@@ -172,13 +174,16 @@ public:
     // Before the run's transaction: a depot the run may make units in, with the client they name.
     void plan(const QString& depot, const QString& client) {
         const std::optional<Owner> o = owner(depot, client);
+        planned_.insert(depot.trimmed(), o);
         if (!o || o->path.isEmpty() || !QFileInfo(o->path).isFile()) return;
         if (!files_) files_.emplace(c_.mondrel);
         files_->add(o->path);
     }
     // Still before the transaction: the files planned, attached to the main database's connection.
+    // The clients are read again by the first check, inside the transaction.
     void attach() {
         if (files_) files_->attach();
+        forgetClients();
     }
 
     // In the run, before any unit is made: units of the depot naming the client go where their
@@ -186,6 +191,12 @@ public:
     // unit for a run that reads no file.
     void check(const Run& run, const QString& depot, const QString& client, const QString& what = QString()) {
         const std::optional<Owner> o = owner(depot, client);
+        // A depot no plan met (a source unit come since) was planned to stay in the main database.
+        const std::optional<Owner> planned = planned_.value(depot.trimmed());
+        if (!sameOwner(o, planned))
+            throw Refusal{QStringLiteral("Le client %1 du dépôt %2 a changé de zone ou de dépôt sur un autre poste pendant "
+                                         "l'intégration : rien n'a été intégré. Relancez l'intégration.")
+                              .arg(o ? o->client : planned->client, depot.trimmed())};
         if (!o) return;
         if (o->path.isEmpty())
             run.refuse(what + QStringLiteral("le client %1 du dépôt %2 est de la zone « %3 », qui n'est pas une zone de la "
@@ -256,6 +267,19 @@ private:
         return o;
     }
 
+    static bool sameOwner(const std::optional<Owner>& a, const std::optional<Owner>& b) {
+        if (!a || !b) return !a && !b;
+        return a->client == b->client && a->zone == b->zone && a->path == b->path;
+    }
+
+    void forgetClients() {
+        read_ = false;
+        clients_.clear();
+        holders_.clear();
+        sharedDepots_.clear();
+        owners_.clear();
+    }
+
     void readClients() {
         if (read_) return;
         read_ = true;
@@ -277,6 +301,7 @@ private:
     QSet<QString> sharedDepots_;
     QHash<QString, Owner> owners_;            // zone clients met, by code
     QSet<QString> taking_;                    // those whose units the run makes
+    QHash<QString, std::optional<Owner>> planned_;  // depot (trimmed) -> its owner as the plan read it
     std::optional<data::MoveFiles> files_;
 };
 

@@ -2,13 +2,15 @@
 // window, beside a client of zone KOD, a client of the main files and the company's stock: a
 // unit made for the zone client's depot stands in that zone's product file, every other unit in
 // the main database, each in exactly one file; a zone file that is absent refuses the run with
-// nothing written anywhere.
+// nothing written anywhere; a client whose zone or depot another workstation changes while the
+// run is under way refuses it, with nothing written either.
 #include "integration_fixture.h"
 #include "tests/products/sample_entry.h"
 #include "tests/support/unit_census.h"
 
 #include "integration/QV_integration.h"
 #include "integration/file_choice.h"
+#include "master/cltges_units.h"
 #include "products/stock_entry.h"
 #include "reference/param_zone.h"
 
@@ -102,6 +104,27 @@ protected:
         return out;
     }
 
+    // Another workstation's change of a client, through the card's own procedures on a connection
+    // of its own: its zone (its units and confirmations moved to the new zone's files, then its
+    // row), or its depot (its units relabelled, then its row).
+    void changeZone(const db::Database& desk, const QString& code, const QString& from, const QString& to,
+                    const QString& depot) const {
+        master::move_client_zone(desk, gv().chemin_data, from, to, code, {depot});
+        saveClient(desk, code, "clt_zone", to);
+    }
+    void changeDepot(const db::Database& desk, const QString& code, const QString& from, const QString& to) const {
+        master::relabel_client_units(desk, gv().chemin_data, code, from, to);
+        saveClient(desk, code, "clt_dep", to);
+    }
+    static void saveClient(const db::Database& desk, const QString& code, const QString& field, const QString& value) {
+        master::ClientRow row;
+        db::Recordset rs = desk.openRecordset("select * from strclient where clt_cod = ?", {code});
+        for (const QString& f : rs.fieldNames()) row[f] = rs.text(f);
+        rs.close();
+        row[field] = value;
+        master::update_client(desk, row);
+    }
+
     ScriptedMessages messages;
 };
 
@@ -143,6 +166,8 @@ protected:
             file(QString::fromLatin1(k.fileName), k.content);
         }
     }
+    void expectRefusedAfterAChangeAtAnotherDesk(const Kind& k, const std::function<void(const db::Database&)>& change,
+                                                const QString& refusal);
 };
 
 // Each kind makes two units for the zone client's depot, one for the main-files client's and
@@ -187,8 +212,76 @@ TEST_P(TakeoverZonesByKind, AZoneFileThatIsAbsentRefusesTheRunWithNothingWritten
         EXPECT_EQ(dump(gv().chemin_data + it.key()), it.value()) << it.key().toStdString();
 }
 
+// The kind's run with another workstation's `change` between the run's attaching of the zone
+// files it plans for and its transaction: the run is refused with `refusal`, and since the
+// change no product file nor the main database is changed (no unit made, moved or relabelled,
+// nothing journalled, no source unit marked).
+void TakeoverZonesByKind::expectRefusedAfterAChangeAtAnotherDesk(const Kind& k,
+                                                                 const std::function<void(const db::Database&)>& change,
+                                                                 const QString& refusal) {
+    give(k, {{"90000001", "201"}, {"90000002", "201"}, {"90000003", "202"}, {"90000004", "001"}});
+    integration::RunContext c =
+        context(QByteArray(k.fileName).isEmpty() ? QString() : gv().chemin_user + QString::fromLatin1(k.fileName));
+    UnitCensus changed;
+    QMap<QString, QString> dumps;
+    c.beforeTransaction = [&] {
+        const db::Database desk = inst.open(QStringLiteral("mondrel.mdb"));
+        change(desk);
+        changed = unit_census(gv().chemin_data);
+        for (const QString& f : unit_files(gv().chemin_data)) dumps.insert(f, dump(gv().chemin_data + f));
+    };
+    const integration::RunResult r = integration::run_integration(QString::fromLatin1(k.kind), c);
+    ASSERT_FALSE(dumps.isEmpty()) << "the other workstation changed nothing";
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, refusal);
+    EXPECT_EQ(r.count, 0);
+    expect_only_these_changed(changed, gv().chemin_data, {});
+    for (auto it = dumps.begin(); it != dumps.end(); ++it)
+        EXPECT_EQ(dump(gv().chemin_data + it.key()), it.value()) << it.key().toStdString();
+}
+
+// 920187 leaves zone KOD for the main files once the run has attached produit_KOD.mdb for its
+// depot 571: its new units would have gone into the zone it left.
+TEST_P(TakeoverZonesByKind, AClientLeavingItsZoneDuringTheRunRefusesItWithNothingWritten) {
+    expectRefusedAfterAChangeAtAnotherDesk(
+        GetParam(), [&](const db::Database& desk) { changeZone(desk, "920187", "KOD", "000", "571"); },
+        "Le client 920187 du dépôt 571 a changé de zone ou de dépôt sur un autre poste pendant l'intégration : rien "
+        "n'a été intégré. Relancez l'intégration.");
+}
+
+// 930100 of the main files joins zone KOD once the run has planned its depot 101 for the main
+// database: its new units would have stayed out of its zone's file.
+TEST_P(TakeoverZonesByKind, AClientJoiningAZoneDuringTheRunRefusesItWithNothingWritten) {
+    expectRefusedAfterAChangeAtAnotherDesk(
+        GetParam(), [&](const db::Database& desk) { changeZone(desk, "930100", "000", "KOD", "101"); },
+        "Le client 930100 du dépôt 101 a changé de zone ou de dépôt sur un autre poste pendant l'intégration : rien "
+        "n'a été intégré. Relancez l'intégration.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, TakeoverZonesByKind, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<Kind>& i) { return std::string("Kind") + i.param.kind; });
+
+// 920187 leaves its depot 571 for 102 once a file's run has attached produit_KOD.mdb for the
+// units of 571 that name no client: they are nobody's now, and would have gone into KOD.
+TEST_F(TakeoverZones, AClientLeavingItsDepotDuringTheRunRefusesItWithNothingWritten) {
+    file("kestran.csv", "h\nPTH-01;571;x;LZ;06/2027;2;10\nPTH-01;001;x;LS;06/2027;1;10\n");
+    integration::RunContext c = context(gv().chemin_user + "kestran.csv");
+    UnitCensus changed;
+    QMap<QString, QString> dumps;
+    c.beforeTransaction = [&] {
+        changeDepot(inst.open(QStringLiteral("mondrel.mdb")), "920187", "571", "102");
+        changed = unit_census(gv().chemin_data);
+        for (const QString& f : unit_files(gv().chemin_data)) dumps.insert(f, dump(gv().chemin_data + f));
+    };
+    const integration::RunResult r = integration::run_integration("3", c);
+    ASSERT_TRUE(changed.owners.values().contains("102/")) << "the other workstation relabelled no unit";
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("Le client 920187 du dépôt 571 a changé de zone ou de dépôt sur un autre poste "
+                                        "pendant l'intégration : rien n'a été intégré. Relancez l'intégration."));
+    expect_only_these_changed(changed, gv().chemin_data, {});
+    for (auto it = dumps.begin(); it != dumps.end(); ++it)
+        EXPECT_EQ(dump(gv().chemin_data + it.key()), it.value()) << it.key().toStdString();
+}
 
 // A zone's file that has left list "Z" still holds its units: a takeover gives its new units
 // numbers that no product file of the company holds.
