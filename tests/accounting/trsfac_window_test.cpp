@@ -1924,3 +1924,34 @@ INSTANTIATE_TEST_SUITE_P(Packages, TrsfacOutput,
                          [](const ::testing::TestParamInfo<OutputCase>& i) { return std::string(i.param.code); });
 
 }  // namespace
+
+namespace {
+
+// The window's print job begins with the title of the list of unbalanced entries, even when the
+// run has none to list; the journal that follows on a new page of the same job carries that
+// job's page number: 2 for the redo of a clean run.
+TEST_F(TrsfacWindow, TheRedosJournalFollowsTheListsTitlePageOfItsJob) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    start();
+    select();
+    transfer();
+    ASSERT_TRUE(w_.isNull());
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    messages_.on(kAskDetailed, kv::ui::Answer::Yes);
+    start();
+    click(w_, QStringLiteral("cmdccmx"));
+    settle();
+    const print::Recording& rec = recording_.recording();
+    ASSERT_EQ(rec.documentCount(), 2);
+    EXPECT_TRUE(rec.texts(1, 2).contains(acc::kUnbalancedTitle)) << rec.texts(1, 2).join(u'|').toStdString();
+    const print::PrintOp* totals = rec.findText(QStringLiteral("TOTAUX DU JOURNAL"), 2);
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(totals->page, 2);
+    QString number;
+    for (const print::PrintOp& op : rec.opsOf(print::OpKind::Text, 0, 2))
+        if (op.x == 11000 && op.y == 200) number = op.text;
+    EXPECT_EQ(number, QStringLiteral(" 2"));
+}
+
+}  // namespace
