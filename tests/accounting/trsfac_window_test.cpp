@@ -2017,7 +2017,8 @@ struct CleanRunCase {
 class TrsfacCleanRun : public TrsfacWindow, public ::testing::WithParamInterface<CleanRunCase> {};
 
 // A transfer whose every piece balances and that leaves no invoice, without its journal printed:
-// its print job still holds the title page begun at the load, alone.
+// its print job still holds the title page begun at the load, alone (the fixed-column Sage
+// export adds its blank page after it).
 TEST_P(TrsfacCleanRun, PrintsTheTitlePageAlone) {
     const CleanRunCase& c = GetParam();
     open(QLatin1String(c.code));
@@ -2042,7 +2043,7 @@ TEST_P(TrsfacCleanRun, PrintsTheTitlePageAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, TrsfacCleanRun,
                          ::testing::Values(CleanRunCase{"JX", 1}, CleanRunCase{"KJ", 1}, CleanRunCase{"ZK", 1},
-                                           CleanRunCase{"KQ", 1}),
+                                           CleanRunCase{"QX", 2}, CleanRunCase{"KQ", 1}),
                          [](const ::testing::TestParamInfo<CleanRunCase>& i) { return std::string(i.param.code); });
 
 }  // namespace
