@@ -2047,3 +2047,42 @@ INSTANTIATE_TEST_SUITE_P(Packages, TrsfacCleanRun,
                          [](const ::testing::TestParamInfo<CleanRunCase>& i) { return std::string(i.param.code); });
 
 }  // namespace
+
+namespace {
+
+// The redo of a clean run to a PDF file: the title page of the window's print job, then the
+// journal numbered from 2 on its own page.
+TEST_F(TrsfacWindow, TheRedosJournalToPdfFollowsTheTitlePage) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    start();
+    select(QStringLiteral("16032024"));  // 000101 only
+    transfer();
+    ASSERT_TRUE(w_.isNull());
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("redo.pdf"));
+    kv::print::set_current_printer(kv::print::Printer::makePdf(pdf));
+    messages_.on(kAskJournal, kYes);
+    messages_.on(kAskDetailed, kYes);
+    start();
+    click(w_, QStringLiteral("cmdccmx"));
+    settle();
+    const QString keep = qEnvironmentVariable("KV_KEEP_PDF");
+    if (!keep.isEmpty()) QFile::copy(pdf, keep);
+    const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].text().simplified(), acc::kUnbalancedTitle);
+    const QString journal = pages[1].text();
+    static const QRegularExpression number(QStringLiteral("Page : (\\d+)"));
+    const QRegularExpressionMatch m = number.match(journal);
+    ASSERT_TRUE(m.hasMatch()) << journal.toStdString();
+    EXPECT_EQ(m.captured(1), QStringLiteral("2"));
+    EXPECT_TRUE(journal.contains(QStringLiteral("FACTURE 000101/CLINIQUE SUD"))) << journal.toStdString();
+    EXPECT_TRUE(journal.contains(QStringLiteral("TOTAUX DU JOURNAL")));
+    // The rows of dashes between the pieces meet the marks by design.
+    QStringList faults = kv::test::pdf_layout_faults(pages);
+    faults.removeIf([](const QString& f) { return f.contains(QStringLiteral("« ---")); });
+    EXPECT_EQ(faults, QStringList());
+}
+
+}  // namespace
