@@ -78,23 +78,12 @@ void recap_heads(print::Printer& p, double& y, const QString& nomSte, const QDat
 
 double begin_unbalanced_list(print::Printer& p) {
     p.setOrientation(1);
-    // A workstation without a printer is told here, as when the title was printed at once.
-    (void)p.deviceName();
-    return kListUntitled;
-}
-
-namespace {
-// The title of the lists with their first line: a transfer without any leaves no page of its own.
-void title_when_first(print::Printer& p, double& y) {
-    if (y != kListUntitled) return;
     jp_title_page(p);
-    y = 500;
+    return 500;
 }
-}  // namespace
 
 void print_unbalanced(print::Printer& p, double& y, const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries) {
-        title_when_first(p, y);
         if (y > 14000) {
             p.newPage();
             jp_title_page(p);
@@ -111,7 +100,6 @@ void print_unbalanced(print::Printer& p, double& y, const std::vector<JournalEnt
 
 void print_left_over(print::Printer& p, double& y, const QStringList& invoiceNumbers) {
     if (invoiceNumbers.isEmpty()) return;
-    title_when_first(p, y);
     QStringList lines = {QStringLiteral("LES FACTURES SUIVANTES NE SONT PAS TRANSFEREES"),
                          QStringLiteral("SOIT LEURS MONTANTS SONT NULS, SOIT VOUS DEVEZ LES REEDITER"),
                          QStringLiteral("VOUS DEVEZ LES VERIFIER, ET SI BESOIN LES PASSER MANUELLEMENT EN COMPTA")};

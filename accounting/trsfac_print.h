@@ -19,11 +19,10 @@ namespace kv::accounting {
 
 inline const QString kUnbalancedTitle = QStringLiteral("LISTE DES ECRITURES NON EQUILIBREES");
 
-// The line position of the lists before their title is printed.
-inline constexpr double kListUntitled = -1;
-// Portrait (PrintError NoPrinter without a printer); returns kListUntitled: the title ("Courier New" 12 at X 0, Y 200, the lines from
-// 500) is printed with the first line of a list, so that a transfer without any prints no
-// empty page.
+// Begins the window's print job (PrintError NoPrinter without a printer): portrait, the
+// title in "Courier New" 12 at X 0, Y 200, on the page that the lists of the run then fill
+// under it and that the journal printouts follow; returns the line position 500 the lists
+// start from.
 double begin_unbalanced_list(print::Printer& p);
 // One line per entry of a piece left out ("label date sense amount"); a new page under the
 // title once the page is full.

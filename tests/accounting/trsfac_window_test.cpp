@@ -1333,14 +1333,15 @@ TEST(TrsfacPrint, WideLabelsOfTheJournalStayBeforeTheirMark) {
         acc::edition_journal(*pdf, y, entries, QStringLiteral("SOCIETE TEST"));
     }
     const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(file);
-    ASSERT_EQ(pages.size(), 1u);
+    // The title page of the print job, then the journal's page.
+    ASSERT_EQ(pages.size(), 2u);
     // The rows of dashes between the pieces meet the marks by design.
     QStringList faults = kv::test::pdf_layout_faults(pages);
     faults.removeIf([](const QString& f) { return f.contains(QStringLiteral("« ---")); });
     EXPECT_EQ(faults, QStringList());
-    EXPECT_TRUE(kv::test::pdf_whole(pages, label)) << pages.front().text().toStdString();
+    EXPECT_TRUE(kv::test::pdf_whole(pages, label)) << pages.back().text().toStdString();
     const double mark = 4500 / 20.0 + 9;  // the label column's mark, 1/8 inch in
-    for (const kv::test::PdfWord& w : pages.front().words)
+    for (const kv::test::PdfWord& w : pages.back().words)
         if (w.text.startsWith(QStringLiteral("000001"))) EXPECT_LT(w.box.right(), mark) << w.text.toStdString();
 }
 
@@ -1372,18 +1373,18 @@ TEST(TrsfacPrint, WideLabelsOfTheRecapStayBeforeTheirAmounts) {
         acc::edition_recap(*pdf, y, entries, co.compta, QStringLiteral("SOCIETE TEST"));
     }
     const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(file);
-    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages.size(), 2u);  // the title page of the print job, then the recap's page
     EXPECT_EQ(kv::test::pdf_overlaps(pages), QStringList());
     EXPECT_EQ(kv::test::pdf_outside(pages), QStringList());
     int labels = 0;
-    for (const kv::test::PdfWord& w : pages.front().words) labels += w.text == wide ? 1 : 0;
-    EXPECT_EQ(labels, 2) << pages.front().text().toStdString();
+    for (const kv::test::PdfWord& w : pages.back().words) labels += w.text == wide ? 1 : 0;
+    EXPECT_EQ(labels, 2) << pages.back().text().toStdString();
 }
 
-// The journal stands on its own: no empty list page before it when every piece balanced, no
-// column heads of its own (its rows say what they hold), each page numbered as the print job
-// counts it (after a page of the lists, its first page is page 2), and a client account of
-// fifteen characters apart from its amount.
+// The journal follows the title page of the print job, whether or not lists were printed under
+// the title: no column heads of its own (its rows say what they hold), each page numbered as
+// the print job counts it (its first page is page 2), and a client account of fifteen
+// characters apart from its amount.
 TEST(TrsfacPrint, TheJournalHasNoColumnHeadsAndCarriesThePrintJobsPageNumber) {
     std::vector<acc::JournalEntry> entries(2);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -1404,9 +1405,15 @@ TEST(TrsfacPrint, TheJournalHasNoColumnHeadsAndCarriesThePrintJobsPageNumber) {
         if (withList) acc::print_left_over(p, y, {QStringLiteral("000009")});
         acc::edition_journal(p, y, entries, QStringLiteral("SOCIETE TEST"));
         const print::Recording& rec = scope.recording();
-        const int journalPage = withList ? 2 : 1;
+        const int journalPage = 2;
         EXPECT_EQ(rec.pageCount(), journalPage);
-        EXPECT_EQ(rec.texts(0).contains(acc::kUnbalancedTitle), withList);
+        EXPECT_EQ(rec.texts(1), withList ? (QStringList{acc::kUnbalancedTitle,
+                                                        QStringLiteral("LES FACTURES SUIVANTES NE SONT PAS TRANSFEREES"),
+                                                        QStringLiteral("SOIT LEURS MONTANTS SONT NULS, SOIT VOUS DEVEZ LES REEDITER"),
+                                                        QStringLiteral("VOUS DEVEZ LES VERIFIER, ET SI BESOIN LES PASSER "
+                                                                       "MANUELLEMENT EN COMPTA"),
+                                                        QStringLiteral("FACTURE N° 000009")})
+                                         : QStringList{acc::kUnbalancedTitle});
         const print::PrintOp* number = rec.findText(QStringLiteral(" %1").arg(journalPage));
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(number->page, journalPage);
@@ -1922,5 +1929,160 @@ INSTANTIATE_TEST_SUITE_P(Packages, TrsfacOutput,
                          ::testing::Values(OutputCase{"JX", true}, OutputCase{"KJ", true}, OutputCase{"ZK", false},
                                            OutputCase{"QX", false}),
                          [](const ::testing::TestParamInfo<OutputCase>& i) { return std::string(i.param.code); });
+
+}  // namespace
+
+namespace {
+
+// The window's print job begins with the title of the list of unbalanced entries, even when the
+// run has none to list; the journal that follows on a new page of the same job carries that
+// job's page number: 2 for the redo of a clean run.
+TEST_F(TrsfacWindow, TheRedosJournalFollowsTheListsTitlePageOfItsJob) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    start();
+    select();
+    transfer();
+    ASSERT_TRUE(w_.isNull());
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    messages_.on(kAskDetailed, kv::ui::Answer::Yes);
+    start();
+    click(w_, QStringLiteral("cmdccmx"));
+    settle();
+    const print::Recording& rec = recording_.recording();
+    ASSERT_EQ(rec.documentCount(), 2);
+    EXPECT_TRUE(rec.texts(1, 2).contains(acc::kUnbalancedTitle)) << rec.texts(1, 2).join(u'|').toStdString();
+    const print::PrintOp* totals = rec.findText(QStringLiteral("TOTAUX DU JOURNAL"), 2);
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(totals->page, 2);
+    QString number;
+    for (const print::PrintOp& op : rec.opsOf(print::OpKind::Text, 0, 2))
+        if (op.x == 11000 && op.y == 200) number = op.text;
+    EXPECT_EQ(number, QStringLiteral(" 2"));
+}
+
+}  // namespace
+
+namespace {
+
+struct AbandonCase {
+    const char* name;
+    const char* code;
+    bool select;  // the invoices selected before the button, else from the window's first state
+    const char* button;
+    const char* message;
+};
+
+class TrsfacAbandon : public TrsfacWindow, public ::testing::WithParamInterface<AbandonCase> {};
+
+// Each abandon button ends the print job begun at the load: the page titled with the list of
+// unbalanced entries is printed, although nothing was listed under the title.
+TEST_P(TrsfacAbandon, PrintsTheTitlePageOfThePrintJob) {
+    const AbandonCase& c = GetParam();
+    open(QLatin1String(c.code));
+    co_->fillStandard();
+    start();
+    if (c.select) select();
+    click(w_, QLatin1String(c.button));
+    settle();
+    EXPECT_TRUE(w_.isNull());
+    EXPECT_EQ(messages_.last(), QString::fromUtf8(c.message));
+    const print::Recording& rec = recording_.recording();
+    EXPECT_EQ(rec.documentCount(), 1);
+    EXPECT_EQ(rec.pageCount(), 1);
+    EXPECT_EQ(rec.texts(), QStringList{acc::kUnbalancedTitle});
+    const std::vector<print::PrintOp> ends = rec.opsOf(print::OpKind::EndDoc);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends.front().page, 1);  // the document ended holds its page
+    const print::PrintOp* title = rec.findText(acc::kUnbalancedTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 0);
+    EXPECT_EQ(title->y, 200);
+    EXPECT_EQ(title->font.name, "Courier New");
+    EXPECT_EQ(title->font.size, 12);
+    EXPECT_FALSE(title->font.bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TrsfacAbandon,
+                         ::testing::Values(AbandonCase{"Cmdfin", "JX", false, "Cmdfin", "Traitement abandonné"},
+                                           AbandonCase{"cmdannule", "KQ", false, "cmdannule", "Transfert terminé"},
+                                           AbandonCase{"cmdabandon", "JX", true, "cmdabandon", "Transfert terminé"}),
+                         [](const ::testing::TestParamInfo<AbandonCase>& i) { return std::string(i.param.name); });
+
+struct CleanRunCase {
+    const char* code;
+    int pages;  // of the run's print job
+};
+
+class TrsfacCleanRun : public TrsfacWindow, public ::testing::WithParamInterface<CleanRunCase> {};
+
+// A transfer whose every piece balances and that leaves no invoice, without its journal printed:
+// its print job still holds the title page begun at the load, alone (the fixed-column Sage
+// export adds its blank page after it).
+TEST_P(TrsfacCleanRun, PrintsTheTitlePageAlone) {
+    const CleanRunCase& c = GetParam();
+    open(QLatin1String(c.code));
+    co_->fillStandard();
+    // The month of company ZK takes every invoice of March: the unbalanced one is left out.
+    for (const char* table : {"strface", "strfacl"})
+        co_->vente.execute(QStringLiteral("delete from %1 where fac_no = '000104'").arg(QLatin1String(table)));
+    start();
+    select(QStringLiteral("16032024"));  // 000101 (the month of March for ZK)
+    transfer();
+    settle();
+    EXPECT_TRUE(w_.isNull());
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    const print::Recording& rec = recording_.recording();
+    EXPECT_EQ(rec.documentCount(), 1);
+    EXPECT_EQ(rec.texts(1), QStringList{acc::kUnbalancedTitle});
+    EXPECT_EQ(rec.texts(), QStringList{acc::kUnbalancedTitle});  // nothing visible on a blank page
+    const std::vector<print::PrintOp> ends = rec.opsOf(print::OpKind::EndDoc);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends.front().page, c.pages);  // the pages of the document sent to the printer
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, TrsfacCleanRun,
+                         ::testing::Values(CleanRunCase{"JX", 1}, CleanRunCase{"KJ", 1}, CleanRunCase{"ZK", 1},
+                                           CleanRunCase{"QX", 2}, CleanRunCase{"KQ", 1}),
+                         [](const ::testing::TestParamInfo<CleanRunCase>& i) { return std::string(i.param.code); });
+
+}  // namespace
+
+namespace {
+
+// The redo of a clean run to a PDF file: the title page of the window's print job, then the
+// journal numbered from 2 on its own page.
+TEST_F(TrsfacWindow, TheRedosJournalToPdfFollowsTheTitlePage) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    start();
+    select(QStringLiteral("16032024"));  // 000101 only
+    transfer();
+    ASSERT_TRUE(w_.isNull());
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("redo.pdf"));
+    kv::print::set_current_printer(kv::print::Printer::makePdf(pdf));
+    messages_.on(kAskJournal, kYes);
+    messages_.on(kAskDetailed, kYes);
+    start();
+    click(w_, QStringLiteral("cmdccmx"));
+    settle();
+    const QString keep = qEnvironmentVariable("KV_KEEP_PDF");
+    if (!keep.isEmpty()) QFile::copy(pdf, keep);
+    const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].text().simplified(), acc::kUnbalancedTitle);
+    const QString journal = pages[1].text();
+    static const QRegularExpression number(QStringLiteral("Page : (\\d+)"));
+    const QRegularExpressionMatch m = number.match(journal);
+    ASSERT_TRUE(m.hasMatch()) << journal.toStdString();
+    EXPECT_EQ(m.captured(1), QStringLiteral("2"));
+    EXPECT_TRUE(journal.contains(QStringLiteral("FACTURE 000101/CLINIQUE SUD"))) << journal.toStdString();
+    EXPECT_TRUE(journal.contains(QStringLiteral("TOTAUX DU JOURNAL")));
+    // The rows of dashes between the pieces meet the marks by design.
+    QStringList faults = kv::test::pdf_layout_faults(pages);
+    faults.removeIf([](const QString& f) { return f.contains(QStringLiteral("« ---")); });
+    EXPECT_EQ(faults, QStringList());
+}
 
 }  // namespace
