@@ -720,8 +720,6 @@ bool QV_trsfac::finish_export(Package p, const CommitResult& committed, const st
             // A last page that holds an empty line: it is printed, blank (a document of its own
             // after a journal printout, which ended the window's).
             printer.newPage();
-            printer.setCurrentX(0);
-            printer.setCurrentY(Y);
             printer.blankPage();
         }
     });

@@ -240,7 +240,7 @@ void QV_resa::date_LostFocus(ui::DateEdit* box, QWidget* next) {
 
 QString QV_resa::hour_text() const {
     const QString shown = mskliv_heure->displayText();
-    if (shown.isEmpty() || shown == QLatin1String("__:__") || mskliv_heure->text() == QLatin1String(":"))
+    if (shown.isEmpty() || shown == QLatin1String(kEmptyHour) || mskliv_heure->text() == QLatin1String(":"))
         return QString::fromLatin1(kEmptyHour);
     return shown;
 }

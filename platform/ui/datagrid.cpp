@@ -52,6 +52,9 @@ bool is_floating(const QVariant& v) {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
+// The empty mask of a date ("__/__/____") or of an hour ("__:__"), as a box stores it.
+bool is_empty_mask(const QString& t) { return t == empty_date() || t == QLatin1String("__:__"); }
+
 // A value as a column of the grid shows it: numbers with the column's decimals (a Null
 // amount reads 0,00), dates dd/mm/yyyy and the empty date and hour masks as nothing. The editor and
 // the window's own reads keep the stored value.
@@ -67,8 +70,8 @@ QString formatted_text(const QVariant& v, int decimals) {
     case QMetaType::QDateTime:
         return v.toDateTime().isValid() ? format_french_date(v.toDateTime().date()) : QString();
     case QMetaType::QString:
-        // The empty masks of a date and of an hour ("__:__") read as nothing.
-        if (v.toString() == empty_date() || v.toString() == QLatin1String("__:__")) return QString();
+        // The empty masks of a date and of an hour read as nothing.
+        if (is_empty_mask(v.toString())) return QString();
         break;
     default:
         break;
@@ -517,8 +520,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
         const QString t = v.toString();
         if (key.match(t).hasMatch()) return t.mid(6, 2) + QLatin1Char('/') + t.mid(4, 2) + QLatin1Char('/') + t.left(4);
     }
-    if (shown_[index.column()].emptyMaskShown && v.typeId() == QMetaType::QString &&
-        (v.toString() == empty_date() || v.toString() == QLatin1String("__:__")))
+    if (shown_[index.column()].emptyMaskShown && v.typeId() == QMetaType::QString && is_empty_mask(v.toString()))
         return v.toString();
     return formatted_text(v, shownDecimals_[index.column()]);
 }
