@@ -1,5 +1,6 @@
 #include "confirmations/pose_store.h"
 
+#include "data/give_back.h"
 #include "data/numbering.h"
 #include "data/schema.h"
 #include "data/zone_files.h"
@@ -557,37 +558,73 @@ LineRelease release_line(const PoseDeletion& where, const QString& aa, const QSt
     }
     const QString createdCondition =
         condition + QStringLiteral(" and num_liv = ? and substr(dat_liv, 7, 4) in (%1)").arg(marks.join(QStringLiteral(", ")));
-    db::in_transaction(p, [&] {
-        if (!header_in_file(p, cdp.name(), aa, no)) return moved();
-        result.found = p.scalar(QStringLiteral("select count(*) from strproduit where ") + condition, placed).toInt();
-        if (result.found == 0) {
-            result.status = LineRelease::Status::NoUnit;
-            return;
-        }
-        if (result.found != qte) {
-            result.status = LineRelease::Status::CountDiffers;
-            return;
-        }
+    const auto count = [&](const QString& where, const QVariantList& params) {
+        return p.scalar(QStringLiteral("select count(*) from strproduit where ") + where, params).toInt();
+    };
+    if (!header_in_file(p, cdp.name(), aa, no)) {
+        moved();
+        return result;
+    }
+    result.found = count(condition, placed);
+    if (result.found == 0) {
+        result.status = LineRelease::Status::NoUnit;
+        return result;
+    }
+    if (result.found != qte) {
+        result.status = LineRelease::Status::CountDiffers;
+        return result;
+    }
+    const int createdCount = marks.isEmpty() ? 0 : count(createdCondition, created);
+    // The other units go back to whoever owns them now (the clinic the placement named), in its
+    // current depot and file, through the one give-back.
+    data::GiveBackRequest request;
+    request.mondrelPath = where.mondrel;
+    request.dataFolder = QFileInfo(where.mondrel).absolutePath();
+    request.attached.insert(where.products, QStringLiteral("main"));
+    request.attached.insert(where.confirmations, cdp.name());
+    if (main) request.attached.insert(where.mondrel, main->name());
+    data::GiveBackPart part;
+    part.units = {condition, placed};
+    if (!marks.isEmpty()) {
+        part.units.condition = QStringLiteral("(%1) and not coalesce((%2), 0)").arg(condition, createdCondition);
+        part.units.values = placed + created;
+    }
+    part.expected = qte - createdCount;
+    const QString empty;
+    part.set = {{"nbl_dep", empty}, {"dat_vte", empty}, {"tes_vte", "N"}, {"imm_sam", empty}, {"ann_sam", empty}};
+    part.label = QStringLiteral("ligne ") + lg;
+    request.parts.push_back(part);
+    // Read again in the give-back's transaction: the header still here, the units created on
+    // the spot still those counted.
+    struct Gone {};
+    struct Changed {};
+    data::GiveBackResult back;
+    try {
+        back = data::give_back(p, request, [&] {
+        if (!header_in_file(p, cdp.name(), aa, no)) throw Gone{};
         if (!marks.isEmpty()) {
             result.removed = p.execute(QStringLiteral("delete from strproduit where ") + createdCondition, created);
+            if (result.removed != createdCount) throw Changed{};
             if (result.removed > 0)
                 p.execute(QStringLiteral("update %1.strarticle set art_stk = coalesce(art_stk, 0) - ? where art_ref = ?")
                               .arg(articles),
                           {result.removed, ref});
         }
-        // A unit given back goes to the depot its clinic holds now: the confirmation's depot,
-        // which a depot change of the clinic sets; a confirmation without a depot of a client
-        // leaves the unit where it stands.
-        const QVariant depot = p.scalar(
-            QStringLiteral("select trim(fac_dep) from kv_pose.strcdee where fac_aa = ? and fac_no = ? and fac_lg = 'ENT' "
-                           "and coalesce(trim(fac_dep), '') not in ('', '000', '001', '002') order by rowid limit 1"),
-            {aa, no});
-        p.execute(QStringLiteral("update strproduit set nbl_dep = '', dat_vte = '', tes_vte = 'N', imm_sam = '', "
-                                 "ann_sam = '', num_dep = coalesce(?, num_dep) where ") +
-                      condition,
-                  QVariantList{depot.isValid() ? depot : QVariant()} + placed);
         p.execute(deleteLine.arg(QStringLiteral("kv_pose.")), {no, aa, lg});
-    });
+        });
+    } catch (const Gone&) {
+        result.removed = 0;
+        moved();
+        return result;
+    } catch (const Changed&) {
+        result.removed = 0;
+        result.status = LineRelease::Status::CountDiffers;
+        return result;
+    }
+    if (!back.ok()) {
+        result.status = LineRelease::Status::Refused;
+        result.message = back.refusal;
+    }
     return result;
 }
 
@@ -627,6 +664,8 @@ QString release_refusal(const LineRelease& r) {
                               "ligne abandonnée");
     case LineRelease::Status::Moved:
         return moved_confirmation_text(r.no, QStringLiteral("La ligne n'est pas supprimée."));
+    case LineRelease::Status::Refused:
+        return r.message;
     case LineRelease::Status::Released:
         break;
     }

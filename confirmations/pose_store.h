@@ -188,10 +188,12 @@ QString depot_groups_query(const QString& companyCode);
 struct LineRelease {
     // Moved: the confirmation's header is no longer in the file (its clinic changed zone since the
     // window opened it): nothing is given back nor deleted.
-    enum class Status { Released, NoUnit, CountDiffers, Moved } status = Status::Released;
+    // Refused: a unit is no longer where the line put it, or its owner changed meanwhile (message).
+    enum class Status { Released, NoUnit, CountDiffers, Moved, Refused } status = Status::Released;
     int found = 0;
     int removed = 0;  // units created on the spot for the confirmation, removed with it
     QString no;       // the confirmation's number, for the message
+    QString message;  // Refused: why
 };
 // Where a deletion works: the confirmation and product databases of the window, and the
 // master database that counts the articles' stock.
@@ -205,9 +207,10 @@ struct PoseDeletion {
 // line, in one transaction, when their count equals the line's quantity; a text line is
 // deleted without looking for units. The units the automatic stock entry created for this
 // confirmation (delivery "CDP " + number) do not go back to stock: they are removed, and the
-// article's stock count with them. The units given back return to the confirmation's current
-// depot (its header's fac_dep: the clinic's depot now, never one it left). The header is read in
-// the transaction that deletes the line. Nothing changes otherwise.
+// article's stock count with them. The units given back go through the one give-back
+// (data/give_back.h): to the clinic the placement named, in its current depot and file, never a
+// depot it left. The header is read in the transaction that deletes the line. Nothing changes
+// otherwise.
 LineRelease release_line(const PoseDeletion& where, const QString& aa, const QString& no, const QString& lg);
 // The message of a refused return.
 QString release_refusal(const LineRelease& r);

@@ -475,7 +475,8 @@ void FacgesLines::Cmdsupprime_l_Click() {
         h.headerRequired = true;  // never a line of a header removed or transferred meanwhile
         try {
             const LineDeletion d = delete_line(w_->Db2, w_->Db1, scope(), h, lg.toString(), w_->btr_depot_depart);
-            if (d.outcome == LineDeletion::Outcome::CopiedLine || d.outcome == LineDeletion::Outcome::ReturnLine)
+            if (d.outcome == LineDeletion::Outcome::CopiedLine || d.outcome == LineDeletion::Outcome::ReturnLine ||
+                d.outcome == LineDeletion::Outcome::UnitsMoved)
                 ui::inform(d.message);
         } catch (const DocumentGone& e) {
             document_gone(e);

@@ -2,11 +2,13 @@
 
 #include "data/unit_marks.h"
 #include "documents/doc_kinds.h"
+#include "data/give_back.h"
 #include "data/unit_moves.h"
 #include "platform/db/db.h"
 #include "platform/ui/numbers.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -534,6 +536,29 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
                           << qMakePair(QStringLiteral("num_cde_clt"), QVariant(QString()));
                 }
             }
+            // An invoice or a transfer note that takes units out of a client's depot names their
+            // owner on them, so that a give-back finds it whatever depot the client holds later;
+            // units taken from the company's stock name none. A delivery note's units are its
+            // client's.
+            const bool stampsOwner = outgoing && h.kind != QStringLiteral("LIV");
+            if (stampsOwner) {
+                marks.erase(std::remove_if(marks.begin(), marks.end(),
+                                           [](const auto& f) { return f.first == QStringLiteral("clt_dep"); }),
+                            marks.end());
+                const bool consigned = !kv::data::is_company_depot(g.row.depot);
+                const QString depotOwner =
+                    consigned ? kv::data::depot_owner(mondrel, QStringLiteral("main"), g.row.depot, QString()) : QString();
+                QStringList ids;
+                QVariantList values{consigned ? 1 : 0, depotOwner.isEmpty() ? h.client : depotOwner};
+                for (qint64 id : g.units) {
+                    ids << QStringLiteral("?");
+                    values << id;
+                }
+                kindDb.execute(QStringLiteral("UPDATE %1 SET clt_dep = CASE WHEN ? = 1 THEN coalesce(nullif(trim(clt_dep), ''), ?) "
+                                              "ELSE '' END WHERE rowid IN (%2)")
+                                   .arg(units, ids.join(QStringLiteral(","))),
+                               values);
+            }
             commit_update_units(kindDb, units, g.units, marks);
             if (outgoing) out.placed += g.quantity;
             ++out.linesWritten;
@@ -645,67 +670,47 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
 
     const QString state = unit_state_of_kind(h.kind);
     const bool tracked = deletion_tracked(mondrel, h.kind, ref);
-    const QString returnDepot = h.kind == QStringLiteral("BTR") ? transferDepartureDepot : kMainDepot;
-    // The deletion looks the units up with the client's depot selected.
-    UnitScope scope = scopeIn;
-    scope.option = DepotOption::ClientOnly;
+    const QVariant quantity = kindDb.scalar(
+        QStringLiteral("SELECT fac_qte FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"), {h.docNo, lineNo});
 
-    std::optional<kv::db::Attached> product, main;
-    bool moveBack = false;
+    // The line's units go back to whoever owns them now, wherever they stand: a delivery note
+    // took them from the main stock, a transfer note from its exit depot; an invoice from the
+    // main stock (naming no owner) or from a client's depot (naming its owner).
+    data::GiveBackRequest request;
+    request.mondrelPath = mondrel.path();
+    request.dataFolder = scopeIn.dataFolder.isEmpty() ? QFileInfo(mondrel.path()).absolutePath() : scopeIn.dataFolder;
+    request.attached.insert(kindDb.path(), QStringLiteral("main"));
     if (tracked) {
-        const QString productPath = product_database_path(mondrel, scope);
-        product.emplace(kindDb, productPath, kCommitProduct);
-        moveBack = uses_zone_database(scope) && scope.droitZone == QStringLiteral("O") &&
-                   !commit_same_file(productPath, mondrel.path());
-        if (moveBack) main.emplace(kindDb, mondrel.path(), kCommitMain);
+        data::GiveBackPart part;
+        part.units = {QStringLiteral("ref_art = ? AND num_vte = ? AND num_dep = ? AND tes_vte = ? AND "
+                                     "trim(coalesce(fou_sam, '')) = ?"),
+                      {ref, h.docNo, depot, state, lineNo.trimmed()}};
+        part.expected = static_cast<int>(quantity.toDouble());
+        if (h.kind == QStringLiteral("BTR")) part.departure = transferDepartureDepot.left(3);
+        else if (h.kind == QStringLiteral("LIV")) part.departure = kMainDepot;
+        else part.unstamped = kMainDepot;
+        const QString empty;
+        part.set = {{"tes_vte", "N"},   {"num_vte", empty}, {"clt_vte", empty}, {"nom_dep", empty}, {"tri_vte", empty},
+                    {"imm_sam", empty}, {"fou_sam", empty}, {"dat_vte", empty}, {"ref_vte", empty}, {"reg_pat", empty},
+                    {"reg_clt", empty}, {"reg_dat", empty}, {"nbl_dep", empty}};
+        // The main database holds an empty planned delivery date as the empty date.
+        part.setWhereEmpty = {{"fac_datlp", kEmptyDate}, {"fac_datlp_tri", kEmptyDateKey}};
+        part.label = QStringLiteral("ligne ") + lineNo;
+        request.parts.push_back(part);
     }
-    const QString units = kCommitProduct + QStringLiteral(".strproduit");
-
-    kv::db::in_transaction(kindDb, [&] {
+    const data::GiveBackResult back = data::give_back(kindDb, request, [&] {
         // Under a header removed and its number taken again meanwhile, the line of that number
         // is another document's; under one transferred, it is the transfer's: neither is touched.
         commit_header_present(kindDb, h, kLineNotDeleted);
-        QList<qint64> ids;
-        if (tracked) {
-            kv::db::Recordset rs = kindDb.openRecordset(
-                QStringLiteral("SELECT rowid AS kv_id FROM %1 WHERE ref_art = ? AND num_vte = ? AND num_dep = ? AND "
-                               "tes_vte = ? AND trim(coalesce(fou_sam, '')) = ? ORDER BY rowid")
-                    .arg(units),
-                {ref, h.docNo, depot, state, lineNo.trimmed()});
-            for (; !rs.eof(); rs.moveNext()) ids << rs.value(0).toLongLong();
-            const QString empty;
-            commit_update_units(kindDb, units, ids,
-                                {{"num_dep", returnDepot}, {"tes_vte", "N"},   {"clt_dep", empty}, {"num_vte", empty},
-                                 {"clt_vte", empty},       {"nom_dep", empty}, {"tri_vte", empty}, {"imm_sam", empty},
-                                 {"fou_sam", empty},       {"dat_vte", empty}, {"ref_vte", empty}, {"reg_pat", empty},
-                                 {"reg_clt", empty},       {"reg_dat", empty}, {"nbl_dep", empty}});
-        }
         kindDb.execute(QStringLiteral("DELETE FROM strfacl WHERE fac_no = ? AND fac_lg = ?"), {h.docNo, lineNo});
-        if (moveBack && !ids.isEmpty()) {
-            // The returned units go back to the main database, every field as it now is,
-            // except an empty planned delivery date, which the main database holds as the
-            // empty date.
-            QStringList marks;
-            QVariantList params{kEmptyDate, kEmptyDateKey};
-            data::UnitSelection returned;
-            for (qint64 id : ids) {
-                marks << QStringLiteral("?");
-                params << id;
-                returned.append({QStringLiteral("rowid"), id});
-            }
-            kindDb.execute(QStringLiteral("UPDATE %1 SET fac_datlp = ?, fac_datlp_tri = ? WHERE rowid IN (%2) AND "
-                                          "coalesce(fac_datlp, '') = ''")
-                               .arg(units, marks.join(QStringLiteral(","))),
-                           params);
-            const data::UnitMoveResult moved =
-                data::move_units_in(kindDb, kCommitProduct, kCommitMain, returned, QStringLiteral("mondrel.mdb"));
-            if (moved.moved != ids.size())
-                throw kv::db::DbError(kv::db::err::Generic,
-                                      QStringLiteral("Le retour des produits dans la base principale a été annulé."));
-            out.unitsMoved = moved.moved;
-        }
-        out.unitsReturned = ids.size();
     });
+    if (!back.ok()) {
+        out.outcome = LineDeletion::Outcome::UnitsMoved;
+        out.message = back.refusal;
+        return out;
+    }
+    out.unitsReturned = back.given;
+    out.unitsMoved = back.moved;
     out.outcome = LineDeletion::Outcome::Deleted;
     return out;
 }

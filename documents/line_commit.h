@@ -155,7 +155,9 @@ void add_remainder_line(const kv::db::Database& kindDb, const DocumentHeader& h,
 // The question asked before the units go back (empty for the kinds without units).
 QString deletion_question(const QString& kind, const QString& transferDepartureDepot);
 struct LineDeletion {
-    enum class Outcome { Deleted, NoLine, CopiedLine, ReturnLine };
+    // UnitsMoved: the line's units are not all where the line put them, or their owner changed
+    // meanwhile: nothing is deleted nor freed, the message says which unit and why.
+    enum class Outcome { Deleted, NoLine, CopiedLine, ReturnLine, UnitsMoved };
     Outcome outcome = Outcome::NoLine;
     QString message;
     int unitsReturned = 0;
@@ -168,9 +170,10 @@ struct LineDeletion {
 LineDeletion deletion_refusal(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const DocumentHeader& h,
                               const QString& lineNo);
 // Deletes the line (after the refusals above); on an invoice, delivery or transfer note the units bound to it (tracked
-// articles) go back to stock, state "N", in depot "001" or the transfer note's departure
-// depot, their sale marks emptied, and those of a zone database move back to "mondrel.mdb":
-// all in one transaction. The scope's option is the client's depot (the deletion selects it).
+// articles) go back to stock, state "N", their sale marks emptied, through the one give-back
+// (data/give_back.h): to whoever owns them now, in that owner's current depot and file, the
+// main stock's back to it; all in one transaction. A line whose units are not all found where
+// they now stand is not deleted (UnitsMoved). The scope gives the data folder.
 // With h.headerRequired, under a header removed or transferred meanwhile nothing is deleted
 // nor freed (DocumentGone).
 LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scope,

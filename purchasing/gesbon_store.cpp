@@ -1,9 +1,12 @@
 // The return note's writes: number and header, units returned, lines given back.
 #include "purchasing/gesbon_store.h"
 
+#include "data/give_back.h"
+
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kv::purchasing {
@@ -28,35 +31,56 @@ double gesbon_rate(const db::Database& d, const QString& schema, const QString& 
     return date.right(4).toInt() >= 2014 ? 20 : 19.6;
 }
 
-void gesbon_give_back(const db::Database& d, const QString& m, const QString& no, const QString& aa, const QString& lg,
-                      const QString& imm, const QString& ref) {
-    if (!imm.isEmpty()) {
-        db::Recordset prior = d.openRecordset(
-            QStringLiteral("select * from strbonetat where eta_no = ? and eta_aa = ? and eta_lg = ? and imm_art = ? order by rowid"),
-            {no, aa, lg, imm});
-        if (!prior.eof()) {
-            // Back to the depot and the last movement it had before the return.
-            d.execute(QStringLiteral("update %1.strproduit set tes_vte = 'N', num_dep = ?, num_vte = ?, dat_vte = ?, "
-                                     "tri_vte = ?, clt_vte = ?, ref_vte = ?, reg_pat = ?, reg_clt = ?, reg_dat = ? "
-                                     "where imm_art = ? and pro_ann = ? and tes_vte = 'O' and num_dep = 'XXX'").arg(m),
-                      {prior.value(QStringLiteral("num_dep")), prior.value(QStringLiteral("num_vte")),
-                       prior.value(QStringLiteral("dat_vte")), prior.value(QStringLiteral("tri_vte")),
-                       prior.value(QStringLiteral("clt_vte")), prior.value(QStringLiteral("ref_vte")),
-                       prior.value(QStringLiteral("reg_pat")), prior.value(QStringLiteral("reg_clt")),
-                       prior.value(QStringLiteral("reg_dat")), imm, prior.value(QStringLiteral("pro_ann"))});
-        } else {
-            d.execute(QStringLiteral("update %1.strproduit set tes_vte = 'N', num_dep = '001', ref_vte = 'annul BR', "
-                                     "num_vte = '', dat_vte = '', clt_vte = '', reg_pat = '', reg_clt = '', reg_dat = '', "
-                                     "tri_vte = '' where imm_art = ? and tes_vte = 'O' and num_dep = 'XXX'").arg(m),
-                      {imm});
-        }
+// The part of the give-back of one returned unit: back to the depot and the last movement it had
+// before the return (kept in strbonetat), or, without that record, to the main stock.
+std::optional<data::GiveBackPart> gesbon_give_back_part(const db::Database& d, const QString& no, const QString& aa,
+                                                        const QString& lg, const QString& imm) {
+    if (imm.isEmpty()) return std::nullopt;
+    data::GiveBackPart part;
+    part.expected = 1;
+    part.known = {imm};
+    part.label = QStringLiteral("ligne ") + lg;
+    db::Recordset prior = d.openRecordset(
+        QStringLiteral("select * from strbonetat where eta_no = ? and eta_aa = ? and eta_lg = ? and imm_art = ? order by rowid"),
+        {no, aa, lg, imm});
+    if (!prior.eof()) {
+        part.units = {QStringLiteral("imm_art = ? and pro_ann = ? and tes_vte = 'O' and num_dep = 'XXX'"),
+                      {imm, prior.value(QStringLiteral("pro_ann"))}};
+        part.departure = prior.text(QStringLiteral("num_dep")).trimmed();
+        part.set = {{QStringLiteral("tes_vte"), QStringLiteral("N")}};
+        for (const char* f : {"num_vte", "dat_vte", "tri_vte", "clt_vte", "ref_vte", "reg_pat", "reg_clt", "reg_dat"})
+            part.set << qMakePair(QString::fromLatin1(f), prior.value(QString::fromLatin1(f)));
+    } else {
+        part.units = {QStringLiteral("imm_art = ? and tes_vte = 'O' and num_dep = 'XXX'"), {imm}};
+        part.departure = QStringLiteral("001");
+        const QString empty;
+        part.set = {{"tes_vte", "N"},     {"ref_vte", "annul BR"}, {"num_vte", empty}, {"dat_vte", empty},
+                    {"clt_vte", empty},   {"reg_pat", empty},      {"reg_clt", empty}, {"reg_dat", empty},
+                    {"tri_vte", empty}};
+    }
+    if (part.departure.isEmpty()) part.departure = QStringLiteral("001");
+    return part;
+}
+
+// The article's stock count of a line given back, and the line's record of its unit.
+void gesbon_count_back(const db::Database& d, const QString& m, const QString& no, const QString& aa, const QString& lg,
+                       const QString& imm, const QString& ref) {
+    if (!imm.isEmpty())
         d.execute(QStringLiteral("delete from strbonetat where eta_no = ? and eta_aa = ? and eta_lg = ? and imm_art = ?"),
                   {no, aa, lg, imm});
-    }
     if (!ref.isEmpty() && ref != QStringLiteral("TX"))
         d.execute(QStringLiteral("update %1.strarticle set art_stk = coalesce(art_stk, 0) + 1 where art_ref = ? "
                                  "and art_aig in ('K', 'O')").arg(m),
                   {ref});
+}
+
+data::GiveBackRequest gesbon_request(const db::Database& bonfou, const QString& mondrelPath, const QString& m) {
+    data::GiveBackRequest request;
+    request.mondrelPath = mondrelPath;
+    request.dataFolder = QFileInfo(mondrelPath).absolutePath();
+    request.attached.insert(bonfou.path(), QStringLiteral("main"));
+    request.attached.insert(mondrelPath, m);
+    return request;
 }
 
 void gesbon_insert_line(const db::Database& d, const QVariantMap& f) {
@@ -369,11 +393,20 @@ ReturnCommit commit_return_units(const db::Database& bonfou, const QString& mond
                                               "imm_art, pro_ann, num_dep, num_vte, dat_vte, tri_vte, clt_vte, ref_vte, reg_pat, "
                                               "reg_clt, reg_dat from %1.strproduit where rowid = ?").arg(M),
                                {r.note, r.year, gesbon_three(lg), row});
+                // A unit taken out of a client's depot names its owner, so that a give-back
+                // finds it whatever depot the client holds by then.
+                QString owner;
+                {
+                    db::Recordset from = bonfou.openRecordset(
+                        QStringLiteral("select coalesce(num_dep, ''), coalesce(clt_dep, '') from %1.strproduit where rowid = ?").arg(M),
+                        {row});
+                    if (!from.eof()) owner = data::depot_owner(bonfou, M, from.value(0).toString(), from.value(1).toString());
+                }
                 const int changed = bonfou.execute(
                     QStringLiteral("update %1.strproduit set tes_vte = 'O', num_dep = 'XXX', num_vte = ?, dat_vte = ?, tri_vte = ?, "
-                                   "clt_vte = ?, ref_vte = 'retour frn', reg_pat = '', reg_clt = '', reg_dat = '' "
+                                   "clt_vte = ?, ref_vte = 'retour frn', reg_pat = '', reg_clt = '', reg_dat = '', clt_dep = ? "
                                    "where rowid = ? and tes_vte = 'N'").arg(M),
-                    {r.note, r.date, ui::date_sort_key(r.date), r.supplier, row});
+                    {r.note, r.date, ui::date_sort_key(r.date), r.supplier, owner, row});
                 if (changed != 1) throw db::DbError(db::err::RecordDeleted, QStringLiteral("L'immatriculation %1 n'est plus en stock").arg(imm));
             }
             const QString type = units.text(QStringLiteral("pro_typ"));
@@ -414,38 +447,66 @@ ReturnCommit commit_return_units(const db::Database& bonfou, const QString& mond
 std::optional<QString> delete_return_note(const db::Database& bonfou, const QString& mondrelPath, const QString& no,
                                           const QString& aa) {
     db::Attached m(bonfou, mondrelPath, QStringLiteral("kv_bon_m"));
-    return db::in_transaction(bonfou, [&]() -> std::optional<QString> {
-        const QVariant cpt = bonfou.scalar(
-            QStringLiteral("select fac_cpt from strcdee where fac_no = ? and fac_aa = ? order by fac_lg, rowid"), {no, aa});
-        if (cpt.toString() == QStringLiteral("T")) return QStringLiteral("cde fourn transférée !!! impossible");
-        bonfou.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {no, aa});
-        db::Recordset lines = bonfou.openRecordset(
-            QStringLiteral("select fac_lg, fac_imm, fac_ref from strcdel where fac_no = ? and fac_aa = ? order by fac_lg, rowid"),
-            {no, aa});
-        for (; !lines.eof(); lines.moveNext())
-            gesbon_give_back(bonfou, m.name(), no, aa, lines.value(0).toString(), lines.value(1).toString(),
-                             lines.value(2).toString());
-        lines.close();
-        bonfou.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {no, aa});
-        return std::nullopt;
-    });
+    const auto transferred = [&] {
+        return bonfou
+                   .scalar(QStringLiteral("select fac_cpt from strcdee where fac_no = ? and fac_aa = ? order by fac_lg, rowid"),
+                           {no, aa})
+                   .toString() == QStringLiteral("T");
+    };
+    const QString refusedTransferred = QStringLiteral("cde fourn transférée !!! impossible");
+    if (transferred()) return refusedTransferred;
+    struct Line {
+        QString lg, imm, ref;
+    };
+    std::vector<Line> lines;
+    data::GiveBackRequest request = gesbon_request(bonfou, mondrelPath, m.name());
+    for (db::Recordset rs = bonfou.openRecordset(
+             QStringLiteral("select fac_lg, fac_imm, fac_ref from strcdel where fac_no = ? and fac_aa = ? order by fac_lg, rowid"),
+             {no, aa});
+         !rs.eof(); rs.moveNext()) {
+        lines.push_back({rs.value(0).toString(), rs.value(1).toString(), rs.value(2).toString()});
+        if (auto part = gesbon_give_back_part(bonfou, no, aa, lines.back().lg, lines.back().imm))
+            request.parts.push_back(*part);
+    }
+    struct Transferred {};
+    try {
+        const data::GiveBackResult back = data::give_back(bonfou, request, [&] {
+            // Transferred at another desk meanwhile: its lines are the transfer's.
+            if (transferred()) throw Transferred{};
+            bonfou.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {no, aa});
+            for (const Line& l : lines) gesbon_count_back(bonfou, m.name(), no, aa, l.lg, l.imm, l.ref);
+            bonfou.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {no, aa});
+        });
+        if (!back.ok()) return back.refusal;
+    } catch (const Transferred&) {
+        return refusedTransferred;
+    }
+    return std::nullopt;
 }
 
-void delete_return_line(const db::Database& bonfou, const QString& mondrelPath, const QString& no, const QString& aa,
-                        const QString& lg, const QString& imm) {
+std::optional<QString> delete_return_line(const db::Database& bonfou, const QString& mondrelPath, const QString& no,
+                                          const QString& aa, const QString& lg, const QString& imm) {
     db::Attached m(bonfou, mondrelPath, QStringLiteral("kv_bon_m"));
-    db::in_transaction(bonfou, [&] {
-        db::Recordset row = bonfou.openRecordset(
-            QStringLiteral("select rowid, fac_ref from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
-                           "and coalesce(fac_imm, '') = ? order by rowid"),
-            {no, aa, lg, imm});
-        if (row.eof()) return;
-        const qint64 id = row.value(0).toLongLong();
-        const QString ref = row.value(1).toString();
-        row.close();
-        bonfou.execute(QStringLiteral("delete from strcdel where rowid = ?"), {id});
-        gesbon_give_back(bonfou, m.name(), no, aa, lg, imm, ref);
-    });
+    const QString find = QStringLiteral("select rowid, fac_ref from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
+                                        "and coalesce(fac_imm, '') = ? order by rowid");
+    db::Recordset row = bonfou.openRecordset(find, {no, aa, lg, imm});
+    if (row.eof()) return std::nullopt;
+    const qint64 id = row.value(0).toLongLong();
+    const QString ref = row.value(1).toString();
+    row.close();
+    data::GiveBackRequest request = gesbon_request(bonfou, mondrelPath, m.name());
+    if (auto part = gesbon_give_back_part(bonfou, no, aa, lg, imm)) request.parts.push_back(*part);
+    struct Gone {};
+    try {
+        const data::GiveBackResult back = data::give_back(bonfou, request, [&] {
+            // Deleted at another desk meanwhile, which gave its unit back: nothing is left to do.
+            if (bonfou.execute(QStringLiteral("delete from strcdel where rowid = ?"), {id}) != 1) throw Gone{};
+            gesbon_count_back(bonfou, m.name(), no, aa, lg, imm, ref);
+        });
+        if (!back.ok()) return back.refusal;
+    } catch (const Gone&) {
+    }
+    return std::nullopt;
 }
 
 }  // namespace kv::purchasing

@@ -118,12 +118,15 @@ struct ReturnFooter {
 };
 double write_return_footer(const db::Database& bonfou, const QString& note, const QString& year, const ReturnFooter& f);
 
-// Gives the units of a note back where they were and deletes the note, in one transaction;
-// refused (message) for a transferred note.
+// Gives the units of a note back through the one give-back (data/give_back.h: to whoever owns
+// them now, in the owner's current depot and file; a unit of the company's stock to the depot
+// it left) and deletes the note, in one transaction; refused (message, nothing written) for a
+// transferred note or when a unit is no longer where the note put it.
 std::optional<QString> delete_return_note(const db::Database& bonfou, const QString& mondrelPath,
                                           const QString& note, const QString& year);
-// Deletes one line (its number and registration number name it) and gives its unit back.
-void delete_return_line(const db::Database& bonfou, const QString& mondrelPath, const QString& note,
+// Deletes one line (its number and registration number name it) and gives its unit back, the
+// same way; the refusal's message when its unit is no longer where the note put it.
+std::optional<QString> delete_return_line(const db::Database& bonfou, const QString& mondrelPath, const QString& note,
                         const QString& year, const QString& line, const QString& registration);
 
 }  // namespace kv::purchasing

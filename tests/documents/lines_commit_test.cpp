@@ -286,13 +286,18 @@ TEST_F(LinesCommit, ModifiedTrackedLineKeepsItsQuantityAndRestampsOnlyItsUnits) 
     EXPECT_EQ(count(m, "fou_sam = '009' AND reg_pat IS NULL"), 2);
 }
 
-TEST_F(LinesCommit, DeletionGivesTheUnitsBackAndMovesZoneUnitsHome) {
+// The units of a zone clinic's depot sold on a line go back to that clinic's depot in its zone's
+// file when the line is deleted: never into the company's stock, where another client could buy
+// an implant that sits at the clinic.
+TEST_F(LinesCommit, DeletionGivesTheUnitsBackToTheirOwnersDepotInItsFile) {
     const auto z = zone();
     units(z, 1, 3, "HAN-CUP-52", "L1", "S1", "101");
     const auto m = mondrel();
     documents::UnitScope scope{inst_->data(), "O", "KOD", DepotOption::ClientOnly};
     choose(z, 2, {"101"});
     ASSERT_EQ(commit(header("FAC"), "2", 3, zonePath()).outcome, TrackedLineResult::Outcome::Written);
+    // Taken out of the clinic's depot: the units name their owner.
+    EXPECT_EQ(count(z, "num_vte = '000100' AND clt_dep = '000001'"), 2);
     const auto v = kindDb("FAC");
     EXPECT_EQ(documents::deletion_question("FAC", ""), "les produits vont retourner en stock au dépôt 001, le confirmez-vous ?");
     EXPECT_EQ(documents::deletion_question("BTR", "105"),
@@ -301,18 +306,19 @@ TEST_F(LinesCommit, DeletionGivesTheUnitsBackAndMovesZoneUnitsHome) {
     const auto d = documents::delete_line(v, m, scope, header("FAC"), "003", "");
     EXPECT_EQ(d.outcome, documents::LineDeletion::Outcome::Deleted);
     EXPECT_EQ(d.unitsReturned, 2);
-    EXPECT_EQ(d.unitsMoved, 2);
+    EXPECT_EQ(d.unitsMoved, 0);
     EXPECT_EQ(lines(v), 0);
-    EXPECT_EQ(count(z, "1"), 1);
-    EXPECT_EQ(count(m, "tes_vte = 'N' AND num_dep = '001' AND num_vte = '' AND fou_sam = '' AND clt_dep = '' "
-                       "AND fac_datlp = '__/__/____' AND fac_datlp_tri = '________'"),
+    EXPECT_EQ(count(m, "1"), 0);
+    EXPECT_EQ(count(z, "tes_vte = 'N' AND num_dep = '101' AND num_vte = '' AND fou_sam = '' AND clt_dep = '000001' "
+                       "AND clt_vte = ''"),
               2);
+    EXPECT_EQ(count(z, "tes_vte = 'N' AND num_dep = '101'"), 3);
 }
 
-// The units going home carry every field of the returned unit (a planned delivery date that
-// was set stays); only the units of the deleted line move, not another unit of the zone under
-// the same number of another century; a number the main database already holds for another
-// unit refuses the whole deletion.
+// The units going home to their owner's file (the clinic works in the main files now) carry every
+// field of the returned unit (a planned delivery date that was set stays); only the units of the
+// deleted line move, not another unit of the zone under the same number of another century; a
+// number the main database already holds for another unit refuses the whole deletion.
 TEST_F(LinesCommit, DeletionMovesOnlyTheLinesUnitsHomeWithEveryField) {
     const auto z = zone();
     units(z, 1, 2, "HAN-CUP-52", "L1", "S1", "101");
@@ -341,7 +347,7 @@ TEST_F(LinesCommit, DeletionMovesOnlyTheLinesUnitsHomeWithEveryField) {
     std::map<QString, QStringList> expected;
     for (const QString& imm : {QStringLiteral("00000001"), QStringLiteral("00000002")}) {
         QStringList v = snapshot(z, imm);
-        const std::map<QString, QString> back = {{"num_dep", "001"}, {"tes_vte", "N"}, {"clt_dep", ""}, {"num_vte", ""},
+        const std::map<QString, QString> back = {{"num_dep", "101"}, {"tes_vte", "N"}, {"clt_dep", "000001"}, {"num_vte", ""},
                                                  {"clt_vte", ""},   {"nom_dep", ""},   {"tri_vte", ""}, {"imm_sam", ""},
                                                  {"fou_sam", ""},   {"dat_vte", ""},   {"ref_vte", ""}, {"reg_pat", ""},
                                                  {"reg_clt", ""},   {"reg_dat", ""},   {"nbl_dep", ""}};
@@ -353,6 +359,8 @@ TEST_F(LinesCommit, DeletionMovesOnlyTheLinesUnitsHomeWithEveryField) {
         expected[imm] = v;
     }
 
+    // The clinic works in the main files now: its units go home.
+    m.execute("UPDATE strclient SET clt_zone = '000' WHERE clt_cod = '000001'");
     // The main database holds another unit under the second number: nothing is done.
     m.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, num_dep, tes_vte) VALUES ('00000002', '20', "
               "'GEN-ROT-35', '001', 'N')");
