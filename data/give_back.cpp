@@ -155,6 +155,13 @@ GiveBackResult give_back(const db::Database& connection, const GiveBackRequest& 
         for (const Found& u : found[i]) seen << u.number;
         for (const QString& n : part.known)
             if (!seen.contains(n)) why << QStringLiteral("le produit %1 n'est plus où la ligne l'a mis : %2").arg(n, where_is(files, n));
+        // A unit of the line that an archive run took is named with where it went.
+        for (const ProductFile& f : files) {
+            if (f.place != QStringLiteral("HIS") || !why.isEmpty()) continue;
+            db::Database d = db::Database::open(f.path);
+            for (const Found& u : units_in(d, QStringLiteral("main"), absolute(f.path), part.units))
+                why << QStringLiteral("le produit %1 est dans l'archive %2").arg(u.number, f.name());
+        }
         if (why.isEmpty())
             why << (count < part.expected
                         ? QStringLiteral("la ligne porte %1 produit(s), %2 seulement sont encore à leur place%3 ; les autres "

@@ -89,10 +89,6 @@ QVariant commit_depot_family(const kv::db::Database& mondrel, const DocumentHead
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-bool commit_same_file(const QString& a, const QString& b) {
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
 // The fields that bind a unit to the document and its client.
 CommitFields commit_sale_marks(const DocumentHeader& h, const QString& lg, double unitPrice, bool notesLine) {
     CommitFields f{{QStringLiteral("nbl_dep"), h.docNo},
@@ -661,11 +657,10 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
     if (out.outcome != LineDeletion::Outcome::Deleted) return out;
     out.outcome = LineDeletion::Outcome::NoLine;
     kv::db::Recordset line = kindDb.openRecordset(
-        QStringLiteral("SELECT fac_ref, fac_dep FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
+        QStringLiteral("SELECT fac_ref FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
         {h.docNo, lineNo});
     if (line.eof()) return out;
     const QString ref = line.text(QStringLiteral("fac_ref"));
-    const QString depot = line.text(QStringLiteral("fac_dep"));
     line.close();
 
     const QString state = unit_state_of_kind(h.kind);
@@ -682,9 +677,11 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
     request.attached.insert(kindDb.path(), QStringLiteral("main"));
     if (tracked) {
         data::GiveBackPart part;
-        part.units = {QStringLiteral("ref_art = ? AND num_vte = ? AND num_dep = ? AND tes_vte = ? AND "
+        // By the document's marks only: a depot or zone change of their owner may have relabelled
+        // or moved them since.
+        part.units = {QStringLiteral("ref_art = ? AND num_vte = ? AND nbl_dep = ? AND tes_vte = ? AND "
                                      "trim(coalesce(fou_sam, '')) = ?"),
-                      {ref, h.docNo, depot, state, lineNo.trimmed()}};
+                      {ref, h.docNo, h.docNo, state, lineNo.trimmed()}};
         part.expected = static_cast<int>(quantity.toDouble());
         if (h.kind == QStringLiteral("BTR")) part.departure = transferDepartureDepot.left(3);
         else if (h.kind == QStringLiteral("LIV")) part.departure = kMainDepot;

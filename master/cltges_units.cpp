@@ -71,8 +71,10 @@ int units_of_no_client(const db::Database& mondrel, const QString& dataFolder, c
         if (!QFileInfo::exists(path)) continue;
         db::Database d = open_product_db(mondrel, path);
         if (!d.hasTable(QStringLiteral("strproduit"))) continue;
+        // A unit sold from the company's stock names no client and is nobody's stock: it does
+        // not keep the depot from another client.
         count += d.scalar(QStringLiteral("select count(*) from strproduit where trim(num_dep) = ? and "
-                                         "coalesce(trim(clt_dep), '') = ''"),
+                                         "coalesce(trim(clt_dep), '') = '' and coalesce(tes_vte, '') <> 'O'"),
                           {depot.trimmed()})
                      .toInt();
     }

@@ -4,6 +4,8 @@
 #include "app/demo.h"
 #include "app/windows.h"
 #include "data/upgrade.h"
+#include "confirmations/pose_store.h"
+#include "data/unit_moves.h"
 #include "documents/line_commit.h"
 #include "documents/line_units.h"
 #include "master/QV_artges.h"
@@ -14,6 +16,7 @@
 #include "platform/print/printer.h"
 #include "platform/ui/datagrid.h"
 #include "products/QV_stkedt.h"
+#include "purchasing/gesbon_store.h"
 #include "products/stock_entry.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
@@ -93,8 +96,9 @@ protected:
     }
     // `quantity` kits taken from the depot `from` on a document of the kind ("FAC", "LIV" or
     // "BTR") for a client, whose header names the depot `to`: the units then stand in `to`.
+    // The units are those of the product file `products` (a zone client's depot: its zone's file).
     void issue(const QString& kind, const QString& from, const QString& to, const QString& client, int quantity,
-               const QString& number) {
+               const QString& number, const QString& products = QStringLiteral("mondrel.mdb")) {
         const QString depot = to;
         const QString invoice = number;
         const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
@@ -103,7 +107,7 @@ protected:
         l.ref = kKit;
         l.state = QStringLiteral("N");
         l.depots = {from};
-        ASSERT_EQ(kv::documents::check_new_tracked_line(tri, mondrel, {l, double(quantity), false, from, "000"}).outcome,
+        ASSERT_EQ(kv::documents::check_new_tracked_line(tri, open(products), {l, double(quantity), false, from, "000"}).outcome,
                   kv::documents::StockCheck::Outcome::Enough);
         int chosen = 0;
         for (const kv::documents::CumulRow& r : kv::documents::read_cumul(tri, kv::documents::cumul_available_sql(false)))
@@ -129,7 +133,7 @@ protected:
         in.entry.tva = QStringLiteral("1");
         in.entry.pa = QStringLiteral("40");
         const kv::documents::TrackedLineResult r = kv::documents::commit_tracked_line(
-            open(kind_file(kind)), tri, mondrel, data(QStringLiteral("mondrel.mdb")), h, in);
+            open(kind_file(kind)), tri, mondrel, data(products), h, in);
         ASSERT_EQ(r.outcome, kv::documents::TrackedLineResult::Outcome::Written) << r.message.toStdString();
     }
     static QString kind_file(const QString& kind) {
@@ -1422,6 +1426,282 @@ TEST_F(DemoZoneClients, ADepotAndZoneChangeStoppedAtAnyMomentIsWholeOrAbsent) {
                   sides[at].zone);
     }
     EXPECT_GT(stopped, 0);
+}
+
+
+// Every path that gives a unit back, after every change of the unit's owner made before the
+// deletion: the unit goes to its owner's depot and file as they are now (the company's stock
+// back to the main depot), and no other unit of any file changes.
+enum class GivingPath { InvoiceLine, InvoiceFromStock, DeliveryLine, TransferLine, ReturnLine, ReturnNote,
+                        ConfirmationLine, Confirmation };
+enum class OwnerChange { None, DepotTakenByAnother, MainToZone, ZoneToMain, ZoneToZone, AtAnotherDesk };
+
+struct GivingCase {
+    GivingPath path;
+    OwnerChange change;
+};
+
+std::string giving_case_name(const ::testing::TestParamInfo<GivingCase>& info) {
+    static const char* paths[] = {"InvoiceLine", "InvoiceFromStock", "DeliveryLine", "TransferLine",
+                                  "ReturnLine",  "ReturnNote",       "ConfirmationLine", "Confirmation"};
+    static const char* changes[] = {"None", "DepotTakenByAnother", "MainToZone", "ZoneToMain", "ZoneToZone", "AtAnotherDesk"};
+    return std::string(paths[static_cast<int>(info.param.path)]) + "_" + changes[static_cast<int>(info.param.change)];
+}
+
+std::vector<GivingCase> giving_cases() {
+    std::vector<GivingCase> cases;
+    for (int p = 0; p <= static_cast<int>(GivingPath::Confirmation); ++p)
+        for (int c = 0; c <= static_cast<int>(OwnerChange::AtAnotherDesk); ++c) {
+            const auto path = static_cast<GivingPath>(p);
+            const auto change = static_cast<OwnerChange>(c);
+            // A return note takes units of the main files only: a zone clinic's are not returned.
+            const bool zoneOwner = change == OwnerChange::ZoneToMain || change == OwnerChange::ZoneToZone;
+            if (zoneOwner && (path == GivingPath::ReturnLine || path == GivingPath::ReturnNote)) continue;
+            cases.push_back({path, change});
+        }
+    return cases;
+}
+
+// The keys the census holds now and did not before.
+QStringList added(const UnitCensus& before, const UnitCensus& after) {
+    QStringList keys;
+    for (auto it = after.places.begin(); it != after.places.end(); ++it)
+        if (!before.places.contains(it.key())) keys << it.key();
+    return keys;
+}
+
+class GiveBackPaths : public DemoZoneClients, public ::testing::WithParamInterface<GivingCase> {
+protected:
+    struct Owner {
+        QString code, depot, zone;
+    };
+    static QString product_file(const QString& zone) {
+        return zone == QLatin1String("000") ? QStringLiteral("mondrel.mdb") : QStringLiteral("produit_%1.mdb").arg(zone);
+    }
+    static QString confirmations_file(const QString& zone) {
+        return zone == QLatin1String("000") ? QStringLiteral("cdekstr.mdb") : QStringLiteral("cdekstr_%1.mdb").arg(zone);
+    }
+};
+
+TEST_P(GiveBackPaths, TheUnitGoesToItsOwnersCurrentDepotAndFile) {
+    const GivingCase c = GetParam();
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const bool zoneOwner = c.change == OwnerChange::ZoneToMain || c.change == OwnerChange::ZoneToZone;
+    // The client whose depot the unit leaves: CHU DE LILLE (102, main files), or CLINIQUE DU PARC
+    // (101, zone KOD).
+    const Owner was = zoneOwner ? Owner{"000001", "101", "KOD"} : Owner{"000002", "102", "000"};
+    const bool fromStock = c.path == GivingPath::InvoiceFromStock || c.path == GivingPath::DeliveryLine;
+    const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
+
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const UnitCensus empty = unit_census(donnees);
+    enter(fromStock ? QStringLiteral("001") : was.depot, 1);
+    const QStringList keys = added(empty, unit_census(donnees));
+    ASSERT_EQ(keys.size(), 1);
+    const QString key = keys.first();
+    const QString number = key.mid(2);
+
+    // The document that takes the unit, written by its own write path.
+    QString returnNote, returnLine, confirmationNo;
+    const QString products = product_file(was.zone);
+    switch (c.path) {
+    case GivingPath::InvoiceLine:
+        issue(QStringLiteral("FAC"), was.depot, was.depot, was.code, 1, QStringLiteral("009001"), products);
+        break;
+    case GivingPath::InvoiceFromStock:
+        issue(QStringLiteral("FAC"), QStringLiteral("001"), was.depot, was.code, 1, QStringLiteral("009001"));
+        break;
+    case GivingPath::DeliveryLine:
+        issue(QStringLiteral("LIV"), QStringLiteral("001"), was.depot, was.code, 1, QStringLiteral("009001"));
+        break;
+    case GivingPath::TransferLine:
+        // To HOPITAL PRIVE DE BRETAGNE's depot 105, out of the owner's depot.
+        issue(QStringLiteral("BTR"), was.depot, QStringLiteral("105"), QStringLiteral("000008"), 1, QStringLiteral("009001"),
+              products);
+        break;
+    case GivingPath::ReturnLine:
+    case GivingPath::ReturnNote: {
+        const db::Database bonfou = open(QStringLiteral("bonfou.mdb"));
+        kv::purchasing::ReturnHeader h;
+        h.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        h.supplier = QStringLiteral("000001");
+        returnNote = kv::purchasing::create_return_note(bonfou, h);
+        kv::purchasing::ReturnRequest r;
+        r.note = returnNote;
+        r.year = year;
+        r.date = h.date;
+        r.supplier = h.supplier;
+        r.reference = kKit;
+        r.lot = QStringLiteral("KIT1");
+        r.sterilNumber = QStringLiteral("01/03/2031");
+        r.depot = was.depot;
+        r.quantity = 1;
+        const kv::purchasing::ReturnCommit rc = kv::purchasing::commit_return_units(bonfou, data(QStringLiteral("mondrel.mdb")), r);
+        ASSERT_TRUE(rc.ok) << rc.message.toStdString();
+        returnLine = rc.lines.last();
+        break;
+    }
+    case GivingPath::ConfirmationLine:
+    case GivingPath::Confirmation:
+        confirmationNo = place(menu, was.code, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+        ASSERT_FALSE(confirmationNo.isEmpty());
+        break;
+    }
+    {
+        const UnitCensus taken = unit_census(donnees);
+        ASSERT_TRUE(taken.states.value(key) != QLatin1String("N") || taken.owners.value(key).startsWith(QStringLiteral("105/")))
+            << "the document took the unit";
+    }
+
+    // The owner's change, through its card or at another desk.
+    Owner now = was;
+    switch (c.change) {
+    case OwnerChange::None:
+        break;
+    case OwnerChange::DepotTakenByAnother:
+        saveDepot(card, was.code, QStringLiteral("003"));
+        // CHU DE NANTES takes the depot left.
+        modify(card, QStringLiteral("000010"));
+        type_into(card, QStringLiteral("Txtcdsf"), was.depot);
+        for (int i = 0; i < 2; ++i) messages_.answer(kv::ui::Answer::Yes);
+        click(card, QStringLiteral("cmdvalide"));
+        ASSERT_EQ(client(QStringLiteral("000010"), "clt_dep"), was.depot) << messages_.texts().join('|').toStdString();
+        now.depot = QStringLiteral("003");
+        break;
+    case OwnerChange::MainToZone:
+    case OwnerChange::ZoneToZone:
+        changeZone(card, was.code, QStringLiteral("TIR"));
+        now.zone = QStringLiteral("TIR");
+        break;
+    case OwnerChange::ZoneToMain:
+        changeZone(card, was.code, QStringLiteral("000"));
+        now.zone = QStringLiteral("000");
+        break;
+    case OwnerChange::AtAnotherDesk: {
+        QProcess p;
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kv_client_mover"),
+                {donnees, was.code, was.depot, QStringLiteral("003"), was.zone, QStringLiteral("TIR")});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        now.depot = QStringLiteral("003");
+        now.zone = QStringLiteral("TIR");
+        break;
+    }
+    }
+    ASSERT_EQ(client(was.code, "clt_dep"), now.depot);
+    ASSERT_EQ(client(was.code, "clt_zone").isEmpty() ? QStringLiteral("000") : client(was.code, "clt_zone"), now.zone);
+    closeCard(card);
+
+    // The deletion, as the window that opened the document before the change asks it.
+    const UnitCensus before = unit_census(donnees);
+    const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
+    const kv::documents::UnitScope scope{donnees + QLatin1Char('/'), QStringLiteral("O"), was.zone,
+                                         kv::documents::DepotOption::ClientOnly};
+    QString refusal;
+    switch (c.path) {
+    case GivingPath::InvoiceLine:
+    case GivingPath::InvoiceFromStock:
+    case GivingPath::DeliveryLine:
+    case GivingPath::TransferLine: {
+        const QString kind = c.path == GivingPath::DeliveryLine   ? QStringLiteral("LIV")
+                             : c.path == GivingPath::TransferLine ? QStringLiteral("BTR")
+                                                                  : QStringLiteral("FAC");
+        kv::documents::DocumentHeader h;
+        h.kind = kind;
+        h.docNo = QStringLiteral("009001");
+        h.client = c.path == GivingPath::TransferLine ? QStringLiteral("000008") : was.code;
+        const db::Database doc = open(kind_file(kind));
+        const kv::documents::LineDeletion d = kv::documents::delete_line(doc, mondrel, scope, h, QStringLiteral("001"), was.depot);
+        EXPECT_EQ(d.outcome, kv::documents::LineDeletion::Outcome::Deleted) << d.message.toStdString();
+        EXPECT_EQ(doc.scalar(QStringLiteral("select count(*) from strfacl where fac_no = '009001'")).toInt(), 0);
+        break;
+    }
+    case GivingPath::ReturnLine:
+    case GivingPath::ReturnNote: {
+        const db::Database bonfou = open(QStringLiteral("bonfou.mdb"));
+        const std::optional<QString> refused =
+            c.path == GivingPath::ReturnLine
+                ? kv::purchasing::delete_return_line(bonfou, data(QStringLiteral("mondrel.mdb")), returnNote, year, returnLine,
+                                                     number)
+                : kv::purchasing::delete_return_note(bonfou, data(QStringLiteral("mondrel.mdb")), returnNote, year);
+        EXPECT_FALSE(refused) << refused.value_or(QString()).toStdString();
+        break;
+    }
+    case GivingPath::ConfirmationLine:
+    case GivingPath::Confirmation: {
+        // The confirmation follows its clinic into its current zone's files.
+        const kv::confirmations::PoseDeletion where{data(confirmations_file(now.zone)), data(product_file(now.zone)),
+                                                    data(QStringLiteral("mondrel.mdb")), {year}};
+        const QString lg = open(confirmations_file(now.zone))
+                               .scalar(QStringLiteral("select fac_lg from strcdel where fac_no = ? and fac_ref = ?"),
+                                       {confirmationNo, kKit})
+                               .toString();
+        ASSERT_FALSE(lg.isEmpty());
+        if (c.path == GivingPath::ConfirmationLine) {
+            const kv::confirmations::LineRelease r = kv::confirmations::release_line(where, year, confirmationNo, lg);
+            EXPECT_EQ(r.status, kv::confirmations::LineRelease::Status::Released) << kv::confirmations::release_refusal(r).toStdString();
+        } else {
+            EXPECT_EQ(kv::confirmations::delete_confirmation(where, year, confirmationNo), QStringList());
+        }
+        break;
+    }
+    }
+
+    // Where it stands now: its owner's current depot and file, or the main stock.
+    const UnitCensus after = unit_census(donnees);
+    if (fromStock) {
+        EXPECT_EQ(after.placeOf(key), QStringLiteral("mondrel.mdb"));
+        EXPECT_EQ(after.owners.value(key), QStringLiteral("001/"));
+    } else {
+        EXPECT_EQ(after.placeOf(key), product_file(now.zone));
+        EXPECT_EQ(after.owners.value(key), now.depot + QLatin1Char('/') + was.code);
+    }
+    EXPECT_EQ(after.states.value(key), QStringLiteral("N"));
+    expect_only_these_changed(before, donnees, before.owners.value(key) == after.owners.value(key) &&
+                                                       before.placeOf(key) == after.placeOf(key)
+                                                   ? QStringList()
+                                                   : QStringList{key});
+    QStringList otherStates = after.statesChangedSince(before);
+    otherStates.removeAll(key + QStringLiteral(": ") + before.states.value(key) + QStringLiteral(" -> N"));
+    EXPECT_EQ(otherStates, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GiveBackPaths, ::testing::ValuesIn(giving_cases()), giving_case_name);
+
+// A line one of whose units an archive run took since is not deleted: the refusal names that
+// unit and where it is, and no file changes.
+TEST_F(DemoZoneClients, ALineWhoseUnitLeftIsRefusedNamingItAndNothingChanges) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    closeCard(card);
+    const UnitCensus empty = unit_census(donnees);
+    enter(QStringLiteral("102"), 2);
+    QStringList keys = added(empty, unit_census(donnees));
+    ASSERT_EQ(keys.size(), 2);
+    keys.sort();
+    sell(QStringLiteral("102"), QStringLiteral("000002"), 2, QStringLiteral("009002"));
+    const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
+    ASSERT_EQ(kv::data::move_units(mondrel, data(QStringLiteral("mondrel.mdb")), data(QStringLiteral("historic.mdb")),
+                                   kv::data::UnitSelection{{QStringLiteral("imm_art"), keys.last().mid(2)}})
+                  .moved,
+              1);
+    const UnitCensus before = unit_census(donnees);
+    kv::documents::DocumentHeader h;
+    h.kind = QStringLiteral("FAC");
+    h.docNo = QStringLiteral("009002");
+    h.client = QStringLiteral("000002");
+    const db::Database vente = open(QStringLiteral("vente.mdb"));
+    const kv::documents::LineDeletion d = kv::documents::delete_line(
+        vente, mondrel, {donnees + QLatin1Char('/'), QStringLiteral("O"), QStringLiteral("000"), kv::documents::DepotOption::ClientOnly},
+        h, QStringLiteral("001"), QString());
+    EXPECT_EQ(d.outcome, kv::documents::LineDeletion::Outcome::UnitsMoved);
+    EXPECT_EQ(d.message, QStringLiteral("Suppression impossible (ligne 001) : le produit %1 est dans l'archive historic.mdb. "
+                                        "Rien n'est modifié.")
+                             .arg(keys.last().mid(2)));
+    EXPECT_EQ(vente.scalar(QStringLiteral("select count(*) from strfacl where fac_no = '009002'")).toInt(), 1);
+    expectOnly(before, donnees, {});
 }
 
 }  // namespace
