@@ -533,8 +533,9 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
                 }
             }
             // An invoice or a transfer note that takes units out of a client's depot names their
-            // owner on them, so that a give-back finds it whatever depot the client holds later;
-            // units taken from the company's stock name none. A delivery note's units are its
+            // owner on them, so that a give-back finds it whatever depot the client holds later.
+            // Units an invoice sells from the company's stock name none (their give-back takes
+            // them back there); those a transfer note or a delivery note takes from it are their
             // client's.
             const bool stampsOwner = outgoing && h.kind != QStringLiteral("LIV");
             if (stampsOwner) {
@@ -545,13 +546,14 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
                 const QString depotOwner =
                     consigned ? kv::data::depot_owner(mondrel, QStringLiteral("main"), g.row.depot, QString()) : QString();
                 QStringList ids;
-                QVariantList values{consigned ? 1 : 0, depotOwner.isEmpty() ? h.client : depotOwner};
+                QVariantList values{consigned ? 1 : 0, depotOwner.isEmpty() ? h.client : depotOwner,
+                                    h.kind == QStringLiteral("BTR") ? h.client : QString()};
                 for (qint64 id : g.units) {
                     ids << QStringLiteral("?");
                     values << id;
                 }
                 kindDb.execute(QStringLiteral("UPDATE %1 SET clt_dep = CASE WHEN ? = 1 THEN coalesce(nullif(trim(clt_dep), ''), ?) "
-                                              "ELSE '' END WHERE rowid IN (%2)")
+                                              "ELSE ? END WHERE rowid IN (%2)")
                                    .arg(units, ids.join(QStringLiteral(","))),
                                values);
             }

@@ -382,8 +382,9 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
             k << rs.text(QStringLiteral("k"));
         return k;
     };
-    // Neighbours the demo holds: the units sold to CLINIQUE DE L'ANJOU from depot "000", the main stock.
-    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_dep = '000004'")).size(), 3);
+    // Neighbours the demo holds: the units sold to CLINIQUE DE L'ANJOU from the main stock (depot
+    // "000"), naming no owner.
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_vte = '000004' and tes_vte = 'O'")).size(), 3);
     ASSERT_GE(keys(QStringLiteral("num_dep = '001'")).size(), 10);
     // Two kits entered into the depot of CHU DE LILLE (102, no zone), beside its sold units.
     enter(QStringLiteral("102"), 2);
@@ -498,7 +499,7 @@ TEST_F(DemoZoneClients, TheCardTakesOnlyADepotOfTheListPaddedToThreeDigits) {
     enter(QStringLiteral("105"), 2);
     const QStringList units = keys(QStringLiteral("num_dep = '105' and tes_vte = 'N'"));
     ASSERT_EQ(units.size(), 2);
-    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_dep = '000004'")).size(), 3);
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_vte = '000004' and tes_vte = 'O'")).size(), 3);
     const UnitCensus before = unit_census(donnees);
     struct Case {
         const char* typed;
@@ -746,7 +747,7 @@ TEST_F(DemoZoneClients, AClientOnNoDepotTakesTheUnitsItLeftInItsFormerDepot) {
     sell(QStringLiteral("100"), nantes, 1, QStringLiteral("000961"));
     const QStringList sold = keys(QStringLiteral("num_dep = '100' and clt_dep = '000010' and tes_vte = 'O'"));
     ASSERT_EQ(sold.size(), 1);
-    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_dep = '000004'")).size(), 3);
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_vte = '000004' and tes_vte = 'O'")).size(), 3);
     UnitCensus before = unit_census(donnees);
 
     messages_.clear();
