@@ -331,8 +331,17 @@ void copy_by_client(const db::Database& d, const QString& unitCondition, Migrati
 }
 
 void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress, bool hasConfirmations,
-             bool hasKodConfirmations) {
-    const std::vector<Client> clients = selected_clients(d);
+             bool hasKodConfirmations, const data::ClientDocumentsHeld* held) {
+    // A client a document of which another desk holds keeps its units in mondrel.mdb and its
+    // confirmations in cdekstr.mdb, named: read in the phase's transaction.
+    std::vector<Client> clients;
+    for (const Client& c : selected_clients(d)) {
+        if (const QString why = held ? held->text(c.code) : QString(); !why.isEmpty()) {
+            out.messages << QStringLiteral("Phase 7 : ") + data::held_client_passed_over(c.code, why);
+            continue;
+        }
+        clients.push_back(c);
+    }
     progress.setTotal(static_cast<int>(clients.size()));
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
@@ -390,7 +399,8 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
 // The phases that go through clients or rows count them; those made of one or two statements
 // over all the units count their statements.
 void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& out, QStringList& refused,
-               ui::Progress& progress, bool hasConfirmations = false, bool hasKodConfirmations = false) {
+               ui::Progress& progress, bool hasConfirmations = false, bool hasKodConfirmations = false,
+               const data::ClientDocumentsHeld* held = nullptr) {
     switch (phase.toInt()) {
     case 1: phase_1(d, out, progress); break;
     case 2: phase_2(d, out, refused, progress); break;
@@ -417,7 +427,7 @@ void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& ou
     }
     case 5: copy_by_client(d, QStringLiteral("tva_art = '1' and tes_vte <> 'N'"), out, progress); break;
     case 6: copy_by_client(d, QStringLiteral("tva_art = '2'"), out, progress); break;
-    case 7: phase_7(d, out, progress, hasConfirmations, hasKodConfirmations); break;
+    case 7: phase_7(d, out, progress, hasConfirmations, hasKodConfirmations, held); break;
     case 8:
         progress.setTotal(2);
         out.leftInPlace = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
@@ -570,7 +580,11 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
             // Closed before the phase's messages.
             ui::Progress progress(QStringLiteral("Migration"));
             db::in_transaction(d, [&] {
-                run_phase(d, phase, out, refused, progress, confirmationsFile.has_value(), kodConfirmations.has_value());
+                std::optional<data::ClientDocumentsHeld> held;
+                if (phase == QLatin1String("7"))
+                    held.emplace(request.context.programFolder, request.mondrel, request.context.dataFolder);
+                run_phase(d, phase, out, refused, progress, confirmationsFile.has_value(), kodConfirmations.has_value(),
+                          held ? &*held : nullptr);
                 if (phase == QLatin1String("8") && pev && !out.leftInPlace.isEmpty()) {
                     const QStringList inNoZone = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod, kPev});
                     for (const QString& u : out.leftInPlace)

@@ -7,6 +7,7 @@
 #include "integration/zone_product_move.h"
 #include "tests/integration/migration_fixture.h"
 #include "tests/support/commit_watch.h"
+#include "tests/support/entry_desk.h"
 #include "tests/support/unit_census.h"
 
 namespace kv::test::migration {
@@ -336,6 +337,18 @@ protected:
     int lines(const QString& zone) const {
         return db::Database::open(confirmationsPath(zone)).scalar(QStringLiteral("select count(*) from strcdel")).toInt();
     }
+    // The first unit in stock of a depot and reference, placed under a confirmation.
+    QString placeUnder(const QString& depot, const QString& tva, const QString& no) {
+        const QString unit = sqlite_lines(data(), QStringLiteral("select imm_art from strproduit where num_dep = '%1' and "
+                                                                 "ref_art = '%2' and tes_vte = 'N' order by imm_art limit 1")
+                                                      .arg(depot, tva))
+                                 .value(0);
+        EXPECT_FALSE(unit.isEmpty());
+        mondrel().execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', ann_sam = ? "
+                                         "where imm_art = ?"),
+                          {no, QStringLiteral("2026") + no, unit});
+        return unit;
+    }
 };
 
 // The zone product move takes the zone clients' confirmations awaiting invoicing from the main
@@ -402,17 +415,6 @@ TEST_F(OnePlaceConfirmations, TheZoneMoveAndTheZoneCodesTakeTheConfirmationsAwai
 // confirmation awaiting invoicing of 000010, whose placed unit now stands in produit_KOD.mdb,
 // into cdekstr_KOD.mdb; 000013's, whose placed unit of class 3 no phase copies, stays, told.
 TEST_F(OnePlaceConfirmations, PhaseSevenTakesAConfirmationWithItsPlacedUnitsIntoZoneKod) {
-    const auto placeUnder = [&](const QString& depot, const QString& tva, const QString& no) {
-        const QString unit = sqlite_lines(data(), QStringLiteral("select imm_art from strproduit where num_dep = '%1' and "
-                                                                 "ref_art = '%2' and tes_vte = 'N' order by imm_art limit 1")
-                                                      .arg(depot, tva))
-                                 .value(0);
-        EXPECT_FALSE(unit.isEmpty());
-        mondrel().execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', ann_sam = ? "
-                                         "where imm_art = ?"),
-                          {no, QStringLiteral("2026") + no, unit});
-        return unit;
-    };
     const QString of10 = placeUnder(QStringLiteral("101"), QStringLiteral("ART-T1"), QStringLiteral("000053"));
     const QString of13 = placeUnder(QStringLiteral("102"), QStringLiteral("ART-T3"), QStringLiteral("000051"));
     for (const char* p : {"1", "5", "6"}) phase(QString::fromLatin1(p));
@@ -430,6 +432,39 @@ TEST_F(OnePlaceConfirmations, PhaseSevenTakesAConfirmationWithItsPlacedUnitsInto
     EXPECT_EQ(after.placeOf("20" + of10), QStringLiteral("produit_KOD.mdb"));
     EXPECT_EQ(after.placeOf("20" + of13), QStringLiteral("mondrel.mdb"));
     EXPECT_EQ(after.states.value("20" + of10), QStringLiteral("L"));
+}
+
+// Phase 7 passes over a migrated client whose confirmation awaiting invoicing another desk (a
+// second process) holds open for change: its units stay in mondrel.mdb and its confirmation in
+// cdekstr.mdb, and the phase names it; once that desk has ended, phase 7 run again takes them.
+TEST_F(OnePlaceConfirmations, PhaseSevenPassesOverAClientWhoseConfirmationAnotherDeskHolds) {
+    const QString of10 = placeUnder(QStringLiteral("101"), QStringLiteral("ART-T1"), QStringLiteral("000053"));
+    for (const char* p : {"1", "5", "6"}) phase(QString::fromLatin1(p));
+    EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000053"), 0, QStringLiteral("CDP")));
+    const UnitCensus before = unit_census(data());
+    ASSERT_EQ(before.placeOf("20" + of10), QStringLiteral("mondrel.mdb, produit_KOD.mdb"));
+    QStringList of10Units;
+    for (auto it = before.owners.begin(); it != before.owners.end(); ++it)
+        if (it.value().startsWith(QStringLiteral("101/"))) of10Units << it.key();
+    ASSERT_FALSE(of10Units.isEmpty());
+    const integration::MigrationOutcome out = phase(QStringLiteral("7"));
+    EXPECT_TRUE(out.messages.contains(QStringLiteral("Phase 7 : le client 000010 n'a pas été déplacé : la confirmation "
+                                                     "000053 est en cours de saisie sur le poste %1 (claire)")
+                                          .arg(db::this_host())))
+        << out.messages.join(QLatin1Char('|')).toStdString();
+    // 000013's confirmation, whose clinic no desk holds, follows it.
+    EXPECT_EQ(headers(QStringLiteral("KOD")), QStringList{QStringLiteral("000051:N")});
+    EXPECT_TRUE(headers(QStringLiteral("000")).contains(QStringLiteral("000053:N")));
+    const UnitCensus held = unit_census(data());
+    for (const QString& k : of10Units) EXPECT_EQ(held.placeOf(k), before.placeOf(k)) << k.toStdString();
+    // Only its units wait in both files, for the phase run again.
+    for (const QString& d : held.doubled()) EXPECT_TRUE(of10Units.contains(d.section(' ', 0, 0))) << d.toStdString();
+
+    EXPECT_EQ(desk.finish(), 0);
+    phase(QStringLiteral("7"));
+    EXPECT_EQ(headers(QStringLiteral("KOD")), (QStringList{QStringLiteral("000051:N"), QStringLiteral("000053:N")}));
+    EXPECT_EQ(unit_census(data()).placeOf("20" + of10), QStringLiteral("produit_KOD.mdb"));
 }
 
 // Phases 1 and 2 give the migrated clients 000010 and 000013 new codes: their confirmations
