@@ -8,6 +8,7 @@
 #include "integration/zone_product_move.h"
 #include "master/QV_cltges.h"
 #include "tests/confirmations/pose_fixture.h"
+#include "tests/support/entry_desk.h"
 #include "tests/support/typing_desk.h"
 #include "tests/support/unit_census.h"
 #include "tools/zone_tools.h"
@@ -167,6 +168,60 @@ TEST_F(HeldClientMove, EveryMovePathLeavesAClinicWhoseConfirmationIsTypedAtAnoth
     changeOnCard("txtzone", "KOD");
     EXPECT_EQ(zoneOf("000100"), "KOD") << messages->texts().join(" / ").toStdString();
     EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee where fac_no = ?", {no}).toInt(), 1);
+}
+
+// Every kind of the clinic's documents held at another desk stops its depot change: a delivery
+// note and an invoice in entry, and a stored confirmation opened for change, whose depot stays
+// the one it was opened with. Once the desk has ended, the same change goes through and gives
+// the confirmation its new depot.
+TEST_F(HeldClientMove, EveryKindOfTheClinicsDocumentsHeldAtAnotherDeskStopsItsDepotChange) {
+    TypingDesk typist;
+    const QString stored = startTyping(typist);
+    ASSERT_FALSE(stored.isEmpty()) << typist.started().toStdString();
+    ASSERT_EQ(typist.finish(), 0);
+    struct Case {
+        const char* name;
+        const char* noun;
+        std::function<QString(EntryDesk&)> hold;
+    };
+    const std::vector<Case> cases = {
+        {"delivery note", "Le bon de livraison ",
+         [this](EntryDesk& d) {
+             return d.enter(inst->program(), "claire", inst->data(), "000100", "CLINIQUE DU PARC", "16/03/2026", "LIV");
+         }},
+        {"invoice", "La facture ",
+         [this](EntryDesk& d) {
+             return d.enter(inst->program(), "claire", inst->data(), "000100", "CLINIQUE DU PARC", "16/03/2026", "FAC");
+         }},
+        {"stored confirmation", "La confirmation ",
+         [&](EntryDesk& d) { return d.hold(inst->program(), "claire", stored, 0, "CDP") ? stored : QString(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryDesk desk;
+        const QString no = c.hold(desk);
+        ASSERT_FALSE(no.isEmpty());
+        const UnitCensus before = unit_census(inst->data());
+        const QStringList rows = move_census(inst->data());
+        messages->clear();
+        const QString told = changeOnCard("Txtcdsf", "102");
+        EXPECT_NE(told.indexOf(QString::fromUtf8(c.noun) + no + " est en cours de saisie sur le poste " + db::this_host() +
+                               " (claire) : le dépôt et la zone du client 000100 ne sont pas modifiés"),
+                  -1)
+            << told.toStdString();
+        EXPECT_EQ(mondrel.scalar("select clt_dep from strclient where clt_cod = '000100'").toString(), "101");
+        EXPECT_EQ(confirmations().scalar("select fac_dep from strcdee where fac_no = ?", {stored}).toString(), "101");
+        expect_only_these_changed(before, inst->data(), {});
+        EXPECT_EQ(move_census(inst->data()), rows);
+        closeWindows();
+        if (QLatin1String(c.name) != QLatin1String("stored confirmation")) EXPECT_EQ(desk.line(), "ok");
+        EXPECT_EQ(desk.finish(), 0);
+    }
+    messages->clear();
+    changeOnCard("Txtcdsf", "102");
+    EXPECT_EQ(mondrel.scalar("select clt_dep from strclient where clt_cod = '000100'").toString(), "102")
+        << messages->texts().join(" / ").toStdString();
+    EXPECT_EQ(confirmations().scalar("select fac_dep from strcdee where fac_no = ?", {stored}).toString(), "102");
 }
 
 // The hold appears after the move was planned and its notice shown, before its transaction:
