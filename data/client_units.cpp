@@ -328,12 +328,12 @@ void ConfirmationsTransfer::commit() {
 
 namespace {
 
-// Where a held document stands and which of its columns name a client: a confirmation in the
-// confirmations file of the zone its record names (its clinic and the client it is made out
-// to), a client document in its kind's file. The supplier documents name no client.
+// Where a held document stands and what names the client whose move would take it: a
+// confirmation in the confirmations file of the zone its record names, its clinic (the client
+// whose depot it consumes, whose move takes it); a client document in its kind's file, its
+// client. The supplier documents name no client.
 struct HeldDocumentFile {
-    QString path, table;
-    QStringList columns;
+    QString path, table, client;
 };
 
 std::optional<HeldDocumentFile> held_document_file(const db::Database& mondrel, const QString& dataFolder,
@@ -343,7 +343,8 @@ std::optional<HeldDocumentFile> held_document_file(const db::Database& mondrel, 
         const QString zone = e.docFile.trimmed().isEmpty() ? kNoZone : e.docFile.trimmed().toUpper();
         const QString path = zone_confirmations_path(mondrel, dataFolder, zone);
         if (path.isEmpty()) return std::nullopt;
-        return HeldDocumentFile{path, QStringLiteral("strcdee"), {QStringLiteral("fac_clt"), QStringLiteral("fac_nclt")}};
+        return HeldDocumentFile{path, QStringLiteral("strcdee"),
+                                QStringLiteral("coalesce(nullif(trim(fac_nclt), ''), trim(fac_clt))")};
     }
     // The client documents, each kind in its own file; an invoice and a credit note share the
     // sales file, a consignment note and its credit its consignment tables.
@@ -357,7 +358,7 @@ std::optional<HeldDocumentFile> held_document_file(const db::Database& mondrel, 
     for (const auto& f : files)
         if (QString::fromLatin1(f.kinds).split(QLatin1Char(' ')).contains(kind))
             return HeldDocumentFile{QDir(dataFolder).filePath(QString::fromLatin1(f.file)), QString::fromLatin1(f.table),
-                                    {QStringLiteral("fac_clt")}};
+                                    QStringLiteral("trim(fac_clt)")};
     return std::nullopt;
 }
 
@@ -366,16 +367,11 @@ QStringList clients_of_held(const db::Database& mondrel, const QString& dataFold
     const std::optional<HeldDocumentFile> f = held_document_file(mondrel, dataFolder, e);
     if (!f || !QFileInfo(f->path).isFile()) return {};
     const db::Database d = same_file(f->path, mondrel.path()) ? mondrel : db::Database::open(f->path, db::OpenMode::ReadOnly);
-    const QStringList present = table_columns(d, QStringLiteral("main"), f->table);
-    QStringList names;
-    for (const QString& c : f->columns)
-        if (present.contains(c, Qt::CaseInsensitive)) names << QStringLiteral("trim(%1)").arg(c);
-    if (names.isEmpty()) return {};
+    if (table_columns(d, QStringLiteral("main"), f->table).isEmpty()) return {};
     QStringList clients;
-    d.forEachRow(QStringLiteral("select %1 from %2 where trim(fac_no) = ?").arg(names.join(QStringLiteral(", ")), f->table),
+    d.forEachRow(QStringLiteral("select distinct %1 from %2 where fac_no = ?").arg(f->client, f->table),
                  {e.number.trimmed()}, [&](const QStringList&, const QVariantList& v) {
-                     for (const QVariant& c : v)
-                         if (!c.toString().isEmpty() && !clients.contains(c.toString())) clients << c.toString();
+                     if (!v.value(0).toString().isEmpty()) clients << v.value(0).toString();
                  });
     return clients;
 }
