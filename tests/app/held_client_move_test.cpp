@@ -8,6 +8,7 @@
 #include "integration/zone_product_move.h"
 #include "master/QV_cltges.h"
 #include "tests/confirmations/pose_fixture.h"
+#include "tests/integration/run_context.h"
 #include "tests/support/entry_desk.h"
 #include "tests/support/typing_desk.h"
 #include "tests/support/unit_census.h"
@@ -86,23 +87,10 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
-        integration::RunContext c;
-        c.mondrel = mondrel;
-        c.dataFolder = gv().chemin_data;
-        c.programFolder = gv().chemin_app;
-        c.user = gv().user_abr;
-        c.profile = gv().user_profil;
-        c.filePath = path;
-        return c;
+        return signed_in_run(mondrel, path);
     }
     // A run's report is never saved to a file here.
     ScriptedPickers pickers;
-    void closeWindows() {
-        for (auto& p : windows)
-            if (p) delete p.data();
-        windows.clear();
-        settle();
-    }
 };
 
 TEST_F(HeldClientMove, EveryMovePathLeavesAClinicWhoseConfirmationIsTypedAtAnotherDeskWhereItIs) {

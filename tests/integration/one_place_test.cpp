@@ -6,6 +6,7 @@
 #include "integration/migration_phases.h"
 #include "integration/zone_product_move.h"
 #include "tests/integration/migration_fixture.h"
+#include "tests/integration/run_context.h"
 #include "tests/support/commit_watch.h"
 #include "tests/support/entry_desk.h"
 #include "tests/support/unit_census.h"
@@ -60,15 +61,7 @@ protected:
         f.write(text);
         return path;
     }
-    static integration::RunContext zoneCodeRun(const db::Database& mondrel) {
-        integration::RunContext c;
-        c.mondrel = mondrel;
-        c.dataFolder = gv().chemin_data;
-        c.programFolder = gv().chemin_app;
-        c.user = gv().user_abr;
-        c.profile = gv().user_profil;
-        return c;
-    }
+    static integration::RunContext zoneCodeRun(const db::Database& mondrel) { return signed_in_run(mondrel); }
 };
 
 // A sold unit whose unsold copy the zone held keeps its sale; a copy that disagrees (its lot
