@@ -400,6 +400,14 @@ std::optional<EntryInProgress> ClientDocumentsHeld::of(const QString& clientCode
     return std::nullopt;
 }
 
+QStringList ClientDocumentsHeld::clients() const {
+    QStringList out;
+    for (const auto& [clients, entry] : held_)
+        for (const QString& c : clients)
+            if (!out.contains(c)) out << c;
+    return out;
+}
+
 QString ClientDocumentsHeld::text(const QString& clientCode) const {
     const std::optional<EntryInProgress> e = of(clientCode);
     return e ? entry_held_text(*e) : QString();

@@ -195,6 +195,8 @@ public:
     // empty when no desk holds one.
     QString text(const QString& clientCode) const;
     bool empty() const { return held_.empty(); }
+    // The clients one of whose documents a live desk holds, each once, in the records' order.
+    QStringList clients() const;
 
 private:
     std::vector<std::pair<QStringList, EntryInProgress>> held_;  // the clients a document names, the record

@@ -460,6 +460,38 @@ TEST_F(OnePlaceConfirmations, PhaseSevenPassesOverAClientWhoseConfirmationAnothe
     EXPECT_EQ(unit_census(data()).placeOf("20" + of10), QStringLiteral("produit_KOD.mdb"));
 }
 
+// Phase 8 takes out of mondrel.mdb every unit that produit_KOD.mdb holds but those of a client
+// whose confirmation another desk holds: they stay with it, and the phase names the client;
+// once that desk has ended, phase 8 run again takes them.
+TEST_F(OnePlaceConfirmations, PhaseEightLeavesTheUnitsOfAClientWhoseConfirmationAnotherDeskHolds) {
+    placeUnder(QStringLiteral("101"), QStringLiteral("ART-T1"), QStringLiteral("000053"));
+    phase(QStringLiteral("3"));
+    EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000053"), 0, QStringLiteral("CDP")));
+    const UnitCensus before = unit_census(data());
+    QStringList of10, others;
+    for (auto it = before.places.begin(); it != before.places.end(); ++it) {
+        if (it.value() != QStringList{QStringLiteral("mondrel.mdb"), QStringLiteral("produit_KOD.mdb")}) continue;
+        (before.owners.value(it.key()).startsWith(QStringLiteral("101/")) ? of10 : others) << it.key();
+    }
+    ASSERT_FALSE(of10.isEmpty());
+    ASSERT_FALSE(others.isEmpty());
+    const integration::MigrationOutcome out = phase(QStringLiteral("8"));
+    EXPECT_TRUE(out.messages.contains(QStringLiteral("Phase 8 : le client 000010 n'a pas été déplacé : la confirmation "
+                                                     "000053 est en cours de saisie sur le poste %1 (claire)")
+                                          .arg(db::this_host())))
+        << out.messages.join(QLatin1Char('|')).toStdString();
+    const UnitCensus held = unit_census(data());
+    for (const QString& k : of10) EXPECT_EQ(held.placeOf(k), before.placeOf(k)) << k.toStdString();
+    for (const QString& k : others) EXPECT_EQ(held.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
+    EXPECT_EQ(held.lostSince(before), QStringList());
+
+    EXPECT_EQ(desk.finish(), 0);
+    phase(QStringLiteral("8"));
+    const UnitCensus after = unit_census(data());
+    for (const QString& k : of10) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
+}
+
 // Phases 1 and 2 give the migrated clients 000010 and 000013 new codes: their confirmations
 // awaiting invoicing (000053, 000051) stay in cdekstr.mdb under the codes they had, which the
 // main database keeps, invoiceable there, and each phase's report names them; the invoiced
