@@ -330,6 +330,13 @@ protected:
     int lines(const QString& zone) const {
         return db::Database::open(confirmationsPath(zone)).scalar(QStringLiteral("select count(*) from strcdel")).toInt();
     }
+    // The phase names 000010, whose confirmation 000053 a desk of claire holds.
+    static void expectPassedOver(const integration::MigrationOutcome& out, const QString& phase) {
+        EXPECT_TRUE(out.messages.contains(QStringLiteral("Phase %1 : le client 000010 n'a pas été déplacé : la confirmation "
+                                                         "000053 est en cours de saisie sur le poste %2 (claire)")
+                                              .arg(phase, db::this_host())))
+            << out.messages.join(QLatin1Char('|')).toStdString();
+    }
     // The first unit in stock of a depot and reference, placed under a confirmation.
     QString placeUnder(const QString& depot, const QString& tva, const QString& no) {
         const QString unit = sqlite_lines(data(), QStringLiteral("select imm_art from strproduit where num_dep = '%1' and "
@@ -441,11 +448,7 @@ TEST_F(OnePlaceConfirmations, PhaseSevenPassesOverAClientWhoseConfirmationAnothe
     for (auto it = before.owners.begin(); it != before.owners.end(); ++it)
         if (it.value().startsWith(QStringLiteral("101/"))) of10Units << it.key();
     ASSERT_FALSE(of10Units.isEmpty());
-    const integration::MigrationOutcome out = phase(QStringLiteral("7"));
-    EXPECT_TRUE(out.messages.contains(QStringLiteral("Phase 7 : le client 000010 n'a pas été déplacé : la confirmation "
-                                                     "000053 est en cours de saisie sur le poste %1 (claire)")
-                                          .arg(db::this_host())))
-        << out.messages.join(QLatin1Char('|')).toStdString();
+    expectPassedOver(phase(QStringLiteral("7")), QStringLiteral("7"));
     // 000013's confirmation, whose clinic no desk holds, follows it.
     EXPECT_EQ(headers(QStringLiteral("KOD")), QStringList{QStringLiteral("000051:N")});
     EXPECT_TRUE(headers(QStringLiteral("000")).contains(QStringLiteral("000053:N")));
@@ -476,11 +479,7 @@ TEST_F(OnePlaceConfirmations, PhaseEightLeavesTheUnitsOfAClientWhoseConfirmation
     }
     ASSERT_FALSE(of10.isEmpty());
     ASSERT_FALSE(others.isEmpty());
-    const integration::MigrationOutcome out = phase(QStringLiteral("8"));
-    EXPECT_TRUE(out.messages.contains(QStringLiteral("Phase 8 : le client 000010 n'a pas été déplacé : la confirmation "
-                                                     "000053 est en cours de saisie sur le poste %1 (claire)")
-                                          .arg(db::this_host())))
-        << out.messages.join(QLatin1Char('|')).toStdString();
+    expectPassedOver(phase(QStringLiteral("8")), QStringLiteral("8"));
     const UnitCensus held = unit_census(data());
     for (const QString& k : of10) EXPECT_EQ(held.placeOf(k), before.placeOf(k)) << k.toStdString();
     for (const QString& k : others) EXPECT_EQ(held.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
