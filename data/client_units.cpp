@@ -387,7 +387,10 @@ QString held_client_refusal(const QString& heldText, const QString& clientCode) 
 ClientDocumentsHeld::ClientDocumentsHeld(const QString& programFolder, const db::Database& mondrel,
                                          const QString& dataFolder) {
     if (programFolder.isEmpty()) return;
-    for (const EntryInProgress& e : entries_held_elsewhere(programFolder)) {
+    // This process's own desks count too: a window of it may be typing the client's document
+    // while its card or a run moves the client, and the move would take it from under that desk.
+    for (const EntryInProgress& e : entries_in_progress(programFolder)) {
+        if (!e.live) continue;
         const QStringList clients = clients_of_held(mondrel, dataFolder, e);
         if (!clients.isEmpty()) held_.emplace_back(clients, e);
     }

@@ -179,8 +179,8 @@ private:
 // The documents a live desk holds ---------------------------------------------------------------
 // A client's move across files takes what its documents stand on (the units placed under its
 // confirmations or on its notes, its confirmations awaiting invoicing, their depot): it takes
-// nothing a live desk other than this process holds, a document in entry or a stored one open
-// for change, of any kind naming the client (a confirmation for its clinic, a client document).
+// nothing a live desk holds (another process, or a window of this one), a document in entry or
+// a stored one open for change, of any kind naming the client (a confirmation for its clinic, a client document).
 // Every path that moves a client reads them before it plans (the card refuses, a run passes over
 // the client and names it) and again inside the move's own transaction, before it writes: a
 // desk may have begun between the two.

@@ -212,6 +212,57 @@ TEST_F(HeldClientMove, EveryKindOfTheClinicsDocumentsHeldAtAnotherDeskStopsItsDe
     EXPECT_EQ(confirmations().scalar("select fac_dep from strcdee where fac_no = ?", {stored}).toString(), "102");
 }
 
+// A window of this very process typing the clinic's confirmation holds it as a second desk
+// does: the card's zone and depot change and the zone codes leave the clinic where it is, and
+// the window goes on typing under its own header.
+TEST_F(HeldClientMove, AConfirmationTypedInAWindowOfThisProcessStopsTheClinicsMoveToo) {
+    QV_gespose* w = open();
+    enterHeader(w);
+    enterLine(w, "IMP100", 0, "1");
+    const QString no =
+        confirmations().scalar("select fac_no from strcdee where fac_clt = '000100' order by rowid desc limit 1").toString();
+    ASSERT_FALSE(no.isEmpty()) << messages->texts().join(" / ").toStdString();
+    struct Case {
+        const char* name;
+        std::function<QString()> path;
+    };
+    const std::vector<Case> cases = {
+        {"card zone", [this] { return changeOnCard("txtzone", "KOD"); }},
+        {"card depot", [this] { return changeOnCard("Txtcdsf", "102"); }},
+        {"zone codes",
+         [this] {
+             const integration::RunResult r =
+                 integration::run_integration(QStringLiteral("2"), zoneCodes("code;nom;3;4;5;zone\n100;CLINIQUE DU PARC;;;;KOD\n"));
+             EXPECT_TRUE(r.ok) << r.message.toStdString();
+             return r.notices.join(QStringLiteral(" / "));
+         }},
+    };
+    int lines = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UnitCensus before = unit_census(inst->data());
+        const QStringList rows = move_census(inst->data());
+        messages->clear();
+        const QString told = c.path();
+        EXPECT_NE(told.indexOf("la confirmation " + no + " est en cours de saisie sur le poste " + db::this_host(), 0,
+                              Qt::CaseInsensitive),
+                  -1)
+            << told.toStdString();
+        EXPECT_EQ(zoneOf("000100"), "000");
+        EXPECT_EQ(mondrel.scalar("select clt_dep from strclient where clt_cod = '000100'").toString(), "101");
+        expect_only_these_changed(before, inst->data(), {});
+        EXPECT_EQ(move_census(inst->data()), rows);
+        // The card is closed; the confirmation's window goes on under its own header.
+        for (auto& p : windows)
+            if (p && p != w) delete p.data();
+        settle();
+        enterLine(w, "IMP100", 0, "1");
+        EXPECT_EQ(confirmations().scalar("select count(*) from strcdel where fac_no = ? and fac_lg <> '000'", {no}).toInt(),
+                  ++lines)
+            << messages->texts().join(" / ").toStdString();
+    }
+}
+
 // The hold appears after the move was planned and its notice shown, before its transaction:
 // the card's transaction, the zone codes' and the zone product move's refuse or pass over the
 // clinic, and nothing is written.
