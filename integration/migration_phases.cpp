@@ -408,6 +408,12 @@ data::UnitFilter outside_but_held_clients(const db::Database& d, const data::Cli
                                         {code});
         if (!depot.isValid()) continue;
         const data::UnitFilter own = data::client_units_filter(d, code, {depot.toString()});
+        // A client none of whose units the phase would take is not named: it was not passed over.
+        if (!d.scalar(QStringLiteral("select 1 from %1.strproduit where (%2) and (%3) limit 1")
+                          .arg(kMain, kOutsideOwnDepots, own.condition),
+                      own.values)
+                 .isValid())
+            continue;
         f.condition = QStringLiteral("(%1) and not (%2)").arg(f.condition, own.condition);
         f.values += own.values;
         out.messages << QStringLiteral("Phase 8 : ") + data::held_client_passed_over(code, held.text(code));

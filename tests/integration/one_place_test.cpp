@@ -491,6 +491,23 @@ TEST_F(OnePlaceConfirmations, PhaseEightLeavesTheUnitsOfAClientWhoseConfirmation
     for (const QString& k : of10) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
 }
 
+// Once phase 8 has taken a client's units, a later phase 8 has nothing of it to pass over: a desk
+// holding its confirmation then does not have it named as left behind.
+TEST_F(OnePlaceConfirmations, PhaseEightNamesNoClientWhoseUnitsHaveAlreadyLeft) {
+    phase(QStringLiteral("3"));
+    phase(QStringLiteral("8"));
+    ASSERT_EQ(db::Database::open(data() + QStringLiteral("mondrel.mdb"))
+                  .scalar(QStringLiteral("select count(*) from strproduit where num_dep = '101'"))
+                  .toInt(),
+              0);
+    EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000053"), 0, QStringLiteral("CDP")));
+    const integration::MigrationOutcome out = phase(QStringLiteral("8"));
+    EXPECT_EQ(out.messages.filter(QStringLiteral("n'a pas été déplacé")), QStringList())
+        << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(desk.finish(), 0);
+}
+
 // Phases 1 and 2 give the migrated clients 000010 and 000013 new codes: their confirmations
 // awaiting invoicing (000053, 000051) stay in cdekstr.mdb under the codes they had, which the
 // main database keeps, invoiceable there, and each phase's report names them; the invoiced
