@@ -326,8 +326,13 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
         } catch (const db::DbError& e) {
             // A file locked or refused: the transaction under way wrote nothing; the first one
             // leaves the whole run undone, told as any error. After an earlier transaction of
-            // the run, what it moved is said.
-            if (b == 0) throw;
+            // the run, what it moved is said. A desk that began on one of the clients' documents
+            // since they were counted refuses the run as a refusal, not as an error.
+            if (b == 0) {
+                if (!dynamic_cast<const data::ClientDocumentHeldError*>(&e)) throw;
+                result.refusal = e.text();
+                return result;
+            }
             const int done = std::accumulate(batches.begin(), batches.begin() + static_cast<long>(b), 0,
                                              [](int n, const auto& batch) { return n + static_cast<int>(batch.size()); });
             result.refusal = QStringLiteral("%1\nLes produits et les confirmations de %2 base(s) d'origine sont déplacés, "

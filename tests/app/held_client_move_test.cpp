@@ -7,6 +7,7 @@
 #include "integration/integration_kinds.h"
 #include "integration/zone_product_move.h"
 #include "master/QV_cltges.h"
+#include "platform/ui/progress.h"
 #include "tests/confirmations/pose_fixture.h"
 #include "tests/integration/run_context.h"
 #include "tests/support/entry_desk.h"
@@ -264,8 +265,8 @@ TEST_F(HeldClientMove, AConfirmationTypedInAWindowOfThisProcessStopsTheClinicsMo
 }
 
 // The hold appears after the move was planned and its notice shown, before its transaction:
-// the card's transaction, the zone codes' and the zone product move's refuse or pass over the
-// clinic, and nothing is written.
+// the card's transaction, the zone codes', the zone product move's and the zone tool's refuse or pass
+// over the clinic, and nothing is written.
 TEST_F(HeldClientMove, ADeskThatBeginsBetweenThePlanAndTheTransactionIsCaughtThere) {
     struct Case {
         const char* name;
@@ -289,6 +290,20 @@ TEST_F(HeldClientMove, ADeskThatBeginsBetweenThePlanAndTheTransactionIsCaughtThe
              const integration::ZoneMoveResult r = integration::move_zone_products(
                  {mondrel, {gv().chemin_data, gv().chemin_app, gv().nom_ste, gv().user_profil}});
              return r.error + " / " + messages->texts().join(QStringLiteral(" / "));
+         }},
+        // The tool's progress window opens once the zone's clients are counted, before its transaction.
+        {"zone tool", "KOD", "",
+         [](const std::function<void()>& turn) {
+             bool turned = false;
+             ui::set_progress_observer([&](const QString& title, int, int) {
+                 if (!turned && title == QStringLiteral("Déplacement des produits")) {
+                     turned = true;
+                     turn();
+                 }
+             });
+             const tools::ZoneMoveResult r = tools::move_zone_products(gv().chemin_data, "KOD", gv().chemin_app);
+             ui::set_progress_observer({});
+             return r.refusal;
          }},
     };
     for (const Case& c : cases) {
