@@ -330,6 +330,118 @@ void ConfirmationsTransfer::commit() {
     connection_.commitTrans();
 }
 
+// ---- the documents a live desk holds -------------------------------------------------------
+
+namespace {
+
+// Where a held document stands and what names the client whose move would take it: a
+// confirmation in the confirmations file of the zone its record names, its clinic (the client
+// whose depot it consumes, whose move takes it); a client document in its kind's file, its
+// client. The supplier documents name no client.
+struct HeldDocumentFile {
+    QString path, table, client;
+};
+
+std::optional<HeldDocumentFile> held_document_file(const db::Database& mondrel, const QString& dataFolder,
+                                                   const EntryInProgress& e) {
+    const QString kind = e.kind.trimmed().isEmpty() ? entry_kinds::invoice : e.kind.trimmed();
+    if (kind == entry_kinds::placement) {
+        const QString zone = e.docFile.trimmed().isEmpty() ? kNoZone : e.docFile.trimmed().toUpper();
+        const QString path = zone_confirmations_path(mondrel, dataFolder, zone);
+        if (path.isEmpty()) return std::nullopt;
+        return HeldDocumentFile{path, QStringLiteral("strcdee"),
+                                QStringLiteral("coalesce(nullif(trim(fac_nclt), ''), trim(fac_clt))")};
+    }
+    // The client documents, each kind in its own file; an invoice and a credit note share the
+    // sales file, a consignment note and its credit its consignment tables.
+    static const struct {
+        const char* kinds;
+        const char* file;
+        const char* table;
+    } files[] = {{"FAC AVO", "vente.mdb", "strface"}, {"CSG AVG", "vente.mdb", "strcsge"},
+                 {"LIV", "bonliv.mdb", "strface"},    {"BTR", "bontrs.mdb", "strface"},
+                 {"DEV", "devis.mdb", "strface"},     {"CDE", "commande.mdb", "strface"}};
+    for (const auto& f : files)
+        if (QString::fromLatin1(f.kinds).split(QLatin1Char(' ')).contains(kind))
+            return HeldDocumentFile{QDir(dataFolder).filePath(QString::fromLatin1(f.file)), QString::fromLatin1(f.table),
+                                    QStringLiteral("trim(fac_clt)")};
+    return std::nullopt;
+}
+
+// The clients the held document names in its file (none when the file or the document is not there).
+QStringList clients_of_held(const db::Database& mondrel, const QString& dataFolder, const EntryInProgress& e) {
+    const std::optional<HeldDocumentFile> f = held_document_file(mondrel, dataFolder, e);
+    if (!f || !QFileInfo(f->path).isFile()) return {};
+    const db::Database d = same_file(f->path, mondrel.path()) ? mondrel : db::Database::open(f->path, db::OpenMode::ReadOnly);
+    if (table_columns(d, QStringLiteral("main"), f->table).isEmpty()) return {};
+    QStringList clients;
+    d.forEachRow(QStringLiteral("select distinct %1 from %2 where fac_no = ?").arg(f->client, f->table),
+                 {e.number.trimmed()}, [&](const QStringList&, const QVariantList& v) {
+                     if (!v.value(0).toString().isEmpty()) clients << v.value(0).toString();
+                 });
+    return clients;
+}
+
+// Why the move of a client is refused while a desk holds one of its documents.
+QString held_client_refusal(const QString& heldText, const QString& clientCode) {
+    return QStringLiteral("%1 : le dépôt et la zone du client %2 ne sont pas modifiés, rien n'a été déplacé.")
+        .arg(heldText, clientCode.trimmed());
+}
+
+}  // namespace
+
+ClientDocumentsHeld::ClientDocumentsHeld(const QString& programFolder, const db::Database& mondrel,
+                                         const QString& dataFolder) {
+    if (programFolder.isEmpty()) return;
+    // This process's own desks count too: a window of it may be typing the client's document
+    // while its card or a run moves the client, and the move would take it from under that desk.
+    for (const EntryInProgress& e : entries_in_progress(programFolder)) {
+        if (!e.live) continue;
+        const QStringList clients = clients_of_held(mondrel, dataFolder, e);
+        if (!clients.isEmpty()) held_.emplace_back(clients, e);
+    }
+}
+
+std::optional<EntryInProgress> ClientDocumentsHeld::of(const QString& clientCode) const {
+    const QString code = clientCode.trimmed();
+    for (const auto& [clients, entry] : held_)
+        if (clients.contains(code)) return entry;
+    return std::nullopt;
+}
+
+QStringList ClientDocumentsHeld::clients() const {
+    QStringList out;
+    for (const auto& [clients, entry] : held_)
+        for (const QString& c : clients)
+            if (!out.contains(c)) out << c;
+    return out;
+}
+
+QString ClientDocumentsHeld::text(const QString& clientCode) const {
+    const std::optional<EntryInProgress> e = of(clientCode);
+    return e ? entry_held_text(*e) : QString();
+}
+
+QString held_client_passed_over(const QString& clientCode, const QString& heldText) {
+    QString why = heldText;
+    if (!why.isEmpty()) why[0] = why[0].toLower();
+    return QStringLiteral("le client %1 n'a pas été déplacé : %2").arg(clientCode.trimmed(), why);
+}
+
+QString held_client_move_refusal(const QString& programFolder, const db::Database& mondrel, const QString& dataFolder,
+                                 const QString& clientCode) {
+    const QString held = ClientDocumentsHeld(programFolder, mondrel, dataFolder).text(clientCode);
+    return held.isEmpty() ? QString() : held_client_refusal(held, clientCode);
+}
+
+void refuse_move_of_held_clients(const QString& programFolder, const db::Database& mondrel, const QString& dataFolder,
+                                 const QStringList& clientCodes) {
+    const ClientDocumentsHeld held(programFolder, mondrel, dataFolder);
+    if (held.empty()) return;
+    for (const QString& code : clientCodes)
+        if (const QString why = held.text(code); !why.isEmpty()) throw ClientDocumentHeldError(held_client_refusal(why, code));
+}
+
 // ---- a client's move across files ----------------------------------------------------------
 
 MoveFiles::MoveFiles(const db::Database& mondrel) : mondrel_(mondrel) {}
@@ -418,7 +530,12 @@ QString left_condition(const UnitFilter& owned) {
 ClientMovePlan plan_client_move(MoveFiles& files, const db::Database& mondrel, const QString& dataFolder,
                                 const ClientMove& move) {
     ClientMovePlan plan;
+    plan.dataFolder = dataFolder;
     const QString code = move.client.trimmed();
+    if (move.depotChanges() || move.zoneChanges()) {
+        plan.refusal = held_client_move_refusal(move.programFolder, mondrel, dataFolder, code);
+        if (!plan.refusal.isEmpty()) return plan;
+    }
     if (move.depotChanges()) {
         // The client's units in stock wherever they stand take the new depot; those it leaves in
         // the old one (placed, delivered, sold) take its code. Only the files holding any are written.
@@ -485,6 +602,10 @@ ClientMoveResult client_move_in(const MoveFiles& files, const db::Database& mond
                                 const ClientMove& move) {
     ClientMoveResult result;
     const QString code = move.client.trimmed();
+    // A desk may have opened one of the client's documents since the plan: asked again here,
+    // before the first write.
+    if (move.depotChanges() || move.zoneChanges())
+        refuse_move_of_held_clients(move.programFolder, mondrel, plan.dataFolder, {code});
     const auto schema = [&](const QString& path) {
         const QString s = files.schema(path);
         if (s.isEmpty())

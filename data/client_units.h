@@ -5,6 +5,7 @@
 // one given to another client since), and the units of its own depot that name no client.
 // A client on depot "000" still owns the units it left in its former depots.
 
+#include "data/entries_in_progress.h"
 #include "data/unit_moves.h"
 #include "data/zone_files.h"
 #include "platform/db/db.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <QString>
 #include <QStringList>
@@ -176,8 +178,59 @@ private:
     std::vector<std::unique_ptr<db::Attached>> attached_;
 };
 
+// The documents a live desk holds ---------------------------------------------------------------
+// A client's move across files takes what its documents stand on (the units placed under its
+// confirmations or on its notes, its confirmations awaiting invoicing, their depot): it takes
+// nothing a live desk holds (another process, or a window of this one), a document in entry or
+// a stored one open for change, of any kind naming the client (a confirmation for its clinic, a client document).
+// Every path that moves a client reads them before it plans (the card refuses, a run passes over
+// the client and names it) and again inside the move's own transaction, before it writes: a
+// desk may have begun between the two.
+class ClientDocumentsHeld {
+public:
+    // The records of the installation's entries in progress (`programFolder`; empty: none read),
+    // each held document looked up in its file of the data folder for the clients it names.
+    ClientDocumentsHeld(const QString& programFolder, const db::Database& mondrel, const QString& dataFolder);
+    // The first document of that client a live desk holds, if any.
+    std::optional<EntryInProgress> of(const QString& clientCode) const;
+    // Where it is held: "La confirmation 110002 est en cours de saisie sur le poste vm (admin)";
+    // empty when no desk holds one.
+    QString text(const QString& clientCode) const;
+    bool empty() const { return held_.empty(); }
+    // The clients one of whose documents a live desk holds, each once, in the records' order.
+    QStringList clients() const;
+
+private:
+    std::vector<std::pair<QStringList, EntryInProgress>> held_;  // the clients a document names, the record
+};
+
+// Why a client's move is refused while a live desk holds one of its documents ("La confirmation
+// 110002 est en cours de saisie sur le poste vm (admin) : le dépôt et la zone du client 000001
+// ne sont pas modifiés, rien n'a été déplacé."); empty when none is held.
+QString held_client_move_refusal(const QString& programFolder, const db::Database& mondrel, const QString& dataFolder,
+                                 const QString& clientCode);
+
+// A client's move refused inside its transaction: a live desk holds one of its documents now.
+// Its text names the desk, the document and the client; nothing is written.
+class ClientDocumentHeldError : public db::DbError {
+public:
+    explicit ClientDocumentHeldError(const QString& text) : db::DbError(db::err::Locked, text) {}
+};
+
+// The refusal of a move of clients inside its transaction: ClientDocumentHeldError, naming the
+// first of them, when a live desk holds one of their documents now.
+void refuse_move_of_held_clients(const QString& programFolder, const db::Database& mondrel, const QString& dataFolder,
+                                 const QStringList& clientCodes);
+
+// How a run names a client it passed over: "le client 000001 n'a pas été déplacé : la
+// confirmation 110002 est en cours de saisie sur le poste vm (admin)".
+QString held_client_passed_over(const QString& clientCode, const QString& heldText);
+
 // A client's depot and zone change, as its card saves it (the old and new values of its row).
 struct ClientMove {
+    // The installation's folder, where the desks record their entries: a client with a document
+    // a live desk holds is not moved (empty: no record is read).
+    QString programFolder;
     QString client;
     QString oldDepot, newDepot;  // a depot change when they differ
     QString oldZone, newZone;    // a zone change when they differ (empty: "000")
@@ -188,11 +241,13 @@ struct ClientMove {
 // What the move will write, found before anything is written: the files it touches (added to
 // the set), the units and confirmations it takes, and a refusal when it cannot be made whole.
 struct ClientMovePlan {
-    QString refusal;                          // a file the move needs is absent: nothing is written
+    QString refusal;                          // a file the move needs is absent, or a live desk holds a
+                                              // document of the client: nothing is written
     QStringList relabelled, depotSet;         // product files relabelled, confirmations files given the depot
     QString unitsFrom, unitsTo, confirmationsFrom, confirmationsTo;  // the zone change's files (paths)
     int units = 0, confirmations = 0;         // what the zone change takes
     QStringList depots;                       // the client's own depots the zone change takes units of
+    QString dataFolder;                       // the data folder it was planned over
 };
 
 // Plans the move over the files of the data folder and adds the files it writes to `files`.
@@ -208,7 +263,8 @@ struct ClientMoveResult {
 // the set's files attached: the depot change relabels the client's units in stock, names it on
 // the units it leaves in the former depot and gives its confirmations awaiting invoicing the new
 // depot; the zone change then takes its units and those confirmations to the new zone's files.
-// A refusal (a number the new file holds, a unit held elsewhere) throws DbError: the caller's
+// A live desk that holds a document of the client by now refuses it before anything is written.
+// A refusal (a number the new file holds, a unit held elsewhere, a document held) throws DbError: the caller's
 // transaction is rolled back, nothing is written.
 ClientMoveResult client_move_in(const MoveFiles& files, const db::Database& mondrel, const ClientMovePlan& plan,
                                 const ClientMove& move);

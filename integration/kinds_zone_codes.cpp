@@ -191,6 +191,10 @@ RunResult integ_codes_zone(const RunContext& c) {
             }
         }
         QStringList named;  // the clients' keys, in the order the file first names them
+        // The documents other desks hold, read in the run's transaction: a client with one keeps
+        // its zone, its units and its confirmations, named in the report.
+        const data::ClientDocumentsHeld held(c.programFolder, c.mondrel, c.dataFolder);
+        QSet<QString> passedOver;
         // The depots several clients hold, whose units naming no client are none of theirs.
         const QSet<QString> shared = data::shared_depots(c.mondrel);
         const QStringList zoneCodes = data::zone_codes(c.mondrel);
@@ -224,6 +228,13 @@ RunResult integ_codes_zone(const RunContext& c) {
             if (!data::zone_usable(zoneCodes, zone))
                 run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString oldZone = client.zone.isEmpty() ? data::kNoZone : client.zone;
+            if (oldZone != zone) {
+                if (const QString why = held.text(code); !why.isEmpty()) {
+                    if (!passedOver.contains(found.key())) run.out.notices << data::held_client_passed_over(code, why);
+                    passedOver.insert(found.key());
+                    return;
+                }
+            }
             // The client's own units, as on its card: those naming it wherever they stand (its
             // depot, a former depot it left) and those of its depot naming no client; never the
             // main or the returned stock nor another client's units.

@@ -331,8 +331,17 @@ void copy_by_client(const db::Database& d, const QString& unitCondition, Migrati
 }
 
 void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress, bool hasConfirmations,
-             bool hasKodConfirmations) {
-    const std::vector<Client> clients = selected_clients(d);
+             bool hasKodConfirmations, const data::ClientDocumentsHeld* held) {
+    // A client a document of which another desk holds keeps its units in mondrel.mdb and its
+    // confirmations in cdekstr.mdb, named: read in the phase's transaction.
+    std::vector<Client> clients;
+    for (const Client& c : selected_clients(d)) {
+        if (const QString why = held ? held->text(c.code) : QString(); !why.isEmpty()) {
+            out.messages << QStringLiteral("Phase 7 : ") + data::held_client_passed_over(c.code, why);
+            continue;
+        }
+        clients.push_back(c);
+    }
     progress.setTotal(static_cast<int>(clients.size()));
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
@@ -387,10 +396,36 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
                         .arg(waiting);
 }
 
+// The units of phase 8 (outside the company's own depots) but those of the clients a document of
+// which another desk holds: they stay in mondrel.mdb with their documents, and each such client
+// is named.
+data::UnitFilter outside_but_held_clients(const db::Database& d, const data::ClientDocumentsHeld& held,
+                                          MigrationOutcome& out) {
+    data::UnitFilter f{kOutsideOwnDepots, {}};
+    for (const QString& code : held.clients()) {
+        const QVariant depot = d.scalar(QStringLiteral("select coalesce(clt_dep, '') from main.strclient where clt_cod = ? "
+                                                       "order by rowid limit 1"),
+                                        {code});
+        if (!depot.isValid()) continue;
+        const data::UnitFilter own = data::client_units_filter(d, code, {depot.toString()});
+        // A client none of whose units the phase would take is not named: it was not passed over.
+        if (!d.scalar(QStringLiteral("select 1 from %1.strproduit where (%2) and (%3) limit 1")
+                          .arg(kMain, kOutsideOwnDepots, own.condition),
+                      own.values)
+                 .isValid())
+            continue;
+        f.condition = QStringLiteral("(%1) and not (%2)").arg(f.condition, own.condition);
+        f.values += own.values;
+        out.messages << QStringLiteral("Phase 8 : ") + data::held_client_passed_over(code, held.text(code));
+    }
+    return f;
+}
+
 // The phases that go through clients or rows count them; those made of one or two statements
 // over all the units count their statements.
 void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& out, QStringList& refused,
-               ui::Progress& progress, bool hasConfirmations = false, bool hasKodConfirmations = false) {
+               ui::Progress& progress, bool hasConfirmations = false, bool hasKodConfirmations = false,
+               const data::ClientDocumentsHeld* held = nullptr) {
     switch (phase.toInt()) {
     case 1: phase_1(d, out, progress); break;
     case 2: phase_2(d, out, refused, progress); break;
@@ -417,18 +452,20 @@ void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& ou
     }
     case 5: copy_by_client(d, QStringLiteral("tva_art = '1' and tes_vte <> 'N'"), out, progress); break;
     case 6: copy_by_client(d, QStringLiteral("tva_art = '2'"), out, progress); break;
-    case 7: phase_7(d, out, progress, hasConfirmations, hasKodConfirmations); break;
-    case 8:
+    case 7: phase_7(d, out, progress, hasConfirmations, hasKodConfirmations, held); break;
+    case 8: {
         progress.setTotal(2);
-        out.leftInPlace = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
+        const data::UnitFilter outside = held ? outside_but_held_clients(d, *held, out) : data::UnitFilter{kOutsideOwnDepots, {}};
+        out.leftInPlace = data::units_not_held_in(d, kMain, outside, {kKod});
         progress.step();
         {
-            const data::UnitRemovalResult removal = data::remove_units_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
+            const data::UnitRemovalResult removal = data::remove_units_held_in(d, kMain, outside, {kKod});
             out.unitsRemoved = removal.removed;
             out.refusedUnits = removal.refused;
         }
         progress.step();
         break;
+    }
     default: break;
     }
 }
@@ -570,7 +607,11 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
             // Closed before the phase's messages.
             ui::Progress progress(QStringLiteral("Migration"));
             db::in_transaction(d, [&] {
-                run_phase(d, phase, out, refused, progress, confirmationsFile.has_value(), kodConfirmations.has_value());
+                std::optional<data::ClientDocumentsHeld> held;
+                if (phase == QLatin1String("7") || phase == QLatin1String("8"))
+                    held.emplace(request.context.programFolder, request.mondrel, request.context.dataFolder);
+                run_phase(d, phase, out, refused, progress, confirmationsFile.has_value(), kodConfirmations.has_value(),
+                          held ? &*held : nullptr);
                 if (phase == QLatin1String("8") && pev && !out.leftInPlace.isEmpty()) {
                     const QStringList inNoZone = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod, kPev});
                     for (const QString& u : out.leftInPlace)

@@ -103,6 +103,9 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         QStringList sharedSeen;
         std::vector<ZoneMove> planned;
         QSet<QString> claimedDepots;
+        // A client a document of which another desk holds stays where it is with its units and
+        // its confirmations, named; asked again in each zone's transaction.
+        const data::ClientDocumentsHeld held(request.context.programFolder, mondrel, request.context.dataFolder);
         int units = 0;
         std::exception_ptr failure;
         QString failedZone;
@@ -128,6 +131,12 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 // over all of them, counted by client.
                 QList<data::DepotUnits> rows;
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
+                    if (const QString why = held.text(c.code); !why.isEmpty()) {
+                        result.heldClients << data::held_client_passed_over(c.code, why);
+                        // Its depot's units that name no client do not go with another client either.
+                        claimedDepots.insert(c.depot);
+                        continue;
+                    }
                     move.codes << c.code;
                     if (shared.contains(c.depot.trimmed()) && !sharedSeen.contains(c.depot.trimmed()))
                         sharedSeen << c.depot.trimmed();
@@ -209,6 +218,8 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                     // copy disagrees, or that another file holds, stays where it is, named.
                     int entered = 0, confirmations = 0;
                     const int removed = db::in_transaction(mondrel, [&] {
+                        data::refuse_move_of_held_clients(request.context.programFolder, mondrel,
+                                                          request.context.dataFolder, move.codes);
                         int gone = 0;
                         if (!move.clients.isEmpty()) {
                             const data::UnitSetMoveResult moved = data::move_unit_set_in(
@@ -269,6 +280,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
     for (const QString& u : result.noClientUnits)
         report.skip(QStringLiteral("Produit %1 : dans un dépôt de plusieurs clients, il n'est à aucun d'eux et reste dans "
                                    "mondrel.mdb").arg(u));
+    for (const QString& c : result.heldClients) report.skip(c);
     if (!result.missingZones.isEmpty()) report.skip(result.missingZones);
     ui::show_run_report(report);
     return result;

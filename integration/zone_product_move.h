@@ -38,6 +38,7 @@ struct ZoneMoveResult {
     QStringList skippedDepots;  // "<client> (<depot>)" of clients whose depot does not move
     QStringList noClientUnits;  // units naming no client in a depot several clients hold, left in place: "<imm_art> (<why>)"
     QStringList refusedUnits;   // units left in place, "<imm_art> (<why>)": held elsewhere, or a disagreeing copy
+    QStringList heldClients;    // clients passed over, a document of theirs held at another desk: "le client ... : <where>"
     QString error;           // what stopped the run, empty when it ended normally
     QString missingZones;    // zones of list "Z" after the fixed ones whose database is absent, named once
     QList<QPair<QString, int>> written;  // units written per file: "strproduit (<file>), produits entrés/sortis"

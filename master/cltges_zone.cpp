@@ -26,6 +26,15 @@ std::optional<QString> stored_text(const db::Recordset& rs, const char* field) {
 
 QString QV_cltges::change_refusal(const db::Recordset& stored) const {
     if (QString refusal = profileRefusal(&stored); !refusal.isEmpty()) return refusal;
+    // A document of the client that another desk has in entry or open for change stays where
+    // it is, and the client with it: asked before any question.
+    const auto storedDepot = stored_text(stored, "clt_dep");
+    const auto storedZone = stored_text(stored, "clt_zone");
+    if ((storedDepot && Txtcdsf->text().toUpper() != *storedDepot) || (storedZone && txtzone->text().toUpper() != *storedZone)) {
+        if (QString refusal = data::held_client_move_refusal(gv().chemin_app, Db1, gv().chemin_data, stored.text("clt_cod"));
+            !refusal.isEmpty())
+            return refusal + QStringLiteral(" La fiche du client n'a pas été modifiée.");
+    }
     if (const auto oldDepot = stored_text(stored, "clt_dep")) {
         if (QString refusal = depot_emptying_refusal(Db1, gv().chemin_data, stored.text("clt_cod"), *oldDepot,
                                                      Txtcdsf->text().toUpper());
@@ -84,6 +93,7 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
     const QString data = gv().chemin_data;
     const QString code = row.value(QStringLiteral("clt_cod"));
     data::ClientMove move;
+    move.programFolder = gv().chemin_app;
     move.client = code;
     move.oldDepot = change.oldDepot;
     move.newDepot = change.depot ? change.newDepot : change.oldDepot;
@@ -137,6 +147,11 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
     } catch (const data::CardChanged& refused) {
         ui::default_pointer();
         changed_elsewhere(refused.state());
+        return false;
+    } catch (const data::ClientDocumentHeldError& held) {
+        // A desk opened one of the client's documents while the questions were open.
+        ui::default_pointer();
+        ui::inform(held.text() + QStringLiteral(" La fiche du client n'a pas été modifiée."));
         return false;
     } catch (const std::exception& e) {
         aff_erreur(e);

@@ -449,7 +449,7 @@ void QV_outils::run00() {
         }
         if (!confirmed(zone_move_question(zone))) return;
         ui::busy_pointer();
-        const ZoneMoveResult r = move_zone_products(gv().chemin_data, zone);
+        const ZoneMoveResult r = move_zone_products(gv().chemin_data, zone, gv().chemin_app);
         ui::default_pointer();
         if (!r.refusal.isEmpty()) {
             ui::inform(r.refusal);
@@ -466,6 +466,7 @@ void QV_outils::run00() {
         for (const QString& u : r.noClientUnits)
             report.skip(QStringLiteral("Produit %1 : dans un dépôt de plusieurs clients, il n'est à aucun d'eux : non déplacé")
                             .arg(u));
+        for (const QString& c : r.heldClients) report.skip(c);
         ui::show_run_report(report, this);
         cancelRoutine(QStringLiteral("00"));
     });

@@ -132,7 +132,7 @@ QString zone_move_question(const QString& zone) {
         .arg(zone, zone_file(zone));
 }
 
-ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone) {
+ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone, const QString& programFolder) {
     const db::RunLabel runLabel(QStringLiteral("le déplacement des produits de la zone"));
     ZoneMoveResult result;
     const db::Database m = db::Database::open(in_data(dataFolder, kMain));
@@ -161,9 +161,15 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     QList<data::DepotUnits> clients;
     QStringList mainDepots, codes;
     {
+        // A client a document of which another desk holds stays where it is, named.
+        const data::ClientDocumentsHeld held(programFolder, m, dataFolder);
         db::Recordset r = m.openRecordset(
             QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
         for (; !r.eof(); r.moveNext()) {
+            if (const QString why = held.text(r.text("clt_cod")); !why.isEmpty()) {
+                result.heldClients << data::held_client_passed_over(r.text("clt_cod"), why);
+                continue;
+            }
             const QString depot = r.text("clt_dep").trimmed();
             if (main_depot(depot)) {
                 if (toMain) {
@@ -274,6 +280,8 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
             int moved = 0;
             QList<QPair<QString, int>> written, confirmationsDone;
             db::in_transaction(m, [&] {
+                // A desk may have opened a document of one of them since they were counted.
+                data::refuse_move_of_held_clients(programFolder, m, dataFolder, codes);
                 refused.clear();
                 written.clear();
                 confirmationsDone.clear();
@@ -318,8 +326,13 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
         } catch (const db::DbError& e) {
             // A file locked or refused: the transaction under way wrote nothing; the first one
             // leaves the whole run undone, told as any error. After an earlier transaction of
-            // the run, what it moved is said.
-            if (b == 0) throw;
+            // the run, what it moved is said. A desk that began on one of the clients' documents
+            // since they were counted refuses the run as a refusal, not as an error.
+            if (b == 0) {
+                if (!dynamic_cast<const data::ClientDocumentHeldError*>(&e)) throw;
+                result.refusal = e.text();
+                return result;
+            }
             const int done = std::accumulate(batches.begin(), batches.begin() + static_cast<long>(b), 0,
                                              [](int n, const auto& batch) { return n + static_cast<int>(batch.size()); });
             result.refusal = QStringLiteral("%1\nLes produits et les confirmations de %2 base(s) d'origine sont déplacés, "

@@ -40,6 +40,7 @@ struct ZoneMoveResult {
     QStringList refusedUnits;      // "<imm_art> (<why>)": units held elsewhere or in another state, left in place
     QStringList noClientUnits;     // "<imm_art> (<why>)": units naming no client in a depot several clients hold, left in place
     QString missingNote;           // zones of list "Z" passed over, their database absent
+    QStringList heldClients;       // clients passed over, a document of theirs held at another desk: "le client ... : <where>"
     // Units written per file, in the order of the run: "strproduit (<file>), produits entrés"
     // and "..., produits sortis"; a table may come more than once (to be added up).
     QList<QPair<QString, int>> written;
@@ -54,7 +55,9 @@ QString zone_move_question(const QString& zone);
 // carried into a zone. A unit already at the destination is not added twice. Set-based: per
 // source file one copy and one removal over the depots of the zone's clients, all the files
 // in one transaction.
-ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone);
+// A client a document of which a live desk holds (the desks' records in `programFolder`) stays
+// where it is, with its units and confirmations, and is named.
+ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone, const QString& programFolder = QString());
 
 // Tool 40: the units of the supplier orders of 2016 (matched by number and by the year of
 // their order date) take the order's requested delivery date. Refusal or empty: said here.

@@ -28,12 +28,6 @@ protected:
         }
         return out;
     }
-    void closeAll() {
-        for (auto& p : windows)
-            if (p) delete p.data();
-        windows.clear();
-        settle();
-    }
 };
 
 TEST_F(HeldConfirmation, EveryPathLeavesAConfirmationTypedAtAnotherDeskAlone) {
@@ -74,7 +68,7 @@ TEST_F(HeldConfirmation, EveryPathLeavesAConfirmationTypedAtAnotherDeskAlone) {
                                                db::this_host() + " (claire) : " + QString::fromUtf8(c.notDone)))
             << messages->texts().join(" / ").toStdString();
         EXPECT_EQ(rows(), before);
-        closeAll();
+        closeWindows();
         // The typing desk goes on: its next line stands under its own header, with the first.
         EXPECT_EQ(desk.line(), "ok");
         EXPECT_EQ(desk.finish(), 0);
@@ -89,7 +83,7 @@ TEST_F(HeldConfirmation, EveryPathLeavesAConfirmationTypedAtAnotherDeskAlone) {
             invoiceDay(openInvoicing(), "16/03/2026", "20/03/2026");
             EXPECT_EQ(confField("2026", "000011", "fac_cpt"), "T");
             EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000042' and ref_art = 'IMP100'"), 2);
-            closeAll();
+            closeWindows();
         }
         // Back to the start for the next case.
         conf.execute("delete from strcdee");

@@ -132,6 +132,14 @@ protected:
         inst->signIn(zone.toLower());
     }
 
+    // Closes the windows the test opened, as the operator does between two paths.
+    void closeWindows() {
+        for (auto& p : windows)
+            if (p) delete p.data();
+        windows.clear();
+        settle();
+    }
+
     QV_gespose* open() {
         auto* w = new QV_gespose;
         windows.push_back(w);

@@ -3,6 +3,7 @@
 // clients across two zones with their depots, and the files the kinds read written into the
 // user's work folder.
 
+#include "tests/integration/run_context.h"
 #include "integration/integration_kinds.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -71,13 +72,7 @@ protected:
     }
 
     integration::RunContext context(const QString& path = QString()) const {
-        integration::RunContext c;
-        c.mondrel = db;
-        c.filePath = path;
-        c.dataFolder = gv().chemin_data;
-        c.programFolder = gv().chemin_app;
-        c.user = gv().user_abr;
-        c.profile = gv().user_profil;
+        integration::RunContext c = signed_in_run(db, path);
         c.today = QDate(2026, 12, 17);
         return c;
     }

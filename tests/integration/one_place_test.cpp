@@ -6,7 +6,9 @@
 #include "integration/migration_phases.h"
 #include "integration/zone_product_move.h"
 #include "tests/integration/migration_fixture.h"
+#include "tests/integration/run_context.h"
 #include "tests/support/commit_watch.h"
+#include "tests/support/entry_desk.h"
 #include "tests/support/unit_census.h"
 
 namespace kv::test::migration {
@@ -59,15 +61,7 @@ protected:
         f.write(text);
         return path;
     }
-    static integration::RunContext zoneCodeRun(const db::Database& mondrel) {
-        integration::RunContext c;
-        c.mondrel = mondrel;
-        c.dataFolder = gv().chemin_data;
-        c.programFolder = gv().chemin_app;
-        c.user = gv().user_abr;
-        c.profile = gv().user_profil;
-        return c;
-    }
+    static integration::RunContext zoneCodeRun(const db::Database& mondrel) { return signed_in_run(mondrel); }
 };
 
 // A sold unit whose unsold copy the zone held keeps its sale; a copy that disagrees (its lot
@@ -336,6 +330,25 @@ protected:
     int lines(const QString& zone) const {
         return db::Database::open(confirmationsPath(zone)).scalar(QStringLiteral("select count(*) from strcdel")).toInt();
     }
+    // The phase names 000010, whose confirmation 000053 a desk of claire holds.
+    static void expectPassedOver(const integration::MigrationOutcome& out, const QString& phase) {
+        EXPECT_TRUE(out.messages.contains(QStringLiteral("Phase %1 : le client 000010 n'a pas été déplacé : la confirmation "
+                                                         "000053 est en cours de saisie sur le poste %2 (claire)")
+                                              .arg(phase, db::this_host())))
+            << out.messages.join(QLatin1Char('|')).toStdString();
+    }
+    // The first unit in stock of a depot and reference, placed under a confirmation.
+    QString placeUnder(const QString& depot, const QString& tva, const QString& no) {
+        const QString unit = sqlite_lines(data(), QStringLiteral("select imm_art from strproduit where num_dep = '%1' and "
+                                                                 "ref_art = '%2' and tes_vte = 'N' order by imm_art limit 1")
+                                                      .arg(depot, tva))
+                                 .value(0);
+        EXPECT_FALSE(unit.isEmpty());
+        mondrel().execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', ann_sam = ? "
+                                         "where imm_art = ?"),
+                          {no, QStringLiteral("2026") + no, unit});
+        return unit;
+    }
 };
 
 // The zone product move takes the zone clients' confirmations awaiting invoicing from the main
@@ -402,17 +415,6 @@ TEST_F(OnePlaceConfirmations, TheZoneMoveAndTheZoneCodesTakeTheConfirmationsAwai
 // confirmation awaiting invoicing of 000010, whose placed unit now stands in produit_KOD.mdb,
 // into cdekstr_KOD.mdb; 000013's, whose placed unit of class 3 no phase copies, stays, told.
 TEST_F(OnePlaceConfirmations, PhaseSevenTakesAConfirmationWithItsPlacedUnitsIntoZoneKod) {
-    const auto placeUnder = [&](const QString& depot, const QString& tva, const QString& no) {
-        const QString unit = sqlite_lines(data(), QStringLiteral("select imm_art from strproduit where num_dep = '%1' and "
-                                                                 "ref_art = '%2' and tes_vte = 'N' order by imm_art limit 1")
-                                                      .arg(depot, tva))
-                                 .value(0);
-        EXPECT_FALSE(unit.isEmpty());
-        mondrel().execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', ann_sam = ? "
-                                         "where imm_art = ?"),
-                          {no, QStringLiteral("2026") + no, unit});
-        return unit;
-    };
     const QString of10 = placeUnder(QStringLiteral("101"), QStringLiteral("ART-T1"), QStringLiteral("000053"));
     const QString of13 = placeUnder(QStringLiteral("102"), QStringLiteral("ART-T3"), QStringLiteral("000051"));
     for (const char* p : {"1", "5", "6"}) phase(QString::fromLatin1(p));
@@ -430,6 +432,80 @@ TEST_F(OnePlaceConfirmations, PhaseSevenTakesAConfirmationWithItsPlacedUnitsInto
     EXPECT_EQ(after.placeOf("20" + of10), QStringLiteral("produit_KOD.mdb"));
     EXPECT_EQ(after.placeOf("20" + of13), QStringLiteral("mondrel.mdb"));
     EXPECT_EQ(after.states.value("20" + of10), QStringLiteral("L"));
+}
+
+// Phase 7 passes over a migrated client whose confirmation awaiting invoicing another desk (a
+// second process) holds open for change: its units stay in mondrel.mdb and its confirmation in
+// cdekstr.mdb, and the phase names it; once that desk has ended, phase 7 run again takes them.
+TEST_F(OnePlaceConfirmations, PhaseSevenPassesOverAClientWhoseConfirmationAnotherDeskHolds) {
+    const QString of10 = placeUnder(QStringLiteral("101"), QStringLiteral("ART-T1"), QStringLiteral("000053"));
+    for (const char* p : {"1", "5", "6"}) phase(QString::fromLatin1(p));
+    EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000053"), 0, QStringLiteral("CDP")));
+    const UnitCensus before = unit_census(data());
+    ASSERT_EQ(before.placeOf("20" + of10), QStringLiteral("mondrel.mdb, produit_KOD.mdb"));
+    QStringList of10Units;
+    for (auto it = before.owners.begin(); it != before.owners.end(); ++it)
+        if (it.value().startsWith(QStringLiteral("101/"))) of10Units << it.key();
+    ASSERT_FALSE(of10Units.isEmpty());
+    expectPassedOver(phase(QStringLiteral("7")), QStringLiteral("7"));
+    // 000013's confirmation, whose clinic no desk holds, follows it.
+    EXPECT_EQ(headers(QStringLiteral("KOD")), QStringList{QStringLiteral("000051:N")});
+    EXPECT_TRUE(headers(QStringLiteral("000")).contains(QStringLiteral("000053:N")));
+    const UnitCensus held = unit_census(data());
+    for (const QString& k : of10Units) EXPECT_EQ(held.placeOf(k), before.placeOf(k)) << k.toStdString();
+    // Only its units wait in both files, for the phase run again.
+    for (const QString& d : held.doubled()) EXPECT_TRUE(of10Units.contains(d.section(' ', 0, 0))) << d.toStdString();
+
+    EXPECT_EQ(desk.finish(), 0);
+    phase(QStringLiteral("7"));
+    EXPECT_EQ(headers(QStringLiteral("KOD")), (QStringList{QStringLiteral("000051:N"), QStringLiteral("000053:N")}));
+    EXPECT_EQ(unit_census(data()).placeOf("20" + of10), QStringLiteral("produit_KOD.mdb"));
+}
+
+// Phase 8 takes out of mondrel.mdb every unit that produit_KOD.mdb holds but those of a client
+// whose confirmation another desk holds: they stay with it, and the phase names the client;
+// once that desk has ended, phase 8 run again takes them.
+TEST_F(OnePlaceConfirmations, PhaseEightLeavesTheUnitsOfAClientWhoseConfirmationAnotherDeskHolds) {
+    placeUnder(QStringLiteral("101"), QStringLiteral("ART-T1"), QStringLiteral("000053"));
+    phase(QStringLiteral("3"));
+    EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000053"), 0, QStringLiteral("CDP")));
+    const UnitCensus before = unit_census(data());
+    QStringList of10, others;
+    for (auto it = before.places.begin(); it != before.places.end(); ++it) {
+        if (it.value() != QStringList{QStringLiteral("mondrel.mdb"), QStringLiteral("produit_KOD.mdb")}) continue;
+        (before.owners.value(it.key()).startsWith(QStringLiteral("101/")) ? of10 : others) << it.key();
+    }
+    ASSERT_FALSE(of10.isEmpty());
+    ASSERT_FALSE(others.isEmpty());
+    expectPassedOver(phase(QStringLiteral("8")), QStringLiteral("8"));
+    const UnitCensus held = unit_census(data());
+    for (const QString& k : of10) EXPECT_EQ(held.placeOf(k), before.placeOf(k)) << k.toStdString();
+    for (const QString& k : others) EXPECT_EQ(held.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
+    EXPECT_EQ(held.lostSince(before), QStringList());
+
+    EXPECT_EQ(desk.finish(), 0);
+    phase(QStringLiteral("8"));
+    const UnitCensus after = unit_census(data());
+    for (const QString& k : of10) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
+}
+
+// Once phase 8 has taken a client's units, a later phase 8 has nothing of it to pass over: a desk
+// holding its confirmation then does not have it named as left behind.
+TEST_F(OnePlaceConfirmations, PhaseEightNamesNoClientWhoseUnitsHaveAlreadyLeft) {
+    phase(QStringLiteral("3"));
+    phase(QStringLiteral("8"));
+    ASSERT_EQ(db::Database::open(data() + QStringLiteral("mondrel.mdb"))
+                  .scalar(QStringLiteral("select count(*) from strproduit where num_dep = '101'"))
+                  .toInt(),
+              0);
+    EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000053"), 0, QStringLiteral("CDP")));
+    const integration::MigrationOutcome out = phase(QStringLiteral("8"));
+    EXPECT_EQ(out.messages.filter(QStringLiteral("n'a pas été déplacé")), QStringList())
+        << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(desk.finish(), 0);
 }
 
 // Phases 1 and 2 give the migrated clients 000010 and 000013 new codes: their confirmations
