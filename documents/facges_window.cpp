@@ -533,14 +533,15 @@ DiscardedDocument QV_facges::remove_document_without_lines(const QString& number
     return discarded;
 }
 
-bool QV_facges::record_entry(const QString& number) {
+bool QV_facges::record_entry(const QString& number, bool stored) {
     if (number == recorded_entry_) return true;
     recorded_entry_.clear();
     if (number.isEmpty()) {
         entry_.end();
         return true;
     }
-    if (!entry_.record({xtypdoc, number})) return false;
+    if (!entry_.record({xtypdoc, number}, stored ? DeskEntry::Opening::StoredDocument : DeskEntry::Opening::NewDocument))
+        return false;
     recorded_entry_ = number;
     return true;
 }
