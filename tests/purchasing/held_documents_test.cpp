@@ -9,6 +9,7 @@
 #include "tests/purchasing/edtfou_fixture.h"
 #include "tests/support/typing_desk.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace kv::test::deliveries {
@@ -187,6 +188,92 @@ TEST_F(HeldDocuments, EveryPathLeavesADocumentTypedAtAnotherDeskAlone) {
                                                                   no}));
         reset_context();
         inst->signIn();
+    }
+}
+
+// A workstation that stopped without ending its entry (another host name, so its process cannot
+// be looked at, and no line of it in any marker) holds its supplier order or return note: every
+// path that it refuses offers an administrator to end that record, naming the workstation, the
+// user, the document and its age; ended, the path goes on. Another user is refused as before,
+// without the offer, and the record stays.
+TEST_F(HeldDocuments, AGoneWorkstationsRecordIsOfferedToAnAdministratorOnEveryPath) {
+    const std::vector<HeldCase> cases = {
+        {"order change", true, "elle n'est pas modifiable ici.",
+         [this](const QString& no) {
+             go(openOrders(), no);
+             click(ow, "CmdModifier");
+         }},
+        {"order deletion", true, "elle n'est pas supprimée.",
+         [this](const QString& no) {
+             go(openOrders(), no);
+             click(ow, "cmdsup");
+         }},
+        {"order delivery", true, "elle n'est pas livrée.",
+         [this](const QString& no) {
+             openDelivery("LIV");
+             type_into(lw, "txtcde", no);
+         }},
+        {"order balancing", true, "elle n'est pas soldée.",
+         [this](const QString& no) {
+             openDelivery("SOL");
+             type_into(lw, "txtcde", no);
+         }},
+        {"return change", false, "il n'est pas modifiable ici.",
+         [this](const QString& no) {
+             go(openReturns(), no);
+             click(rw, "CmdModifier");
+         }},
+        {"return deletion", false, "il n'est pas supprimé.",
+         [this](const QString& no) {
+             go(openReturns(), no);
+             click(rw, "cmdsup");
+         }},
+    };
+    const qint64 threeDaysAgo = QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120;
+    for (const HeldCase& c : cases) {
+        for (const bool administrator : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (administrator ? " (administrator)" : " (another user)"));
+            TypingDesk typist;
+            const QString no =
+                c.order
+                    ? typist.start("commande", {inst->program(), "claire", inst->data(), "000001", "15/06/2024", "A100", "5"})
+                    : typist.start("retour", {inst->program(), "claire", inst->data(), "000001", "20/03/2024", "T100",
+                                              "L1", "ST1", "002"});
+            ASSERT_FALSE(no.isEmpty()) << typist.started().toStdString();
+            ASSERT_EQ(typist.finish(), 0);
+            const QString kind = c.order ? data::entry_kinds::supplierOrder : data::entry_kinds::returnNote;
+            ASSERT_TRUE(data::record_entry_in_progress(inst->program(), "admin", {kind, no}, "POSTE-Z", 4242, threeDaysAgo));
+            if (!administrator) gv().user_profil = "VEND";
+            const QString noun = c.order ? "La commande fournisseur " : "Le bon de retour ";
+            messages->clear();
+            messages->answer(ui::Answer::Yes);  // ends the record
+            c.path(no);
+            const QStringList said = messages->texts();
+            const QString refusal = noun + no + " est en cours de saisie sur le poste POSTE-Z (admin) : " +
+                                    QString::fromUtf8(c.notDone);
+            const auto gone = data::entry_held_elsewhere(inst->program(), {kind, no});
+            if (administrator) {
+                ASSERT_FALSE(said.isEmpty());
+                EXPECT_TRUE(said.first().startsWith("Au poste « POSTE-Z », en cours de saisie : " + noun + no +
+                                                    " (utilisateur admin, depuis 3 j"))
+                    << said.first().toStdString();
+                EXPECT_TRUE(said.first().endsWith("Effacer les saisies en cours du poste « POSTE-Z » ?"));
+                EXPECT_FALSE(said.contains(refusal)) << said.join(" / ").toStdString();
+                EXPECT_FALSE(gone);
+            } else {
+                EXPECT_TRUE(said.contains(refusal)) << said.join(" / ").toStdString();
+                EXPECT_FALSE(said.join("\n").contains("POSTE-Z »"));
+                EXPECT_TRUE(gone);
+            }
+            delete ow.data();
+            delete rw.data();
+            delete lw.data();
+            settle();
+            for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
+                data::end_entry_in_progress(inst->program(), e);
+            reset_context();
+            inst->signIn();
+        }
     }
 }
 
