@@ -156,6 +156,33 @@ TEST_F(Upkeep, BackupNamesAWorkstationThatIsGoneAndTheAdministratorClearsIt) {
     EXPECT_TRUE(QFileInfo::exists(disk.path() + "/vente.mdb"));
 }
 
+// A workstation that had several databases open left its line in each of their markers: the
+// question names it once, and clearing it takes every line.
+TEST_F(Upkeep, TheBackupsQuestionNamesAWorkstationOnceWhateverItsMarkers) {
+    QTemporaryDir disk;
+    const QDateTime stopped = QDateTime::currentDateTime().addSecs(-(26 * 3600 + 100));
+    for (const char* base : {"vente", "cdefou", "bonliv", "cptfou"}) {
+        makeDatabase(data(QString::fromLatin1(base) + ".mdb"));
+        write_file(data(QString::fromLatin1(base) + ".ldb"), "POSTE-Z 4242\n");
+        QFile f(data(QString::fromLatin1(base) + ".ldb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stopped, QFileDevice::FileModificationTime));
+    }
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);
+    trigger(w(), "sauve_garde");
+    type_into(w(), "txtdisk", disk.path());
+    click(w(), "cmdoksauv");
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[1].startsWith("La société est marquée ouverte au poste « POSTE-Z » (processus 4242, depuis 1 j 2 h)."))
+        << texts[1].toStdString();
+    EXPECT_EQ(texts[1].count("(processus 4242"), 1) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], "sauvegarde terminée");
+    for (const char* base : {"vente", "cdefou", "bonliv", "cptfou"})
+        EXPECT_FALSE(QFileInfo::exists(data(QString::fromLatin1(base) + ".ldb"))) << base;
+}
+
 // A workstation gone left a document in entry too: the administrator's question names its
 // record (document, user, age) beside its marker lines, and clearing that workstation ends its
 // record with its lines; another workstation's record is not touched.
