@@ -345,6 +345,7 @@ void QV_gesfouliv::cmdsolde_Click() {
     Frame5->hide();
     // Asked again at the balancing: another desk may have started changing it meanwhile.
     if (held_at_another_desk({data::entry_kinds::supplierOrder, txtcde->text()}, QStringLiteral("elle n'est pas soldée."))) {
+        entry_.end();
         DBGrid3->hide();
         txtcde->clear();
         return;

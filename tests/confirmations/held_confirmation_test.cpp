@@ -30,6 +30,14 @@ protected:
         }
         return out;
     }
+    // A button of the confirmations window on its last confirmation, 000011.
+    QV_gespose* onLast(const char* button) {
+        QV_gespose* w = open();
+        click(w, "cmdLast");
+        EXPECT_EQ(text(w, "txtno"), "000011");
+        click(w, button);
+        return w;
+    }
     void closeAll() {
         for (auto& p : windows)
             if (p) delete p.data();
@@ -45,21 +53,11 @@ TEST_F(HeldConfirmation, EveryPathLeavesAConfirmationTypedAtAnotherDeskAlone) {
         std::function<void()> path;
     };
     const std::vector<Case> cases = {
-        {"change", "elle n'est pas modifiable ici.",
-         [this] {
-             QV_gespose* w = open();
-             click(w, "cmdLast");
-             ASSERT_EQ(text(w, "txtno"), "000011");
-             click(w, "CmdModifier");
-             EXPECT_TRUE(shown(w, "Frmopt"));
-         }},
+        {"change", "elle n'est pas modifiable ici.", [this] { EXPECT_TRUE(shown(onLast("CmdModifier"), "Frmopt")); }},
         {"deletion", "elle n'est pas supprimée.",
          [this] {
-             QV_gespose* w = open();
-             click(w, "cmdLast");
-             ASSERT_EQ(text(w, "txtno"), "000011");
              messages->answer(ui::Answer::Yes);
-             click(w, "cmdsup");
+             onLast("cmdsup");
          }},
         {"invoicing", "elle n'est pas facturée.", [this] { invoiceDay(openInvoicing(), "16/03/2026", "20/03/2026"); }},
     };
@@ -118,20 +116,8 @@ TEST_F(HeldConfirmation, AGoneWorkstationsConfirmationIsOfferedToAnAdministrator
         std::function<void()> path;
     };
     const std::vector<Case> cases = {
-        {"change", "elle n'est pas modifiable ici.",
-         [this] {
-             QV_gespose* w = open();
-             click(w, "cmdLast");
-             ASSERT_EQ(text(w, "txtno"), "000011");
-             click(w, "CmdModifier");
-         }},
-        {"deletion", "elle n'est pas supprimée.",
-         [this] {
-             QV_gespose* w = open();
-             click(w, "cmdLast");
-             ASSERT_EQ(text(w, "txtno"), "000011");
-             click(w, "cmdsup");
-         }},
+        {"change", "elle n'est pas modifiable ici.", [this] { onLast("CmdModifier"); }},
+        {"deletion", "elle n'est pas supprimée.", [this] { onLast("cmdsup"); }},
         {"invoicing", "elle n'est pas facturée.", [this] { invoiceDay(openInvoicing(), "16/03/2026", "20/03/2026"); }},
     };
     const QString file = confirmations::confirmations_file_zone(inst->data() + "cdekstr.mdb");
@@ -148,8 +134,9 @@ TEST_F(HeldConfirmation, AGoneWorkstationsConfirmationIsOfferedToAnAdministrator
                                                        QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
             if (!administrator) gv().user_profil = "VEND";
             messages->clear();
-            messages->answer(ui::Answer::Yes);  // the record ended
+            if (administrator) messages->answer(ui::Answer::Yes);  // the record ended
             c.path();
+            EXPECT_EQ(messages->unanswered(), 0);
             const QStringList said = messages->texts();
             const QString refusal =
                 "La confirmation 000011 est en cours de saisie sur le poste POSTE-Z (claire) : " + QString::fromUtf8(c.notDone);

@@ -1339,8 +1339,9 @@ TEST_F(LinesWindow, AGoneWorkstationsInvoiceIsOfferedToAnAdministrator) {
         lines = documents::attach_line_entry(w);
         msgs.clear();
         msgs.answer(ui::Answer::No);   // not printed: opened for change
-        msgs.answer(ui::Answer::Yes);  // the record ended
+        if (administrator) msgs.answer(ui::Answer::Yes);  // the record ended
         pick(grid("DBGrid3"), "fac_no", "000001");
+        EXPECT_EQ(msgs.unanswered(), 0);
         const QStringList said = msgs.texts();
         ASSERT_GE(said.size(), 2) << said.join("|").toStdString();
         click(w, "Option100_1");

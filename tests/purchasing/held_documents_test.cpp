@@ -69,6 +69,18 @@ protected:
         ASSERT_EQ(find<QLineEdit>(win, "txtno")->text(), no);
     }
 
+    // A button of the order or return-note window, on that document.
+    void onDocument(bool order, const QString& no, const char* button) {
+        if (order) go(openOrders(), no);
+        else go(openReturns(), no);
+        click(order ? static_cast<QWidget*>(ow.data()) : rw.data(), button);
+    }
+    // The delivery window (or the balancing) on that order.
+    void onDelivery(const QString& mode, const QString& no) {
+        openDelivery(mode);
+        type_into(lw, "txtcde", no);
+    }
+
     db::Database bonfou;
     QPointer<purchasing::QV_gesfoucde> ow;
     QPointer<purchasing::QV_gesbon> rw;
@@ -84,21 +96,14 @@ struct HeldCase {
 TEST_F(HeldDocuments, EveryPathLeavesADocumentTypedAtAnotherDeskAlone) {
     const std::vector<HeldCase> cases = {
         {"order change", true, "elle n'est pas modifiable ici.",
-         [this](const QString& no) {
-             go(openOrders(), no);
-             click(ow, "CmdModifier");
-         }},
+         [this](const QString& no) { onDocument(true, no, "CmdModifier"); }},
         {"order deletion", true, "elle n'est pas supprimée.",
          [this](const QString& no) {
-             go(openOrders(), no);
              messages->answer(ui::Answer::Yes);
-             click(ow, "cmdsup");
+             onDocument(true, no, "cmdsup");
          }},
         {"order print from its window", true, "elle n'est pas imprimée.",
-         [this](const QString& no) {
-             go(openOrders(), no);
-             click(ow, "Cmdedt");
-         }},
+         [this](const QString& no) { onDocument(true, no, "Cmdedt"); }},
         {"order print", true, "imprimée sans que ses totaux soient enregistrés.",
          [this](const QString& no) {
              print::RecordingScope printer;
@@ -110,32 +115,23 @@ TEST_F(HeldDocuments, EveryPathLeavesADocumentTypedAtAnotherDeskAlone) {
          }},
         {"order delivery", true, "elle n'est pas livrée.",
          [this](const QString& no) {
-             openDelivery("LIV");
-             type_into(lw, "txtcde", no);
+             onDelivery("LIV", no);
              EXPECT_TRUE(find<QWidget>(lw, "DBGrid3")->isHidden());
          }},
         {"order balancing", true, "elle n'est pas soldée.",
          [this](const QString& no) {
-             openDelivery("SOL");
-             type_into(lw, "txtcde", no);
+             onDelivery("SOL", no);
              EXPECT_TRUE(find<QWidget>(lw, "Frame5")->isHidden());
          }},
         {"return change", false, "il n'est pas modifiable ici.",
-         [this](const QString& no) {
-             go(openReturns(), no);
-             click(rw, "CmdModifier");
-         }},
+         [this](const QString& no) { onDocument(false, no, "CmdModifier"); }},
         {"return deletion", false, "il n'est pas supprimé.",
          [this](const QString& no) {
-             go(openReturns(), no);
              messages->answer(ui::Answer::Yes);
-             click(rw, "cmdsup");
+             onDocument(false, no, "cmdsup");
          }},
         {"return print from its window", false, "il n'est pas imprimé.",
-         [this](const QString& no) {
-             go(openReturns(), no);
-             click(rw, "Cmdedt");
-         }},
+         [this](const QString& no) { onDocument(false, no, "Cmdedt"); }},
         {"return print", false, "imprimé sans que ses totaux soient enregistrés.",
          [this](const QString& no) {
              print::RecordingScope printer;
@@ -199,35 +195,13 @@ TEST_F(HeldDocuments, EveryPathLeavesADocumentTypedAtAnotherDeskAlone) {
 TEST_F(HeldDocuments, AGoneWorkstationsRecordIsOfferedToAnAdministratorOnEveryPath) {
     const std::vector<HeldCase> cases = {
         {"order change", true, "elle n'est pas modifiable ici.",
-         [this](const QString& no) {
-             go(openOrders(), no);
-             click(ow, "CmdModifier");
-         }},
-        {"order deletion", true, "elle n'est pas supprimée.",
-         [this](const QString& no) {
-             go(openOrders(), no);
-             click(ow, "cmdsup");
-         }},
-        {"order delivery", true, "elle n'est pas livrée.",
-         [this](const QString& no) {
-             openDelivery("LIV");
-             type_into(lw, "txtcde", no);
-         }},
-        {"order balancing", true, "elle n'est pas soldée.",
-         [this](const QString& no) {
-             openDelivery("SOL");
-             type_into(lw, "txtcde", no);
-         }},
+         [this](const QString& no) { onDocument(true, no, "CmdModifier"); }},
+        {"order deletion", true, "elle n'est pas supprimée.", [this](const QString& no) { onDocument(true, no, "cmdsup"); }},
+        {"order delivery", true, "elle n'est pas livrée.", [this](const QString& no) { onDelivery("LIV", no); }},
+        {"order balancing", true, "elle n'est pas soldée.", [this](const QString& no) { onDelivery("SOL", no); }},
         {"return change", false, "il n'est pas modifiable ici.",
-         [this](const QString& no) {
-             go(openReturns(), no);
-             click(rw, "CmdModifier");
-         }},
-        {"return deletion", false, "il n'est pas supprimé.",
-         [this](const QString& no) {
-             go(openReturns(), no);
-             click(rw, "cmdsup");
-         }},
+         [this](const QString& no) { onDocument(false, no, "CmdModifier"); }},
+        {"return deletion", false, "il n'est pas supprimé.", [this](const QString& no) { onDocument(false, no, "cmdsup"); }},
     };
     const qint64 threeDaysAgo = QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120;
     for (const HeldCase& c : cases) {
@@ -246,8 +220,9 @@ TEST_F(HeldDocuments, AGoneWorkstationsRecordIsOfferedToAnAdministratorOnEveryPa
             if (!administrator) gv().user_profil = "VEND";
             const QString noun = c.order ? "La commande fournisseur " : "Le bon de retour ";
             messages->clear();
-            messages->answer(ui::Answer::Yes);  // ends the record
+            if (administrator) messages->answer(ui::Answer::Yes);  // ends the record
             c.path(no);
+            EXPECT_EQ(messages->unanswered(), 0);
             const QStringList said = messages->texts();
             const QString refusal = noun + no + " est en cours de saisie sur le poste POSTE-Z (admin) : " +
                                     QString::fromUtf8(c.notDone);
