@@ -38,6 +38,19 @@ protected:
         click(w, button);
         return w;
     }
+    // No confirmation, invoice or placed unit: back to the start for the next case.
+    void startAgain() {
+        conf.execute("delete from strcdee");
+        conf.execute("delete from strcdel");
+        vente.execute("delete from strface");
+        vente.execute("delete from strfacl");
+        mondrel.execute("update strproduit set tes_vte = 'N', nbl_dep = '', imm_sam = '', ann_sam = '', num_vte = '', "
+                        "dat_vte = '', clt_dep = '' where ref_art = 'IMP100'");
+        counters("numerotation_cdp.mdb", "2026", "000010");
+        invoiceCounter("2026", "000041");
+        reset_context();
+        inst->signIn();
+    }
     void closeAll() {
         for (auto& p : windows)
             if (p) delete p.data();
@@ -92,16 +105,7 @@ TEST_F(HeldConfirmation, EveryPathLeavesAConfirmationTypedAtAnotherDeskAlone) {
             closeAll();
         }
         // Back to the start for the next case.
-        conf.execute("delete from strcdee");
-        conf.execute("delete from strcdel");
-        vente.execute("delete from strface");
-        vente.execute("delete from strfacl");
-        mondrel.execute("update strproduit set tes_vte = 'N', nbl_dep = '', imm_sam = '', ann_sam = '', num_vte = '', "
-                        "dat_vte = '', clt_dep = '' where ref_art = 'IMP100'");
-        counters("numerotation_cdp.mdb", "2026", "000010");
-        invoiceCounter("2026", "000041");
-        reset_context();
-        inst->signIn();
+        startAgain();
     }
 }
 
@@ -158,16 +162,7 @@ TEST_F(HeldConfirmation, AGoneWorkstationsConfirmationIsOfferedToAnAdministrator
             closeAll();
             for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
                 data::end_entry_in_progress(inst->program(), e);
-            conf.execute("delete from strcdee");
-            conf.execute("delete from strcdel");
-            vente.execute("delete from strface");
-            vente.execute("delete from strfacl");
-            mondrel.execute("update strproduit set tes_vte = 'N', nbl_dep = '', imm_sam = '', ann_sam = '', num_vte = '', "
-                            "dat_vte = '', clt_dep = '' where ref_art = 'IMP100'");
-            counters("numerotation_cdp.mdb", "2026", "000010");
-            invoiceCounter("2026", "000041");
-            reset_context();
-            inst->signIn();
+            startAgain();
         }
     }
 }
