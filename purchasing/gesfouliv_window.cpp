@@ -261,6 +261,8 @@ void QV_gesfouliv::affiche_commande() {
                              mode_ == QStringLiteral("SOL") ? QStringLiteral("elle n'est pas soldée.")
                                                             : QStringLiteral("elle n'est pas livrée.")) ||
         !entry_.record({data::entry_kinds::supplierDelivery, txtcde->text()})) {
+        // The order shown before is left too: nothing stays held for a window that shows none.
+        entry_.end();
         txtcde->clear();
         return;
     }

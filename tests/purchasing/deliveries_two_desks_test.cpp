@@ -65,6 +65,20 @@ TEST_F(TwoDesksDeliver, AnOrderDeliveredAtAnotherDeskIsLeftAloneHere) {
     type_into(lw, "txtcde", "702");
     EXPECT_FALSE(find<QWidget>(lw, "DBGrid3")->isHidden());
     EXPECT_EQ(messages->texts(), QStringList{});
+    // Turning from it to the order delivered elsewhere, picked in the list of orders, leaves
+    // it: this desk then holds nothing.
+    messages->clear();
+    click(lw, "cmdcde");
+    auto* orders = find<ui::DataGrid>(lw, "DBGrid1");
+    for (int r = 0; r < orders->rowCountShown(); ++r)
+        if (orders->valueAt(r, "fac_no").toString() == "000700") {
+            orders->activateRow(r);
+            settle();
+            break;
+        }
+    EXPECT_EQ(messages->texts(), QStringList{deliveredAt("000700", "claire") + " : elle n'est pas livrée."});
+    for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
+        EXPECT_FALSE(e.own()) << e.kind.toStdString() << " " << e.number.toStdString();
     delete lw.data();
 
     const struct {
