@@ -14,6 +14,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
+#include "shell/desk_entry.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -575,9 +576,15 @@ void QV_facges::offer_stopped_invoice() {
     std::vector<data::EntryInProgress> entries;
     for (const data::EntryInProgress& e : data::entries_of_user_folder(gv().chemin_app, desk_user_folder()))
         if (e.names({data::entry_kinds::invoice, e.number})) entries.push_back(e);
-    // An entry that a live process holds goes on at that desk: said, and left as it is.
-    for (const data::EntryInProgress& e : entries) {
+    // An entry that a live process holds goes on at that desk: said, and left as it is. One of
+    // another workstation may be ended by an administrator: its entry is then a stopped one.
+    for (data::EntryInProgress& e : entries) {
         if (!e.live || !document_exists(Db2, e.number, k->header_table)) continue;
+        if (offer_to_end_records({e})) {
+            for (data::EntryInProgress& same : entries)
+                if (same.host.compare(e.host, Qt::CaseInsensitive) == 0) same.live = false;
+            continue;
+        }
         const StoppedWords words = stopped_words(Db2, e, *k);
         ui::inform(QStringLiteral("%1 est en cours de saisie sur le poste %2 : %3 ne peut être ni complét%4 ni "
                                   "supprim%4 ici tant que sa saisie n'y est pas terminée.")

@@ -1367,6 +1367,63 @@ TEST_F(LinesWindow, AGoneWorkstationsInvoiceIsOfferedToAnAdministrator) {
     }
 }
 
+// The user's invoice stopped before its totals at a workstation that is gone (its record in
+// the user's folder, of another host, no marker line of it): opening the invoices, an
+// administrator is offered to end that record, and the invoice is then offered to be completed
+// here as any stopped entry; another user is told where it is in entry, and the record stays.
+TEST_F(LinesWindow, AnInvoiceStoppedAtAGoneWorkstationIsOfferedToAnAdministrator) {
+    ScriptedMessages msgs;
+    openInvoice();
+    untrackedLine("1", "0");
+    delete w.data();
+    ASSERT_TRUE(headerField("FAC", "000001", "fac_ttc").isNull());
+    const QString program = gv().chemin_app;
+    const QString user = QDir(gv().chemin_user).dirName();
+    const QString profile = gv().user_profil;
+    for (const bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator ? "administrator" : "another user");
+        for (const data::EntryInProgress& e : data::entries_in_progress(program)) data::end_entry_in_progress(program, e);
+        ASSERT_TRUE(data::record_entry_in_progress(program, user, {data::entry_kinds::invoice, "000001"}, "POSTE-Z", 4242,
+                                                   QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
+        if (!administrator) gv().user_profil = "VEND";
+        msgs.clear();
+        if (administrator) {
+            msgs.answer(ui::Answer::Yes);  // the record ended
+            msgs.answer(ui::Answer::Yes);  // the invoice completed
+            msgs.answer(ui::Answer::No);   // no delivery note invoiced with it
+            msgs.answer(ui::Answer::No);   // nor transfer note
+        }
+        open("FAC");
+        EXPECT_EQ(msgs.unanswered(), 0);
+        const QStringList said = msgs.texts();
+        if (administrator) {
+            ASSERT_EQ(said.size(), 4) << said.join("|").toStdString();
+            EXPECT_TRUE(said.at(0).startsWith(QStringLiteral("Au poste « POSTE-Z », en cours de saisie : La facture "
+                                                             "000001 (utilisateur %1, depuis 3 j")
+                                                  .arg(user)))
+                << said.at(0).toStdString();
+            EXPECT_EQ(said.at(1), "La saisie de la facture 000001 s'est arrêtée après ses premières lignes : la facture "
+                                  "n'a pas de totaux. Voulez-vous la compléter ?");
+            EXPECT_EQ(said.mid(2), (QStringList{"Voulez-vous facturer un Bon de Livraison ?",
+                                                "Voulez-vous facturer un Bon de Transfert ?"}));
+            EXPECT_EQ(text("txtno"), "000001");
+            EXPECT_TRUE(shown("Frame9"));
+            EXPECT_EQ(EntryDesk::told(program, "FAC", "000001"),
+                      QStringLiteral("La facture 000001 est en cours de saisie sur le poste %1 (%2)")
+                          .arg(db::this_host(), user));
+        } else {
+            EXPECT_EQ(said, QStringList{"La facture 000001 est en cours de saisie sur le poste POSTE-Z (" + user +
+                                        ") : elle ne peut être ni complétée ni supprimée ici tant que sa saisie n'y "
+                                        "est pas terminée."});
+            EXPECT_EQ(EntryDesk::told(program, "FAC", "000001"),
+                      "La facture 000001 est en cours de saisie sur le poste POSTE-Z (" + user + ")");
+        }
+        delete w.data();
+        gv().user_profil = profile;
+    }
+    EXPECT_EQ(headers("FAC"), 1);
+}
+
 // Two desks (each a process of its own) recording the same document at the same instant: one
 // holds it, the other is told where it is in entry, whichever comes first.
 TEST_F(LinesWindow, OfTwoDesksOpeningOneDocumentAtOnceOneHoldsIt) {
