@@ -16,6 +16,7 @@
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 #include "shell/connexion_rules.h"
+#include "shell/desk_entry.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -396,8 +397,7 @@ bool QV_trsfac::leave_held_invoices(std::vector<InvoiceKey>& invoices) {
                     elsewhere.push_back(*holder);
                 }
         if (!elsewhere.empty()) {
-            ui::default_pointer();
-            if (data::offer_to_clear_workstations(dataFolder_, {}, ui::ask_yes_no, programFolder_, elsewhere)) {
+            if (offer_to_end_records(elsewhere)) {
                 live.clear();
                 for (const data::EntryInProgress& e : data::entries_in_progress(programFolder_))
                     if (e.live) live.push_back(e);

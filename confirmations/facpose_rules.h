@@ -15,6 +15,7 @@
 // without its confirmation marked, no confirmation marked without its invoice, and no number
 // taken without its invoice (the sequence has no gap).
 
+#include "data/entries_in_progress.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -125,6 +126,9 @@ struct InvoicingRun {
     // The installation's folder, where the desks record the confirmations they type: one that a
     // live desk other than this one has in entry is left out and named. Empty: none looked for.
     QString programFolder;
+    // Offered the records of other workstations that hold confirmations of the run, before it
+    // leaves them out.
+    data::OfferToEndRecords offerToEnd;
     QString confirmationsPath, productsPath;  // of the zone chosen, or the company's
     QString numberingZone;                    // "" for the company's counter
     QString invoiceDate;                      // "dd/mm/yyyy", a valid date

@@ -231,9 +231,15 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
 
     // The confirmations other live desks are typing, read once for the run: each is left out
     // and named, and its desk's next line is refused once another run invoiced it.
-    const std::vector<data::EntryInProgress> held =
+    std::vector<data::EntryInProgress> held =
         run.programFolder.isEmpty() ? std::vector<data::EntryInProgress>{} : data::entries_held_elsewhere(run.programFolder);
     const QString fileZone = confirmations_file_zone(run.confirmationsPath);
+    if (!held.empty() && run.offerToEnd) {
+        std::vector<data::EntryKey> documents;
+        for (const PoseKey& key : keys) documents.push_back({data::entry_kinds::placement, key.no, fileZone});
+        const std::vector<data::EntryInProgress> refusing = data::records_naming(held, documents);
+        if (!refusing.empty() && run.offerToEnd(refusing)) held = data::entries_held_elsewhere(run.programFolder);
+    }
 
     ui::Progress progress(QStringLiteral("Facturation des confirmations"), static_cast<int>(keys.size()));
     const QString invoicedElsewhere = QStringLiteral(" a été facturée par un autre poste.");

@@ -8,6 +8,7 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "shell/desk_entry.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
@@ -306,6 +307,7 @@ void QV_facpose::genere_factures() {
     InvoicingRun run;
     run.dataFolder = g.chemin_data;
     run.programFolder = g.chemin_app;
+    run.offerToEnd = offer_to_end_records;
     run.confirmationsPath = confirmationsPath;
     run.productsPath = productsPath;
     run.numberingZone = numberingZone_;

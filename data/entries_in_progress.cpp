@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +53,12 @@ QString numbering_kind(const QString& kind) {
     if (k.isEmpty() || k == entry_kinds::creditNote) return entry_kinds::invoice;
     if (k == QLatin1String("AVG")) return QStringLiteral("CSG");
     return k;
+}
+
+// The document a record holds: a delivery's record holds the supplier order it delivers.
+QString held_document_kind(const QString& kind) {
+    const QString k = numbering_kind(kind);
+    return k == entry_kinds::supplierDelivery ? entry_kinds::supplierOrder : k;
 }
 
 // The desk that types a kind: one window types every client document, each other kind has
@@ -113,11 +121,60 @@ QString write_reason(int error) {
 }
 
 EntryWrite refused(const QString& userFolder, const QString& reason) {
-    return {false, QStringLiteral("La saisie en cours ne peut pas être enregistrée dans le dossier « %1/%2 » du "
-                                  "programme (%3) : le document n'est pas commencé, car les autres postes ne "
-                                  "sauraient pas qu'il est en cours de saisie ici.")
-                       .arg(kEntries, file_part(userFolder), reason)};
+    const QString text = QStringLiteral("La saisie en cours ne peut pas être enregistrée dans le dossier « %1/%2 » du "
+                                        "programme (%3) : %4, car les autres postes ne sauraient pas qu'il est en "
+                                        "cours de saisie ici.");
+    const QString folder = file_part(userFolder);
+    EntryWrite w;
+    w.ok = false;
+    w.why = text.arg(kEntries, folder, reason, QStringLiteral("le document n'est pas commencé"));
+    w.readOnly = text.arg(kEntries, folder, reason, QStringLiteral("il n'est ouvert qu'en lecture"));
+    return w;
 }
+
+// A live desk holds the document already: it is told where, and nothing is written.
+EntryWrite held_by(const EntryInProgress& holder) {
+    const EntryNoun noun = entry_noun(holder.kind);
+    EntryWrite w;
+    w.ok = false;
+    w.heldBy = holder;
+    w.why = entry_held_text(holder) + QStringLiteral(" : rien n'est commencé ici.");
+    w.readOnly = entry_held_text(holder) + QStringLiteral(" : %1 n'est ouvert%2 qu'en lecture ici.")
+                                              .arg(noun.agreed(QStringLiteral("elle"), QStringLiteral("il")),
+                                                   noun.agreed(QStringLiteral("e"), QString()));
+    return w;
+}
+
+// Every desk of the installation records under this lock, held from its look for another
+// desk's record of the document to its own record's write; the system lets it go when the
+// process ends, whatever way it ends.
+class RecordLock {
+public:
+    explicit RecordLock(const QString& root) {
+        fd_ = ::open(QFile::encodeName(QDir(root).filePath(QStringLiteral(".verrou"))).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        error_ = errno;
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            error_ = errno;
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+    ~RecordLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RecordLock(const RecordLock&) = delete;
+    RecordLock& operator=(const RecordLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+    int error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+};
 
 QString settings_group(const QString& userFolder, const QString& host, qint64 pid) {
     return kEntries + QLatin1Char('/') + userFolder + QLatin1Char('/') + host + QLatin1Char('-') + QString::number(pid);
@@ -224,7 +281,7 @@ QStringList settings_user_folders(QSettings& s) {
 bool EntryInProgress::own() const { return pid == ::getpid() && host == db::this_host(); }
 
 bool EntryInProgress::names(const EntryKey& key) const {
-    return number == key.number.trimmed() && numbering_kind(kind) == numbering_kind(key.kind) &&
+    return number == key.number.trimmed() && held_document_kind(kind) == held_document_kind(key.kind) &&
            docFile == key.docFile.trimmed();
 }
 
@@ -261,20 +318,23 @@ EntryWrite record_entry_in_progress(const QString& programFolder, const QString&
         put(kTicks, QString::number(s.ticks));
         put(kBoot, s.boot);
     }
-    // Written beside it and put in its place: a reader never finds half a record, and nothing is
-    // written through a link put under its name. The folders are made with the first record only.
-    const QByteArray bytes = text.toUtf8();
-    bool written = db::replace_plain_file(path, bytes);
-    int error = errno;
-    if (!written && folder_state(folder) == FolderState::Absent) {
+    // The folders are made with the first record only, and used only where no link took the
+    // place of either folder meanwhile.
+    if (folder_state(folder) == FolderState::Absent) {
         const bool made = QDir().mkpath(folder);
-        error = errno;
-        // Made by this call only where no link took the place of either folder meanwhile.
-        if (made && folder_state(root) == FolderState::Folder && folder_state(folder) == FolderState::Folder) {
-            written = db::replace_plain_file(path, bytes);
-            error = errno;
-        }
+        const int error = errno;
+        if (!made) return refused(userFolder, write_reason(error));
     }
+    if (folder_state(root) != FolderState::Folder || folder_state(folder) != FolderState::Folder)
+        return refused(userFolder, QStringLiteral("un lien symbolique tient la place du dossier"));
+    const RecordLock lock(root);
+    if (!lock.held()) return refused(userFolder, write_reason(lock.error()));
+    for (const EntryInProgress& e : entries_in_progress(programFolder))
+        if (e.live && !(e.host == host && e.pid == pid) && e.names(key)) return held_by(e);
+    // Written beside it and put in its place: a reader never finds half a record, and nothing is
+    // written through a link put under its name.
+    const bool written = db::replace_plain_file(path, text.toUtf8());
+    const int error = errno;
     if (!written) return refused(userFolder, write_reason(error));
     remove_records(prefix, host, pid, desk_of(kind), path);
     return {};
@@ -342,6 +402,17 @@ std::optional<EntryInProgress> entry_held_elsewhere(const QString& programFolder
     return entry_held_elsewhere(entries_held_elsewhere(programFolder), key);
 }
 
+std::vector<EntryInProgress> records_naming(const std::vector<EntryInProgress>& held, const std::vector<EntryKey>& keys) {
+    std::vector<EntryInProgress> out;
+    for (const EntryInProgress& e : held)
+        for (const EntryKey& key : keys)
+            if (e.names(key)) {
+                out.push_back(e);
+                break;
+            }
+    return out;
+}
+
 QString EntryNoun::named(const QString& number) const {
     QString out = the + QLatin1Char(' ') + number;
     if (!out.isEmpty()) out[0] = out[0].toUpper();
@@ -365,7 +436,7 @@ EntryNoun entry_noun(const QString& kind) {
         {"CSG", "le bon de consignation", false},
         {"CDP", "la confirmation", true},
         {"CDF", "la commande fournisseur", true},
-        {"LVF", "la livraison fournisseur", true},
+        {"LVF", "la livraison de la commande fournisseur", true},
         {"BRF", "le bon de retour", false},
     };
     const QString k = kind.trimmed();

@@ -19,6 +19,7 @@
 #include "platform/db/db.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,7 +28,8 @@ namespace kv::data {
 // The kinds of document a record names. The client documents use their own codes ("FAC",
 // "AVO", "LIV", "BTR", "DEV", "CDE", "CSG", "AVG"); an invoice and a credit note share one
 // numbering, and so do a consignment note and its credit, so either kind of a pair names the
-// same document.
+// same document. A supplier delivery is recorded over the order it delivers: its record holds
+// that order as the order window's record does.
 namespace entry_kinds {
 inline const QString invoice = QStringLiteral("FAC");
 inline const QString creditNote = QStringLiteral("AVO");
@@ -72,17 +74,24 @@ struct EntryInProgress {
 
 // The outcome of a record's write: when it fails, why, in French, to be told to the user
 // ("La saisie en cours ne peut pas être enregistrée dans le dossier « saisies_en_cours/admin »
-// (accès refusé) ..."), and the document is not started.
+// (accès refusé) ..."), and the document is not started; readOnly says the same of a stored
+// document, which then opens only to be read. When a live desk already holds the document,
+// heldBy is its record and nothing was written.
 struct [[nodiscard]] EntryWrite {
     bool ok = true;
     QString why;
+    QString readOnly;
+    std::optional<EntryInProgress> heldBy;
     explicit operator bool() const { return ok; }
 };
 
 // Records the document that this process has in entry for the user folder of that name, on
 // this workstation; it replaces this process's earlier record of the same kind of desk (a
 // desk of client documents keeps one record whatever kind it types). A user folder or a
-// records folder that is a symbolic link is never written through: refused.
+// records folder that is a symbolic link is never written through: refused. The look for
+// another live desk's record of that document and the write are one step, under a lock that
+// every desk of the installation takes to record: of two desks opening the same document at
+// the same instant, one records it and the other is refused (heldBy).
 EntryWrite record_entry_in_progress(const QString& programFolder, const QString& userFolder, const EntryKey& key);
 // The same for a given workstation and process (another desk's record, in tests and tools):
 // the start of a process of this workstation is read when none is given.
@@ -107,6 +116,13 @@ std::vector<EntryInProgress> entries_held_elsewhere(const QString& programFolder
 // The record of such a desk for that document, if any.
 std::optional<EntryInProgress> entry_held_elsewhere(const QString& programFolder, const EntryKey& key);
 std::optional<EntryInProgress> entry_held_elsewhere(const std::vector<EntryInProgress>& held, const EntryKey& key);
+
+// What a run asks about the records of another workstation that refuse it its documents (the
+// one offer the desks give, to an administrator): true when one was ended, and the run then
+// reads the records again.
+using OfferToEndRecords = std::function<bool(const std::vector<EntryInProgress>& refusing)>;
+// The records among held that name one of the documents (each record once).
+std::vector<EntryInProgress> records_naming(const std::vector<EntryInProgress>& held, const std::vector<EntryKey>& keys);
 
 // How a message names a document of a kind, its article included ("la facture", "l'avoir",
 // "le bon de livraison", "la confirmation", "la commande fournisseur", "le bon de retour" ...),

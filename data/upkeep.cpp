@@ -288,8 +288,17 @@ bool offer_to_clear_workstations(const QString& dataFolder, const std::vector<db
     for (const QString& host : hosts) {
         QStringList lines, documents;
         std::vector<EntryInProgress> its;
-        for (const db::MarkerHolder& h : holders)
-            if (h.host.compare(host, Qt::CaseInsensitive) == 0) lines << described_holder(h, now);
+        // A process of that workstation stands in every marker of the databases it opened:
+        // named once, since its first line.
+        std::vector<db::MarkerHolder> processes;
+        for (const db::MarkerHolder& h : holders) {
+            if (h.host.compare(host, Qt::CaseInsensitive) != 0) continue;
+            const auto same = std::find_if(processes.begin(), processes.end(),
+                                           [&](const db::MarkerHolder& p) { return p.pid == h.pid && p.run == h.run; });
+            if (same == processes.end()) processes.push_back(h);
+            else if (h.since.isValid() && (!same->since.isValid() || h.since < same->since)) same->since = h.since;
+        }
+        for (const db::MarkerHolder& h : processes) lines << described_holder(h, now);
         for (const EntryInProgress& e : records)
             if (e.host.compare(host, Qt::CaseInsensitive) == 0) {
                 documents << described_entry(e, now);

@@ -360,7 +360,7 @@ private:
     // lines). A record whose process still runs (another desk of the same user) is an entry
     // going on there: it is said, and nothing of it is offered or changed.
     // False (the user told why) when the record cannot be written: the document is not started.
-    bool record_entry(const QString& number);
+    bool record_entry(const QString& number, bool stored = false);
     void offer_stopped_invoice();
     // The invoice of a stopped entry, given lines before the stop, not completed.
     void settle_stopped_invoice(const QString& number, bool creditNote);

@@ -5,6 +5,7 @@
 #include "documents/doc_kinds.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
+#include "shell/desk_entry.h"
 #include "shell/QV_variable.h"
 
 #include <QLineEdit>
@@ -23,7 +24,7 @@ void QV_facges::CmdSupprime_Click() {
         QString number;
         if (!Db2.isOpen() || !current_row(&number) || !reachable(number)) return;
         // A document a live desk still types is withdrawn once its entry there is done.
-        const auto held_at = [&] { return data::entry_held_elsewhere(gv().chemin_app, {k->code, number}); };
+        const auto held_at = [&] { return entry_held_at_another_desk({k->code, number}); };
         const auto tell_held = [](const data::EntryInProgress& held) {
             const DocumentNoun noun = document_noun(held.kind);
             ui::default_pointer();
@@ -54,7 +55,7 @@ void QV_facges::CmdSupprime_Click() {
         std::optional<data::EntryInProgress> held;
         db::in_transaction(Db2, [&] {
             // Asked again with the write: a desk may have opened it while the question was shown.
-            if ((held = held_at())) return;
+            if ((held = data::entry_held_elsewhere(gv().chemin_app, {k->code, number}))) return;
             Db2.execute(QStringLiteral("update ") + k->header_table + QStringLiteral(" set fac_cpt = 'T' where fac_no = ?"),
                         {number});
             removed = Db2.execute(QStringLiteral("delete from ") + k->line_table +

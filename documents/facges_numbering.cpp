@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "shell/desk_entry.h"
 #include "shell/QV_variable.h"
 
 #include <QButtonGroup>
@@ -146,7 +147,7 @@ HeaderCheck QV_facges::controle_entete() {
                                            : QString();
                 // A note a live desk began meanwhile is moved on once its entry there is done.
                 if (!source.isEmpty())
-                    if (const auto held = data::entry_held_elsewhere(g.chemin_app, {data::entry_kinds::transferNote, source})) {
+                    if (const auto held = entry_held_at_another_desk({data::entry_kinds::transferNote, source})) {
                         ui::default_pointer();
                         ui::inform(data::entry_held_text(*held) + QStringLiteral(" : il ne peut pas être transféré "
                                                                                  "tant que sa saisie n'y est pas terminée."));

@@ -7,6 +7,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
+#include "shell/desk_entry.h"
 #include "shell/QV_variable.h"
 
 #include <QButtonGroup>
@@ -147,7 +148,7 @@ bool QV_facges::charge_document() {
         ui::inform(QStringLiteral("Ce document n'est pas modifiable il est transféré"));
         aig_affi = QStringLiteral("O");
     } else if (!k->archive) {
-        if (const auto held = data::entry_held_elsewhere(g.chemin_app, {k->code, number})) {
+        if (const auto held = entry_held_at_another_desk({k->code, number})) {
             // An invoice whose lines total below zero is a credit note, whatever its desk recorded.
             const DocumentNoun noun = document_noun(
                 held->kind, k->is("FAC") && lines_total(Db2, number, k->line_table) < 0);
@@ -157,7 +158,7 @@ bool QV_facges::charge_document() {
                            .arg(noun.agreed(QStringLiteral("elle"), QStringLiteral("il")), e));
             aig_affi = QStringLiteral("O");
             heldElsewhere = true;
-        } else if (!record_entry(number)) {
+        } else if (!record_entry(number, true)) {
             // Opened for change, it is held at every other desk: without its record (told why),
             // it is only shown.
             aig_affi = QStringLiteral("O");

@@ -6,6 +6,7 @@
 #include "documents/facges_header_rules.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
+#include "shell/desk_entry.h"
 #include "shell/QV_variable.h"
 
 #include <QButtonGroup>
@@ -41,7 +42,7 @@ void QV_facges::transfert_depot() {
         return refuse();
     }
     // A note a live desk still types is moved on once its entry there is done.
-    if (const auto held = data::entry_held_elsewhere(gv().chemin_app, {data::entry_kinds::transferNote, number})) {
+    if (const auto held = entry_held_at_another_desk({data::entry_kinds::transferNote, number})) {
         ui::inform(data::entry_held_text(*held) +
                    QStringLiteral(" : il ne peut pas être transféré tant que sa saisie n'y est pas terminée."));
         return refuse();

@@ -14,6 +14,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
+#include "shell/desk_entry.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -533,14 +534,15 @@ DiscardedDocument QV_facges::remove_document_without_lines(const QString& number
     return discarded;
 }
 
-bool QV_facges::record_entry(const QString& number) {
+bool QV_facges::record_entry(const QString& number, bool stored) {
     if (number == recorded_entry_) return true;
     recorded_entry_.clear();
     if (number.isEmpty()) {
         entry_.end();
         return true;
     }
-    if (!entry_.record({xtypdoc, number})) return false;
+    if (!entry_.record({xtypdoc, number}, stored ? DeskEntry::Opening::StoredDocument : DeskEntry::Opening::NewDocument))
+        return false;
     recorded_entry_ = number;
     return true;
 }
@@ -574,9 +576,15 @@ void QV_facges::offer_stopped_invoice() {
     std::vector<data::EntryInProgress> entries;
     for (const data::EntryInProgress& e : data::entries_of_user_folder(gv().chemin_app, desk_user_folder()))
         if (e.names({data::entry_kinds::invoice, e.number})) entries.push_back(e);
-    // An entry that a live process holds goes on at that desk: said, and left as it is.
-    for (const data::EntryInProgress& e : entries) {
+    // An entry that a live process holds goes on at that desk: said, and left as it is. One of
+    // another workstation may be ended by an administrator: its entry is then a stopped one.
+    for (data::EntryInProgress& e : entries) {
         if (!e.live || !document_exists(Db2, e.number, k->header_table)) continue;
+        if (offer_to_end_records({e})) {
+            for (data::EntryInProgress& same : entries)
+                if (same.host.compare(e.host, Qt::CaseInsensitive) == 0) same.live = false;
+            continue;
+        }
         const StoppedWords words = stopped_words(Db2, e, *k);
         ui::inform(QStringLiteral("%1 est en cours de saisie sur le poste %2 : %3 ne peut être ni complét%4 ni "
                                   "supprim%4 ici tant que sa saisie n'y est pas terminée.")

@@ -1,5 +1,6 @@
 // The grouping of the units set apart for pending orders and confirmations.
 #include "documents/pending_deliveries.h"
+#include "shell/desk_entry.h"
 
 #include <QStringList>
 
@@ -51,7 +52,8 @@ data::EntryKey confirmation_key(const QString& number, bool zoned) {
 }
 
 std::optional<QString> held_hand_off(const QString& programFolder, const data::EntryKey& key) {
-    const auto held = data::entry_held_elsewhere(programFolder, key);
+    auto held = data::entry_held_elsewhere(programFolder, key);
+    if (held && offer_to_end_records({*held})) held = data::entry_held_elsewhere(programFolder, key);
     if (!held) return std::nullopt;
     const QString why = key.kind == data::entry_kinds::placement
                             ? QStringLiteral(" : ses produits ne peuvent pas être transférés tant que sa saisie n'y est "

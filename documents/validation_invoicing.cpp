@@ -66,7 +66,7 @@ std::vector<HeldNote> held_notes(const db::Database& noteDb, const QString& clie
         const QString number = rs.text(QStringLiteral("fac_no"));
         if (!out.empty() && out.back().number == number) continue;  // its sub-header rows
         if (const auto e = data::entry_held_elsewhere(held, {note_kind_code(kind), number}))
-            out.push_back({number, data::entry_held_text(*e)});
+            out.push_back({number, data::entry_held_text(*e), *e});
     }
     return out;
 }

@@ -6,6 +6,7 @@
 // database, the note's database and the product database: a failure leaves neither a partial
 // invoice nor a note closed without its lines.
 
+#include "data/entries_in_progress.h"
 #include "documents/line_units.h"
 #include "platform/db/db.h"
 
@@ -29,6 +30,7 @@ db::Recordset open_notes(const db::Database& noteDb, const QString& client, cons
 struct HeldNote {
     QString number;
     QString text;  // "Le bon de livraison 000006 est en cours de saisie sur le poste vm (admin)"
+    data::EntryInProgress record;  // the desk's record that holds it
 };
 std::vector<HeldNote> held_notes(const db::Database& noteDb, const QString& client, NoteKind kind,
                                  const QString& programFolder);

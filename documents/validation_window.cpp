@@ -9,6 +9,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "shell/desk_entry.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
 
@@ -163,7 +164,7 @@ void FacgesValidation::start_unit_take_over() {
     if (g.cod_ste != QLatin1String("ZK") || g.num_btr_anc.isEmpty() || w_->xtypdoc != QLatin1String("BTR")) return;
     QString depot;
     // An old note a live desk still types is taken over once its entry there is done.
-    if (const auto held = data::entry_held_elsewhere(g.chemin_app, {data::entry_kinds::transferNote, g.num_btr_anc})) {
+    if (const auto held = entry_held_at_another_desk({data::entry_kinds::transferNote, g.num_btr_anc})) {
         ui::inform(data::entry_held_text(*held) +
                    QStringLiteral(" : ses produits ne peuvent pas être repris tant que sa saisie n'y est pas terminée."));
         return;
@@ -187,7 +188,12 @@ void FacgesValidation::liste_a_facturer(NoteKind kind) {
     noteDb_ = db::Database::open(QDir(gv().chemin_data).filePath(note_database_name(kind)));
     // A note in entry at a live desk is not offered: it is named with that desk.
     QStringList leftOut;
-    for (const HeldNote& h : held_notes(noteDb_, w_->txtcde->text(), kind, gv().chemin_app)) {
+    std::vector<HeldNote> held = held_notes(noteDb_, w_->txtcde->text(), kind, gv().chemin_app);
+    std::vector<data::EntryInProgress> records;
+    for (const HeldNote& h : held) records.push_back(h.record);
+    if (!records.empty() && offer_to_end_records(records))
+        held = held_notes(noteDb_, w_->txtcde->text(), kind, gv().chemin_app);
+    for (const HeldNote& h : held) {
         ui::default_pointer();
         ui::inform(h.text + QStringLiteral(" : il n'est pas proposé à la facturation tant que sa saisie n'y est pas terminée."));
         leftOut << h.number;

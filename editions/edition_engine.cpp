@@ -9,6 +9,7 @@
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_imprime.h"
+#include "shell/desk_entry.h"
 #include "shell/QV_variable.h"
 #include "platform/ui/progress.h"
 
@@ -284,8 +285,16 @@ void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, c
     const bool invoices = (ctx_.kind == QLatin1String("FAC") || ctx_.kind == QLatin1String("AVO")) &&
                           headerTable_ == QLatin1String("strface") &&
                           QFileInfo(Db1.path()).fileName().compare(QLatin1String("vente.mdb"), Qt::CaseInsensitive) == 0;
-    const std::vector<data::EntryInProgress> held =
+    std::vector<data::EntryInProgress> held =
         !ctx_.cheminApp.isEmpty() ? data::entries_held_elsewhere(ctx_.cheminApp) : std::vector<data::EntryInProgress>{};
+    if (!held.empty()) {
+        // Another workstation's record of a document of the run: an administrator may end it.
+        std::vector<data::EntryKey> keys;
+        for (const auto& doc : documents)
+            if (!doc.empty()) keys.push_back({ctx_.kind, doc.front().text(QStringLiteral("fac_no"))});
+        const std::vector<data::EntryInProgress> refusing = data::records_naming(held, keys);
+        if (!refusing.empty() && offer_to_end_records(refusing)) held = data::entries_held_elsewhere(ctx_.cheminApp);
+    }
     const bool writes = writeBacks_;
     struct WritesBack {
         bool& flag;
@@ -395,7 +404,7 @@ void EditionEngine::edite_document() {
 
     const bool shippingUser = profile_.shippingUnlessFromShipping ? !choices_.fromShipping
                                                                   : ctx_.userAbr != QLatin1String("ZOT");
-    if (profile_.shippingStep && ctx_.nomSte == QLatin1String("KESTRAN SAM") && kindIs({"LIV", "BTR"}) && shippingUser && xnbedt == 0 && !shipped_.contains(num_doc)) {
+    if (profile_.shippingStep && ctx_.nomSte == QLatin1String("KESTRAN SAM") && kindIs({"LIV", "BTR"}) && shippingUser && xnbedt == 0 && !shipped_.contains(num_doc) && !heldElsewhere_) {
         // Once per document and run: a second series must not undo the record of the first.
         shipped_.insert(num_doc);
         shippingStep();

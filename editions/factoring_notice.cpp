@@ -104,7 +104,9 @@ QString bank_references(const QString& programFolder) {
 }
 
 void EditionEngine::record_factoring_answer(const EditionRow& h) {
-    if (!profile_.factoringAnswer) return;
+    // A document another desk holds in entry, or a run that only lays pages out, keeps its
+    // stored answer: the print shows the answer without recording it.
+    if (!profile_.factoringAnswer || !writeBacks_) return;
     const std::optional<QString> mark =
         factoring_mark(ctx_.codSte, ctx_.kind, credit_, h.text(QStringLiteral("fac_clm")), choices_.factoring);
     // Once a document: the pages and copies after the first find the answer already stored.

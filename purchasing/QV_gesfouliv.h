@@ -7,6 +7,7 @@
 
 #include "platform/db/db.h"
 #include "purchasing/gesfouliv_stock.h"
+#include "shell/desk_entry.h"
 
 #include <QWidget>
 #include <functional>
@@ -109,6 +110,8 @@ private:
     // Working values.
     QString chemin_bl, fname, xdatjour, xdatcde, xdatdlv, xjour, xref, xlig;
     double xrel = 0;
+    // The order shown is held at every other desk while it is delivered or balanced here.
+    DeskEntry entry_;
     DeliveryArticle art_;
     QString xste = QStringLiteral("N");
     bool fileRead_ = false;

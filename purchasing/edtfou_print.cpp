@@ -151,6 +151,12 @@ int EdtfouRun::edite_plage() {
     rs1_ = edtfou_rows(docs_.openRecordset(sql + QStringLiteral(" order by fac_no, fac_lg, rowid"), params));
     if (!run_.programFolder.isEmpty()) held_ = data::entries_held_elsewhere(run_.programFolder);
     const QString heldKind = orders_ ? data::entry_kinds::supplierOrder : data::entry_kinds::returnNote;
+    if (!held_.empty() && run_.offerToEnd) {
+        std::vector<data::EntryKey> documents;
+        for (const QVariantMap& r : rs1_) documents.push_back({heldKind, r.value(QStringLiteral("fac_no")).toString()});
+        const std::vector<data::EntryInProgress> refusing = data::records_naming(held_, documents);
+        if (!refusing.empty() && run_.offerToEnd(refusing)) held_ = data::entries_held_elsewhere(run_.programFolder);
+    }
     // The walk visits each header row once; the document read for it is the first row with
     // its number.
     for (size_t walk = 0; walk < rs1_.size(); ++walk) {

@@ -9,6 +9,7 @@
 // every header row of the range starts one printed document, whose header fields are those of
 // the first header row with that number.
 
+#include "data/entries_in_progress.h"
 #include "platform/db/db.h"
 #include "platform/print/printer.h"
 
@@ -50,6 +51,8 @@ struct SupplierPrintRun {
     // live desk other than this one has in entry is printed without its totals written back,
     // and named in `held`. Empty: none looked for.
     QString programFolder;
+    // Offered the records of other workstations that hold documents of the range.
+    data::OfferToEndRecords offerToEnd;
 };
 
 // "Code TIPS : ..." or "LPP : ..." as a line prints its reimbursement code (nothing for none).

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets.h"
 #include "purchasing/edtfou_print.h"
 #include "purchasing/order_rules.h"
+#include "shell/desk_entry.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
@@ -260,6 +261,7 @@ void QV_edtfou::lance_edition(int copies) {
         run.pictures = pictures_;
         run.windowTextWidth = [this](const QString& t) { return QFontMetricsF(font()).horizontalAdvance(t) * 15; };
         run.programFolder = gv().chemin_app;
+        run.offerToEnd = offer_to_end_records;
         ui::busy_pointer();
         QStringList held;
         const int printed = print_supplier_documents(*p, Db1, Db2, run, &held);

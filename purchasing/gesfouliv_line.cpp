@@ -325,6 +325,9 @@ void QV_gesfouliv::Cmdcrepro_Click() {
     l.date = mskdatliv->text();
     l.reference = xref;
     l.quantity = txtqteliv->text();
+    // More than the line had left, as the operator chose for an order for stock: the commit
+    // still refuses it when the line changed since it was shown.
+    if (ui::parse_number(l.quantity).value_or(0) > xrel) l.overRemaining = xrel;
     l.typedPrice = *typed;
     l.price = linePrice();
     if (cc == QStringLiteral("CH")) txtpachf->setText(ui::format_number(l.price, 2));
@@ -352,6 +355,11 @@ void QV_gesfouliv::Cmdcrepro_Click() {
     if (!r.ok) {
         tell(r.message);
         if (r.message == QStringLiteral("Quantité incorrecte")) focusTo(txtqteliv);
+        // The line changed at another desk: the order is shown again as it stands.
+        if (r.stale) {
+            Frame3->hide();
+            affiche_commande();
+        }
         return;
     }
     if (!r.numbers.isEmpty()) gv().der_imm = r.lastRegistration();

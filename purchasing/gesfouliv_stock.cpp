@@ -188,7 +188,13 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
     if (tambrix && QFileInfo::exists(fouachPath)) catalogue.emplace(mondrel, fouachPath, QStringLiteral("kv_liv_ach"));
 
     DeliveryResult result;
-    const bool done = db::in_transaction(mondrel, [&] {
+    // A refusal found inside the transaction throws, so that what the line had already written
+    // (the lot trail) is rolled back with it.
+    struct Refused {};
+    QString refusal;
+    bool done = false;
+    try {
+    done = db::in_transaction(mondrel, [&] {
         // The order line as it stands now.
         bool hasLine = false;
         qint64 lineRow = -1;
@@ -202,6 +208,17 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
                 qliv = db::number_value(v.value(1));
                 qrel = db::number_value(v.value(2));
             });
+        if (!hasLine) {
+            refusal = QStringLiteral("La ligne %1 de la commande %2 n'existe plus : la livraison n'est pas enregistrée.")
+                          .arg(line.line, line.order);
+            throw Refused{};
+        }
+        if (q > qrel && !(line.overRemaining && *line.overRemaining == qrel)) {
+            refusal = QStringLiteral("Qté livrée > Qté reliquat!! La ligne %1 de la commande %2 n'a plus que %3 à livrer : "
+                                     "la livraison de %4 n'est pas enregistrée.")
+                          .arg(line.line, line.order, QString::number(std::llround(qrel)), QString::number(q));
+            throw Refused{};
+        }
 
         if (!followed) {
             mondrel.execute(QStringLiteral("insert into strmvtstk (ref_stk, eta_stk, qte_stk, pri_stk, com_stk, memo_stk, "
@@ -237,7 +254,7 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
             }
             const std::optional<QString> first = products::allocate_registration(
                 products::company_product_databases(mondrel, context.dataFolder), prefix, q);
-            if (!first) return false;
+            if (!first) throw Refused{};
 
             QStringList columns;
             QVariantList values;
@@ -341,11 +358,19 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
                                                "fouach_pa, fouach_code) values (?, ?, ?, ?, '')"),
                                 {line.reference, line.supplier, line.supplierName.left(30), line.typedPrice});
         }
-        if (hasLine && q > 0)
+        if (q > 0)
             mondrel.execute(QStringLiteral("update kv_liv_cde.strcdel set fac_qliv = ?, fac_qrel = ? where rowid = ?"),
                             {qliv + q, std::max(0.0, qrel - q), lineRow});
         return true;
     });
+    } catch (const Refused&) {
+        done = false;
+    }
+    if (!done && !refusal.isEmpty()) {
+        DeliveryResult refused = gesfouliv_refused(refusal);
+        refused.stale = true;
+        return refused;
+    }
     if (!done)
         return gesfouliv_refused(
             QStringLiteral("Création impossible : plus aucun numéro d'immatriculation libre pour le mois %1/20%2")

@@ -73,6 +73,10 @@ struct DeliveredLine {
     QString depot = QStringLiteral("001"), lot, derogation, sterilNumber, sterilMonth, expiryMonth,
         sterilIndex, memo;
     bool sterile = false;      // the months are kept (the article is sterile)
+    // The quantity left to deliver that the operator was shown when they chose to deliver more
+    // than it (an order for stock). A quantity above what the line has left when it is
+    // committed is otherwise refused, and so is one above it when the line has changed since.
+    std::optional<double> overRemaining;
 };
 
 struct DeliveryResult {
@@ -80,6 +84,7 @@ struct DeliveryResult {
     QString message;        // the refusal, French, when !ok
     QStringList numbers;    // registration numbers created, in order
     bool movement = false;  // a stock movement was written instead of units
+    bool stale = false;     // refused because the order line is not as the desk showed it
     QString lastRegistration() const { return numbers.isEmpty() ? QString() : numbers.back(); }
 };
 
@@ -90,7 +95,9 @@ struct DeliveryResult {
 // average purchase price and quantity on order, the order line's delivered and remaining
 // quantities, the lot trail and the purchase catalogue of the company TAMBRIX. Everything is
 // checked first and written in one transaction over "mondrel.mdb", "cdefou.mdb" and
-// "fouach.mdb": a refusal or a failure leaves nothing written.
+// "fouach.mdb": a refusal or a failure leaves nothing written. The quantity is checked in that
+// transaction against what the order line has left then (another desk may have delivered it
+// meanwhile), and a line no longer there takes nothing.
 DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryContext& context,
                             const DeliveredLine& line);
 

@@ -250,14 +250,19 @@ void QV_gesfouliv::affiche_commande() {
         QStringLiteral("select * from strcdee where fac_rep = 'CDE' and fac_no = ? and fac_aa = ? order by rowid"),
         {txtcde->text(), txtaa->text()});
     if (h.eof()) {
+        entry_.end();
         tell(QStringLiteral(" N° Commande à livrer inconnu"));
         txtcde->clear();
         return;
     }
-    // An order another desk is typing is neither delivered nor balanced here.
+    // An order another desk is typing or delivering is neither delivered nor balanced here;
+    // one delivered here is held at every other desk until it is left.
     if (held_at_another_desk({data::entry_kinds::supplierOrder, txtcde->text()},
                              mode_ == QStringLiteral("SOL") ? QStringLiteral("elle n'est pas soldée.")
-                                                            : QStringLiteral("elle n'est pas livrée."))) {
+                                                            : QStringLiteral("elle n'est pas livrée.")) ||
+        !entry_.record({data::entry_kinds::supplierDelivery, txtcde->text()})) {
+        // The order shown before is left too: nothing stays held for a window that shows none.
+        entry_.end();
         txtcde->clear();
         return;
     }
@@ -283,6 +288,7 @@ void QV_gesfouliv::affiche_commande() {
         return;
     }
     DBGrid3->hide();
+    entry_.end();
     tell(QStringLiteral(" Aucune ligne à livrer sur cette commande"));
     close_when_delivered(Db1, txtcde->text(), txtaa->text());
     txtfou->clear();
@@ -341,11 +347,13 @@ void QV_gesfouliv::cmdsolde_Click() {
     Frame5->hide();
     // Asked again at the balancing: another desk may have started changing it meanwhile.
     if (held_at_another_desk({data::entry_kinds::supplierOrder, txtcde->text()}, QStringLiteral("elle n'est pas soldée."))) {
+        entry_.end();
         DBGrid3->hide();
         txtcde->clear();
         return;
     }
     balance_order(Db1, txtcde->text(), txtaa->text());
+    entry_.end();
     DBGrid3->hide();
     txtcde->clear();
     txtfou->clear();

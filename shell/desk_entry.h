@@ -7,6 +7,8 @@
 #include "data/entries_in_progress.h"
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -19,7 +21,10 @@ public:
     DeskEntry(const DeskEntry&) = delete;
     DeskEntry& operator=(const DeskEntry&) = delete;
     ~DeskEntry();
-    bool record(const data::EntryKey& key);
+    // A stored document opened for change says, when it cannot be recorded, that it opens
+    // only to be read; a new one, that it is not started.
+    enum class Opening { NewDocument, StoredDocument };
+    bool record(const data::EntryKey& key, Opening opening = Opening::NewDocument);
     void end();
 
 private:
@@ -28,6 +33,14 @@ private:
 // Whether a live desk other than this one has that document in entry: then the user is told
 // where, followed by what is not done ("elle n'est pas supprimée."), and true is returned.
 bool held_at_another_desk(const data::EntryKey& key, const QString& notDone);
+// The record of a live desk other than this one that holds that document, if any. A record of
+// another workstation cannot be seen from here to still run: an administrator is first told
+// its workstation, user, document and age and offered to end it (then nothing holds it).
+std::optional<data::EntryInProgress> entry_held_at_another_desk(const data::EntryKey& key);
+// The same offer for the records that refuse a run its documents: each other workstation among
+// them is asked about once, to an administrator only. True when one was ended: the caller reads
+// the records again.
+bool offer_to_end_records(const std::vector<data::EntryInProgress>& refusing);
 // The name under which this desk's records are kept: the signed-in user's folder.
 QString desk_user_folder();
 

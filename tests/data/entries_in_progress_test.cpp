@@ -220,7 +220,9 @@ TEST(EntriesInProgress, ARecordNamesItsDocumentByKindNumberAndFile) {
         {k::order, QString(), "La commande 000012 est en cours de saisie sur le poste PC-A (admin)"},
         {k::placement, QStringLiteral("02"), "La confirmation 000012 est en cours de saisie sur le poste PC-A (admin)"},
         {k::supplierOrder, QString(), "La commande fournisseur 000012 est en cours de saisie sur le poste PC-A (admin)"},
-        {k::supplierDelivery, QString(), "La livraison fournisseur 000012 est en cours de saisie sur le poste PC-A (admin)"},
+        // A delivery is recorded over the order it delivers.
+        {k::supplierDelivery, QString(),
+         "La livraison de la commande fournisseur 000012 est en cours de saisie sur le poste PC-A (admin)"},
         {k::returnNote, QString(), "Le bon de retour 000012 est en cours de saisie sur le poste PC-A (admin)"},
     };
     for (const Case& c : cases) {
@@ -244,6 +246,12 @@ TEST(EntriesInProgress, ARecordNamesItsDocumentByKindNumberAndFile) {
         if (!invoicing)
             EXPECT_FALSE(kv::data::entry_held_elsewhere(held, {k::deliveryNote == c.kind ? k::order : k::deliveryNote,
                                                                QStringLiteral("000012"), c.docFile}));
+        // The order and its delivery name one document: each holds the other's desk off it.
+        const bool supplierOrder = c.kind == k::supplierOrder || c.kind == k::supplierDelivery;
+        EXPECT_EQ(kv::data::entry_held_elsewhere(held, {k::supplierOrder, QStringLiteral("000012")}).has_value(),
+                  supplierOrder);
+        EXPECT_EQ(kv::data::entry_held_elsewhere(held, {k::supplierDelivery, QStringLiteral("000012")}).has_value(),
+                  supplierOrder);
         for (const EntryInProgress& e : held) kv::data::end_entry_in_progress(program.path(), e);
     }
 }

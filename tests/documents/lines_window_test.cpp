@@ -3,6 +3,7 @@
 // group, the modification and deletion of lines, and a line that takes sold units back.
 #include "tests/documents/header_fixture.h"
 
+#include "data/entries_in_progress.h"
 #include "documents/facges_lines.h"
 #include "platform/ui/datagrid.h"
 #include "tests/support/entry_desk.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1281,6 +1283,178 @@ TEST_F(LinesWindow, AStoredDocumentOpenedForChangeIsHeldAtEveryOtherDesk) {
     EXPECT_FALSE(shown("cmdajout_l"));  // its lines are only shown
     delete w.data();
     EXPECT_EQ(other.finish(), 0);
+}
+
+// A stored document opened for change whose entry cannot be recorded is opened only to be read,
+// and says so (it is no new document "not started").
+TEST_F(LinesWindow, AStoredDocumentWhoseEntryCannotBeRecordedOpensOnlyToBeRead) {
+    ScriptedMessages msgs;
+    openInvoice();
+    untrackedLine("1", "0");
+    delete w.data();
+    const QString user = QDir(gv().chemin_user).dirName();
+    const QString folder = QDir(gv().chemin_app).filePath("saisies_en_cours/" + user);
+    QDir(folder).removeRecursively();
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    msgs.clear();
+    msgs.answer(ui::Answer::No);  // not printed: opened for change
+    pick(grid("DBGrid3"), "fac_no", "000001");
+    EXPECT_EQ(msgs.texts(), (QStringList{"Voulez-vous imprimer ce document ? (non-> modifer/supprimer)",
+                                         QStringLiteral("La saisie en cours ne peut pas être enregistrée dans le "
+                                                        "dossier « saisies_en_cours/%1 » du programme (un fichier "
+                                                        "tient la place du dossier) : il n'est ouvert qu'en lecture, "
+                                                        "car les autres postes ne sauraient pas qu'il est en cours de "
+                                                        "saisie ici.")
+                                             .arg(user)}));
+    click(w, "Option100_1");
+    settle();
+    EXPECT_FALSE(shown("cmdajout_l"));
+    delete w.data();
+    QFile::remove(folder);
+}
+
+// A workstation that stopped while it had a stored invoice open for change (its record of
+// another host, no marker line of it): an administrator opening the invoice is offered to end
+// that record, told the workstation, the user, the document and its age, and then changes it
+// here; another user only sees it, and the record stays.
+TEST_F(LinesWindow, AGoneWorkstationsInvoiceIsOfferedToAnAdministrator) {
+    ScriptedMessages msgs;
+    openInvoice();
+    untrackedLine("1", "0");
+    delete w.data();
+    const QString program = gv().chemin_app;
+    const QString user = QDir(gv().chemin_user).dirName();
+    for (const bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator ? "administrator" : "another user");
+        ASSERT_TRUE(data::record_entry_in_progress(program, "claire", {data::entry_kinds::invoice, "000001"}, "POSTE-Z",
+                                                   4242, QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
+        const QString profile = gv().user_profil;
+        if (!administrator) gv().user_profil = "VEND";
+        open("FAC");
+        lines = documents::attach_line_entry(w);
+        msgs.clear();
+        msgs.answer(ui::Answer::No);   // not printed: opened for change
+        if (administrator) msgs.answer(ui::Answer::Yes);  // the record ended
+        pick(grid("DBGrid3"), "fac_no", "000001");
+        EXPECT_EQ(msgs.unanswered(), 0);
+        const QStringList said = msgs.texts();
+        ASSERT_GE(said.size(), 2) << said.join("|").toStdString();
+        click(w, "Option100_1");
+        settle();
+        if (administrator) {
+            EXPECT_TRUE(said.at(1).startsWith("Au poste « POSTE-Z », en cours de saisie : La facture 000001 "
+                                              "(utilisateur claire, depuis 3 j"))
+                << said.at(1).toStdString();
+            EXPECT_EQ(said.size(), 2) << said.join("|").toStdString();
+            EXPECT_TRUE(shown("cmdajout_l"));
+            EXPECT_EQ(EntryDesk::told(program, "FAC", "000001"),
+                      QStringLiteral("La facture 000001 est en cours de saisie sur le poste %1 (%2)")
+                          .arg(db::this_host(), user));
+        } else {
+            EXPECT_EQ(said.at(1), "La facture 000001 est en cours de saisie sur le poste POSTE-Z (claire) : elle ne peut "
+                                  "être qu'affichée ou imprimée ici tant que sa saisie n'y est pas terminée.");
+            EXPECT_FALSE(shown("cmdajout_l"));
+            EXPECT_EQ(EntryDesk::told(program, "FAC", "000001"),
+                      "La facture 000001 est en cours de saisie sur le poste POSTE-Z (claire)");
+        }
+        delete w.data();
+        gv().user_profil = profile;
+    }
+}
+
+// The user's invoice stopped before its totals at a workstation that is gone (its record in
+// the user's folder, of another host, no marker line of it): opening the invoices, an
+// administrator is offered to end that record, and the invoice is then offered to be completed
+// here as any stopped entry; another user is told where it is in entry, and the record stays.
+TEST_F(LinesWindow, AnInvoiceStoppedAtAGoneWorkstationIsOfferedToAnAdministrator) {
+    ScriptedMessages msgs;
+    openInvoice();
+    untrackedLine("1", "0");
+    delete w.data();
+    ASSERT_TRUE(headerField("FAC", "000001", "fac_ttc").isNull());
+    const QString program = gv().chemin_app;
+    const QString user = QDir(gv().chemin_user).dirName();
+    const QString profile = gv().user_profil;
+    for (const bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator ? "administrator" : "another user");
+        for (const data::EntryInProgress& e : data::entries_in_progress(program)) data::end_entry_in_progress(program, e);
+        ASSERT_TRUE(data::record_entry_in_progress(program, user, {data::entry_kinds::invoice, "000001"}, "POSTE-Z", 4242,
+                                                   QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
+        if (!administrator) gv().user_profil = "VEND";
+        msgs.clear();
+        if (administrator) {
+            msgs.answer(ui::Answer::Yes);  // the record ended
+            msgs.answer(ui::Answer::Yes);  // the invoice completed
+            msgs.answer(ui::Answer::No);   // no delivery note invoiced with it
+            msgs.answer(ui::Answer::No);   // nor transfer note
+        }
+        open("FAC");
+        EXPECT_EQ(msgs.unanswered(), 0);
+        const QStringList said = msgs.texts();
+        if (administrator) {
+            ASSERT_EQ(said.size(), 4) << said.join("|").toStdString();
+            EXPECT_TRUE(said.at(0).startsWith(QStringLiteral("Au poste « POSTE-Z », en cours de saisie : La facture "
+                                                             "000001 (utilisateur %1, depuis 3 j")
+                                                  .arg(user)))
+                << said.at(0).toStdString();
+            EXPECT_EQ(said.at(1), "La saisie de la facture 000001 s'est arrêtée après ses premières lignes : la facture "
+                                  "n'a pas de totaux. Voulez-vous la compléter ?");
+            EXPECT_EQ(said.mid(2), (QStringList{"Voulez-vous facturer un Bon de Livraison ?",
+                                                "Voulez-vous facturer un Bon de Transfert ?"}));
+            EXPECT_EQ(text("txtno"), "000001");
+            EXPECT_TRUE(shown("Frame9"));
+            EXPECT_EQ(EntryDesk::told(program, "FAC", "000001"),
+                      QStringLiteral("La facture 000001 est en cours de saisie sur le poste %1 (%2)")
+                          .arg(db::this_host(), user));
+        } else {
+            EXPECT_EQ(said, QStringList{"La facture 000001 est en cours de saisie sur le poste POSTE-Z (" + user +
+                                        ") : elle ne peut être ni complétée ni supprimée ici tant que sa saisie n'y "
+                                        "est pas terminée."});
+            EXPECT_EQ(EntryDesk::told(program, "FAC", "000001"),
+                      "La facture 000001 est en cours de saisie sur le poste POSTE-Z (" + user + ")");
+        }
+        delete w.data();
+        gv().user_profil = profile;
+    }
+    EXPECT_EQ(headers("FAC"), 1);
+}
+
+// Two desks (each a process of its own) recording the same document at the same instant: one
+// holds it, the other is told where it is in entry, whichever comes first.
+TEST_F(LinesWindow, OfTwoDesksOpeningOneDocumentAtOnceOneHoldsIt) {
+    const QString program = gv().chemin_app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_DESK_AT_GO", "1");
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        QProcess desks[2];
+        for (QProcess& d : desks) {
+            d.setProcessEnvironment(env);
+            ASSERT_TRUE(start_desk_process(d, "kv_entry_desk", {"tenir", program, "claire", "000042"}));
+        }
+        for (QProcess& d : desks) d.write("go\n");
+        for (QProcess& d : desks) d.waitForBytesWritten();
+        QStringList answers;
+        for (QProcess& d : desks) answers << read_desk_answer(d);
+        EXPECT_EQ(answers.count("pret"), 1) << answers.join("|").toStdString();
+        EXPECT_EQ(answers.count(QStringLiteral("refus La facture 000042 est en cours de saisie sur le poste %1 (claire) : "
+                                               "rien n'est commencé ici.")
+                                    .arg(db::this_host())),
+                  1)
+            << answers.join("|").toStdString();
+        EXPECT_EQ(data::entries_in_progress(program).size(), 1u);
+        for (QProcess& d : desks) {
+            d.write("fin\n");
+            d.closeWriteChannel();
+            EXPECT_TRUE(d.waitForFinished(120000));
+        }
+        EXPECT_TRUE(data::entries_in_progress(program).empty());
+    }
 }
 
 // Every kind of client document a desk types, held at another live desk (another process of

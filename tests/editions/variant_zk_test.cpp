@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/settings.h"
 #include "editions/QV_docZK.h"
+#include "tests/support/entry_desk.h"
 
 #include <QLineEdit>
 
@@ -80,6 +81,29 @@ TEST_F(FactoringEdition, InvoiceWithSubHeadersCarriesTheSubrogationNotice) {
     EXPECT_EQ(rec().findTextContaining("Références bancaires", 0), nullptr);  // another client
     EXPECT_EQ(rec().findTextContaining("Le client déclare", 0), nullptr);
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000500", "fac_ttc").toDouble(), 60.0);
+}
+
+// A reprint of an invoice another desk (a second process) holds in entry prints it as it stands,
+// factoring notice included, and records no factoring answer on it; once that desk is done, the
+// next reprint records it.
+TEST_F(FactoringEdition, AReprintRecordsNoAnswerOnAnInvoiceHeldAtAnotherDesk) {
+    invoiceWithNotes("vente.mdb", "000500");
+    const QVariant stored = headerField("vente.mdb", "000500", "fac_clm");
+    EntryDesk desk;
+    ASSERT_TRUE(desk.hold(gv().chemin_app, QStringLiteral("claire"), QStringLiteral("000500")));
+    messages.clear();
+    EXPECT_EQ(factoring("FAC", "000500"), 1);
+    EXPECT_TRUE(messages.texts().contains(QStringLiteral("La facture 000500 est en cours de saisie sur le poste %1 "
+                                                         "(claire) : elle est imprimée telle qu'elle est, sans que ses "
+                                                         "totaux soient enregistrés.")
+                                              .arg(db::this_host())))
+        << messages.texts().join(u'|').toStdString();
+    EXPECT_NE(rec().findTextContaining("Pour être libératoire", 0), nullptr);
+    EXPECT_EQ(headerField("vente.mdb", "000500", "fac_clm"), stored);
+    EXPECT_EQ(desk.finish(), 0);
+    clearRecording();
+    factoring("FAC", "000500");
+    EXPECT_EQ(headerField("vente.mdb", "000500", "fac_clm").toString(), "O");
 }
 
 TEST_F(FactoringEdition, AnswersOfTheFactoringAndTheBankReferences) {

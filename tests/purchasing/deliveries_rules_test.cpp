@@ -105,9 +105,11 @@ TEST_F(DeliveryCommit, NumbersGoOnFromTheHighestOfTheMonthAndRefusePastTheLast) 
     const double stock = article("T100", "art_stk").toDouble();
     l.date = "15/04/2024";
     l.quantity = "2";
+    l.overRemaining = 1;  // more than the line has left, as the operator chose
     r = purchasing::deliver_line(mondrel, c, l);
+    l.overRemaining.reset();
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.startsWith("Création impossible"));
+    EXPECT_TRUE(r.message.startsWith("Création impossible")) << r.message.toStdString();
     EXPECT_DOUBLE_EQ(article("T100", "art_stk").toDouble(), stock);
     EXPECT_DOUBLE_EQ(line("000700", "001", "fac_qrel").toDouble(), 1);
     // Quantities that are not a whole number of pieces.

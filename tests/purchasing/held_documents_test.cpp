@@ -9,6 +9,7 @@
 #include "tests/purchasing/edtfou_fixture.h"
 #include "tests/support/typing_desk.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace kv::test::deliveries {
@@ -68,6 +69,18 @@ protected:
         ASSERT_EQ(find<QLineEdit>(win, "txtno")->text(), no);
     }
 
+    // A button of the order or return-note window, on that document.
+    void onDocument(bool order, const QString& no, const char* button) {
+        if (order) go(openOrders(), no);
+        else go(openReturns(), no);
+        click(order ? static_cast<QWidget*>(ow.data()) : rw.data(), button);
+    }
+    // The delivery window (or the balancing) on that order.
+    void onDelivery(const QString& mode, const QString& no) {
+        openDelivery(mode);
+        type_into(lw, "txtcde", no);
+    }
+
     db::Database bonfou;
     QPointer<purchasing::QV_gesfoucde> ow;
     QPointer<purchasing::QV_gesbon> rw;
@@ -83,21 +96,14 @@ struct HeldCase {
 TEST_F(HeldDocuments, EveryPathLeavesADocumentTypedAtAnotherDeskAlone) {
     const std::vector<HeldCase> cases = {
         {"order change", true, "elle n'est pas modifiable ici.",
-         [this](const QString& no) {
-             go(openOrders(), no);
-             click(ow, "CmdModifier");
-         }},
+         [this](const QString& no) { onDocument(true, no, "CmdModifier"); }},
         {"order deletion", true, "elle n'est pas supprimée.",
          [this](const QString& no) {
-             go(openOrders(), no);
              messages->answer(ui::Answer::Yes);
-             click(ow, "cmdsup");
+             onDocument(true, no, "cmdsup");
          }},
         {"order print from its window", true, "elle n'est pas imprimée.",
-         [this](const QString& no) {
-             go(openOrders(), no);
-             click(ow, "Cmdedt");
-         }},
+         [this](const QString& no) { onDocument(true, no, "Cmdedt"); }},
         {"order print", true, "imprimée sans que ses totaux soient enregistrés.",
          [this](const QString& no) {
              print::RecordingScope printer;
@@ -109,32 +115,23 @@ TEST_F(HeldDocuments, EveryPathLeavesADocumentTypedAtAnotherDeskAlone) {
          }},
         {"order delivery", true, "elle n'est pas livrée.",
          [this](const QString& no) {
-             openDelivery("LIV");
-             type_into(lw, "txtcde", no);
+             onDelivery("LIV", no);
              EXPECT_TRUE(find<QWidget>(lw, "DBGrid3")->isHidden());
          }},
         {"order balancing", true, "elle n'est pas soldée.",
          [this](const QString& no) {
-             openDelivery("SOL");
-             type_into(lw, "txtcde", no);
+             onDelivery("SOL", no);
              EXPECT_TRUE(find<QWidget>(lw, "Frame5")->isHidden());
          }},
         {"return change", false, "il n'est pas modifiable ici.",
-         [this](const QString& no) {
-             go(openReturns(), no);
-             click(rw, "CmdModifier");
-         }},
+         [this](const QString& no) { onDocument(false, no, "CmdModifier"); }},
         {"return deletion", false, "il n'est pas supprimé.",
          [this](const QString& no) {
-             go(openReturns(), no);
              messages->answer(ui::Answer::Yes);
-             click(rw, "cmdsup");
+             onDocument(false, no, "cmdsup");
          }},
         {"return print from its window", false, "il n'est pas imprimé.",
-         [this](const QString& no) {
-             go(openReturns(), no);
-             click(rw, "Cmdedt");
-         }},
+         [this](const QString& no) { onDocument(false, no, "Cmdedt"); }},
         {"return print", false, "imprimé sans que ses totaux soient enregistrés.",
          [this](const QString& no) {
              print::RecordingScope printer;
@@ -187,6 +184,71 @@ TEST_F(HeldDocuments, EveryPathLeavesADocumentTypedAtAnotherDeskAlone) {
                                                                   no}));
         reset_context();
         inst->signIn();
+    }
+}
+
+// A workstation that stopped without ending its entry (another host name, so its process cannot
+// be looked at, and no line of it in any marker) holds its supplier order or return note: every
+// path that it refuses offers an administrator to end that record, naming the workstation, the
+// user, the document and its age; ended, the path goes on. Another user is refused as before,
+// without the offer, and the record stays.
+TEST_F(HeldDocuments, AGoneWorkstationsRecordIsOfferedToAnAdministratorOnEveryPath) {
+    const std::vector<HeldCase> cases = {
+        {"order change", true, "elle n'est pas modifiable ici.",
+         [this](const QString& no) { onDocument(true, no, "CmdModifier"); }},
+        {"order deletion", true, "elle n'est pas supprimée.", [this](const QString& no) { onDocument(true, no, "cmdsup"); }},
+        {"order delivery", true, "elle n'est pas livrée.", [this](const QString& no) { onDelivery("LIV", no); }},
+        {"order balancing", true, "elle n'est pas soldée.", [this](const QString& no) { onDelivery("SOL", no); }},
+        {"return change", false, "il n'est pas modifiable ici.",
+         [this](const QString& no) { onDocument(false, no, "CmdModifier"); }},
+        {"return deletion", false, "il n'est pas supprimé.", [this](const QString& no) { onDocument(false, no, "cmdsup"); }},
+    };
+    const qint64 threeDaysAgo = QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120;
+    for (const HeldCase& c : cases) {
+        for (const bool administrator : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (administrator ? " (administrator)" : " (another user)"));
+            TypingDesk typist;
+            const QString no =
+                c.order
+                    ? typist.start("commande", {inst->program(), "claire", inst->data(), "000001", "15/06/2024", "A100", "5"})
+                    : typist.start("retour", {inst->program(), "claire", inst->data(), "000001", "20/03/2024", "T100",
+                                              "L1", "ST1", "002"});
+            ASSERT_FALSE(no.isEmpty()) << typist.started().toStdString();
+            ASSERT_EQ(typist.finish(), 0);
+            const QString kind = c.order ? data::entry_kinds::supplierOrder : data::entry_kinds::returnNote;
+            ASSERT_TRUE(data::record_entry_in_progress(inst->program(), "admin", {kind, no}, "POSTE-Z", 4242, threeDaysAgo));
+            if (!administrator) gv().user_profil = "VEND";
+            const QString noun = c.order ? "La commande fournisseur " : "Le bon de retour ";
+            messages->clear();
+            if (administrator) messages->answer(ui::Answer::Yes);  // ends the record
+            c.path(no);
+            EXPECT_EQ(messages->unanswered(), 0);
+            const QStringList said = messages->texts();
+            const QString refusal = noun + no + " est en cours de saisie sur le poste POSTE-Z (admin) : " +
+                                    QString::fromUtf8(c.notDone);
+            const auto gone = data::entry_held_elsewhere(inst->program(), {kind, no});
+            if (administrator) {
+                ASSERT_FALSE(said.isEmpty());
+                EXPECT_TRUE(said.first().startsWith("Au poste « POSTE-Z », en cours de saisie : " + noun + no +
+                                                    " (utilisateur admin, depuis 3 j"))
+                    << said.first().toStdString();
+                EXPECT_TRUE(said.first().endsWith("Effacer les saisies en cours du poste « POSTE-Z » ?"));
+                EXPECT_FALSE(said.contains(refusal)) << said.join(" / ").toStdString();
+                EXPECT_FALSE(gone);
+            } else {
+                EXPECT_TRUE(said.contains(refusal)) << said.join(" / ").toStdString();
+                EXPECT_FALSE(said.join("\n").contains("POSTE-Z »"));
+                EXPECT_TRUE(gone);
+            }
+            delete ow.data();
+            delete rw.data();
+            delete lw.data();
+            settle();
+            for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
+                data::end_entry_in_progress(inst->program(), e);
+            reset_context();
+            inst->signIn();
+        }
     }
 }
 

@@ -63,6 +63,16 @@ protected:
         d.execute("insert into strligne values ('1'), ('2'), ('3')");
     }
 
+    // The backup onto that disk, the question about a workstation gone answered so; what was said.
+    QStringList backupClearing(const QString& disk, Answer clear) {
+        messages.answer(Answer::Ok);
+        messages.answer(clear);
+        trigger(w(), "sauve_garde");
+        type_into(w(), "txtdisk", disk);
+        click(w(), "cmdoksauv");
+        return messages.texts();
+    }
+
     Installation inst;
     ScriptedMessages messages;
     ScriptedPickers pickers;
@@ -134,12 +144,7 @@ TEST_F(Upkeep, BackupNamesAWorkstationThatIsGoneAndTheAdministratorClearsIt) {
     }
     const auto backup = [&](Answer clear) {
         messages.clear();
-        messages.answer(Answer::Ok);
-        messages.answer(clear);
-        trigger(w(), "sauve_garde");
-        type_into(w(), "txtdisk", disk.path());
-        click(w(), "cmdoksauv");
-        return messages.texts();
+        return backupClearing(disk.path(), clear);
     };
     const QStringList kept = backup(Answer::No);
     ASSERT_EQ(kept.size(), 3) << kept.join(" | ").toStdString();
@@ -156,6 +161,28 @@ TEST_F(Upkeep, BackupNamesAWorkstationThatIsGoneAndTheAdministratorClearsIt) {
     EXPECT_TRUE(QFileInfo::exists(disk.path() + "/vente.mdb"));
 }
 
+// A workstation that had several databases open left its line in each of their markers: the
+// question names it once, and clearing it takes every line.
+TEST_F(Upkeep, TheBackupsQuestionNamesAWorkstationOnceWhateverItsMarkers) {
+    QTemporaryDir disk;
+    const QDateTime stopped = QDateTime::currentDateTime().addSecs(-(26 * 3600 + 100));
+    for (const char* base : {"vente", "cdefou", "bonliv", "cptfou"}) {
+        makeDatabase(data(QString::fromLatin1(base) + ".mdb"));
+        write_file(data(QString::fromLatin1(base) + ".ldb"), "POSTE-Z 4242\n");
+        QFile f(data(QString::fromLatin1(base) + ".ldb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stopped, QFileDevice::FileModificationTime));
+    }
+    const QStringList texts = backupClearing(disk.path(), Answer::Yes);
+    ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[1].startsWith("La société est marquée ouverte au poste « POSTE-Z » (processus 4242, depuis 1 j 2 h)."))
+        << texts[1].toStdString();
+    EXPECT_EQ(texts[1].count("(processus 4242"), 1) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], "sauvegarde terminée");
+    for (const char* base : {"vente", "cdefou", "bonliv", "cptfou"})
+        EXPECT_FALSE(QFileInfo::exists(data(QString::fromLatin1(base) + ".ldb"))) << base;
+}
+
 // A workstation gone left a document in entry too: the administrator's question names its
 // record (document, user, age) beside its marker lines, and clearing that workstation ends its
 // record with its lines; another workstation's record is not touched.
@@ -166,12 +193,7 @@ TEST_F(Upkeep, ClearingAWorkstationThatIsGoneEndsItsRecordsOfDocumentsInEntry) {
     const qint64 since = QDateTime::currentSecsSinceEpoch() - (3 * 86400 + 2 * 3600 + 100);
     ASSERT_TRUE(kv::data::record_entry_in_progress(gv().chemin_app, "admin", {"FAC", "000011"}, "POSTE-A", 4242, since).ok);
     ASSERT_TRUE(kv::data::record_entry_in_progress(gv().chemin_app, "claire", {"LIV", "000006"}, "POSTE-B", 77, since).ok);
-    messages.answer(Answer::Ok);
-    messages.answer(Answer::Yes);
-    trigger(w(), "sauve_garde");
-    type_into(w(), "txtdisk", disk.path());
-    click(w(), "cmdoksauv");
-    const QStringList texts = messages.texts();
+    const QStringList texts = backupClearing(disk.path(), Answer::Yes);
     ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts[1].startsWith("La société est marquée ouverte au poste « POSTE-A » (processus 4242"))
         << texts[1].toStdString();

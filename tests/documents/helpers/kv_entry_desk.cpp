@@ -5,6 +5,8 @@
 //     says it was made, seconds since 1970, 0 for now; kind: "FAC" unless given, "AVO" for a
 //     credit note, any kind a record names; file: what names the document's file, the zone of
 //     a confirmation), prints "pret", and keeps it until "fin" is read (or its input ends);
+//     "refus <why>" when it cannot. With KV_DESK_AT_GO set in its environment, it records only
+//     once it has read "go";
 //   kv_entry_desk tenu <program folder> <kind> <number> [<file>]
 //     prints what this desk is told of that document: the text naming the desk that holds it
 //     in entry, or "libre";
@@ -47,14 +49,16 @@ int main(int argc, char** argv) {
         const qint64 since = args.size() > 5 ? args.at(5).toLongLong() : 0;
         const QString kind = args.size() > 6 ? args.at(6) : QStringLiteral("FAC");
         const QString docFile = args.size() > 7 ? args.at(7) : QString();
+        std::string line;
+        // Started beside another desk: both record at the word "go", at the same instant.
+        if (qEnvironmentVariableIsSet("KV_DESK_AT_GO") && (!std::getline(std::cin, line) || line != "go")) return 2;
         const kv::data::EntryWrite written = kv::data::record_entry_in_progress(
             args.at(2), args.at(3), {kind, args.at(4), docFile}, db::this_host(), ::getpid(), since);
         if (!written) {
-            std::fprintf(stderr, "%s\n", written.why.toUtf8().constData());
-            return 1;
+            say(QStringLiteral("refus ") + written.why);
+            return 0;
         }
         say(QStringLiteral("pret"));
-        std::string line;
         while (std::getline(std::cin, line) && line != "fin") {
         }
         kv::data::end_own_entry(args.at(2), args.at(3), kind);

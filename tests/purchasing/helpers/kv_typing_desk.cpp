@@ -6,12 +6,18 @@
 //   kv_typing_desk commande <program> <user> <data> <supplier> <date> <reference> <quantity>
 //   kv_typing_desk retour <program> <user> <data> <supplier> <date> <reference> <lot> <sterilisation> <depot>
 //   kv_typing_desk pose <program> <user> <data> <client> <date> <reference> <lot> <key> <depot>
+//   kv_typing_desk livraison <program> <user> <data> <order> <date> <line> <quantity> <price> [sans]
+//     opens the delivery of that stored order as the delivery window does (its entry recorded
+//     over the order, unless "sans": a desk that delivers without it), prints "pret <order>";
+//     each "ligne" then delivers that quantity of that line (lot "LOT-D", expiry 02/2028, depot
+//     001) on note "BL-DESK-B".
 // A record that cannot be written prints "refus <why>" and the document is not started.
 
 #include "confirmations/pose_store.h"
 #include "data/entries_in_progress.h"
 #include "platform/db/db.h"
 #include "purchasing/gesbon_store.h"
+#include "purchasing/gesfouliv_stock.h"
 #include "purchasing/order_numbering.h"
 #include "purchasing/order_store.h"
 
@@ -152,13 +158,52 @@ int main(int argc, char** argv) {
             commit();
             say(QStringLiteral("pret ") + h.no);
             serve(commit);
+        } else if (kind == QLatin1String("livraison") && (a.size() == 10 || a.size() == 11)) {
+            const QString order = party, lineNo = ref;
+            if (a.size() == 10 && !record(data::entry_kinds::supplierDelivery, order)) return 0;
+            say(QStringLiteral("pret ") + order);
+            db::Database mondrel = db::Database::open(folder + QStringLiteral("mondrel.mdb"));
+            db::Database cdefou = db::Database::open(folder + QStringLiteral("cdefou.mdb"));
+            const auto commit = [&] {
+                db::Recordset h = cdefou.openRecordset(
+                    QStringLiteral("select * from strcdee where fac_no = ? order by rowid limit 1"), {order});
+                db::Recordset l = cdefou.openRecordset(
+                    QStringLiteral("select * from strcdel where fac_no = ? and fac_lg = ? order by rowid limit 1"),
+                    {order, lineNo});
+                p::DeliveredLine d;
+                d.order = order;
+                d.year = h.text(QStringLiteral("fac_aa"));
+                d.line = lineNo;
+                d.orderDate = h.text(QStringLiteral("fac_datf"));
+                d.plannedDate = h.text(QStringLiteral("fac_datc"));
+                d.supplier = h.text(QStringLiteral("fac_clt"));
+                d.supplierName = h.text(QStringLiteral("fac_nom"));
+                d.note = QStringLiteral("BL-DESK-B");
+                d.date = date;
+                d.reference = l.text(QStringLiteral("fac_ref"));
+                h.close();
+                l.close();
+                d.quantity = a.at(8);
+                d.price = d.typedPrice = a.at(9).toDouble();
+                d.lot = QStringLiteral("LOT-D");
+                d.sterile = true;
+                d.expiryMonth = QStringLiteral("02/2028");
+                kv::products::EntryContext context;
+                context.dataFolder = folder;
+                context.currency = QStringLiteral("EUR");
+                context.user = QStringLiteral("CLA");
+                const p::DeliveryResult r = p::deliver_line(mondrel, context, d);
+                return r.ok ? QStringLiteral("ok") : QStringLiteral("refus ") + r.message;
+            };
+            serve(commit);
         } else {
-            std::fprintf(stderr, "usage: kv_typing_desk commande|retour|pose ...\n");
+            std::fprintf(stderr, "usage: kv_typing_desk commande|retour|pose|livraison ...\n");
             return 2;
         }
-        data::end_own_entry(program, user, kind == QLatin1String("commande") ? data::entry_kinds::supplierOrder
-                                           : kind == QLatin1String("retour") ? data::entry_kinds::returnNote
-                                                                             : data::entry_kinds::placement);
+        data::end_own_entry(program, user, kind == QLatin1String("commande")    ? data::entry_kinds::supplierOrder
+                                           : kind == QLatin1String("retour")    ? data::entry_kinds::returnNote
+                                           : kind == QLatin1String("livraison") ? data::entry_kinds::supplierDelivery
+                                                                                : data::entry_kinds::placement);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%d %s\n", e.number(), e.text().toUtf8().constData());
         return 1;
