@@ -1,0 +1,282 @@
+// Writes that depend on what a window read earlier, on the demo company: between desk A's read
+// (a window of this process, signed in as admin) and its write, another desk (a process of its
+// own) changes or deletes the row. Desk A's write is refused with the message that says so,
+// nothing of it is written, the other desk's work stands, and where desk A can go on it does so
+// over the row as it is now.
+#include "app/demo.h"
+#include "app/windows.h"
+#include "confirmations/pose_store.h"
+#include "data/numbering.h"
+#include "platform/db/db.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "reservation/resa_store.h"
+#include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
+#include "shell/window_registry.h"
+#include "tests/support/card_desk.h"
+#include "tests/support/support.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kv::test;
+namespace db = kv::db;
+namespace r = kv::reservation;
+
+namespace {
+
+class DemoReadThenWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = dir_.path() + QStringLiteral("/demo");
+        kv::app::create_demo(folder_);
+        reset_context();
+        kv::app::register_windows();
+        menu_ = std::make_unique<kv::shell::QV_menu>(folder_);
+        sign_in_at(menu_.get(), QStringLiteral("admin"), QStringLiteral("adm2026"));
+    }
+    void TearDown() override {
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+        menu_.reset();
+        settle();
+    }
+    QString data() const { return folder_ + QStringLiteral("/donnees/"); }
+    db::Database open(const QString& file) const { return db::Database::open(QDir(data()).filePath(file)); }
+    QString field(const QString& file, const QString& sql, const QVariantList& params = {}) const {
+        return open(file).scalar(sql, params).toString();
+    }
+    QWidget* window(const char* menuAction, const char* name) {
+        trigger(menu_.get(), QString::fromLatin1(menuAction));
+        settle();
+        return kv::WindowRegistry::instance().loaded(QString::fromLatin1(name));
+    }
+    static QString today(int days = 0) {
+        return QDate::currentDate().addDays(days).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    // The reservation list's row of that number, opened by a double click.
+    static void openReservation(QWidget* w, const QString& no) {
+        auto* g = find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid2"));
+        int column = 0;
+        while (column < g->model()->columnCount() && g->isColumnHidden(column)) ++column;
+        for (int i = 0; i < g->rowCountShown(); ++i)
+            if (g->valueAt(i, QStringLiteral("resa_no")).toString() == no) {
+                double_click_cell(g, i, column);
+                return;
+            }
+        ADD_FAILURE() << "no reservation " << no.toStdString() << " in the list";
+    }
+    static void chooseSecond(QWidget* w, const char* combo) {
+        auto* c = find<QComboBox>(w, QString::fromLatin1(combo));
+        ASSERT_GT(c->count(), 1);
+        choose_entry(w, QString::fromLatin1(combo), c->itemText(1));
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+    ScriptedMessages messages_;
+    std::unique_ptr<kv::shell::QV_menu> menu_;
+};
+
+TEST_F(DemoReadThenWrite, AWriteOverARowAnotherDeskChangedSinceItsReadIsRefusedAndNothingIsLost) {
+    const QString year = QString::number(QDate::currentDate().year());
+    // CHU DE LILLE's confirmation, entered as the header's "Valider" writes it.
+    kv::confirmations::PoseHeader pose;
+    pose.clt = QStringLiteral("000002");
+    pose.nom = QStringLiteral("CHU DE LILLE");
+    pose.pat = QStringLiteral("DURAND MARIE");
+    pose.chr = QStringLiteral("000");
+    pose.dem = QStringLiteral("Bloc orthopédie");
+    pose.dep = QStringLiteral("102");
+    pose.dat = today();
+    pose.intervention = today();
+    pose.liv = today();
+    pose.hre = QStringLiteral("__:__");
+    kv::confirmations::create_header(open(QStringLiteral("cdekstr.mdb")), data(), QString(), pose);
+    ASSERT_EQ(pose.no, QStringLiteral("000002"));
+    // A reservation whose intervention is ready for the planning stays beside the deleted ones.
+    {
+        const db::Database resa = open(QStringLiteral("reservation.mdb"));
+        r::ResaHeader h;
+        h.num_clt = QStringLiteral("000003");
+        h.nom_clt = QStringLiteral("HOPITAL SAINT JOSEPH");
+        h.date = today();
+        h.liv_date = today(1);
+        const QString kept = r::create_reservation(resa, r::number_request(data(), {"N", "X", "ADM", ""}), h);
+        r::add_material(resa, kept, {"REF-KEPT", "ANCILLAIRE", "000001", "ORTHOMED", true, ""});
+        r::add_intervention(resa, kept, {today(2), "C01", "DR MARTIN", {"001", "", "", "", ""}});
+        r::maj_dispo(resa, kept);
+    }
+    const double onOrderBefore =
+        open(QStringLiteral("mondrel.mdb")).scalar("select art_cdef from strarticle where art_ref = 'HAN-INS-32'").toDouble();
+
+    const QString confirmationKey = "fac_aa = '" + year + "' and fac_no = '000002' and fac_lg = 'ENT'";
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> read;          // desk A's window, showing the row
+        QStringList other;                       // the other desk: card, key, field, value
+        QString otherSaid;                       // what it answered
+        std::function<void(QWidget*)> write;     // desk A's write
+        QString refusal;                         // desk A is told
+        QString stored;                          // the rows, as the other desk left them
+        QString storedQuery;
+        QString storedFile;
+        std::function<void(QWidget*)> after;     // desk A goes on (or is done)
+    };
+    const Case cases[] = {
+        {"the confirmation's header, its depot moved meanwhile",
+         [&] {
+             QWidget* w = window("mnu_clt_con", "QV_gespose");
+             EXPECT_EQ(find<QLineEdit>(w, "txtno")->text(), "000002");
+             EXPECT_EQ(find<QLabel>(w, "Lbldep")->text(), "102");
+             return w;
+         },
+         {"confirmation", year + "/000002", "fac_dep", "003"}, "ok",
+         [](QWidget* w) {
+             click(w, "CmdModifier");
+             type_into(w, "txtdem", "Bloc C");
+             click(w, "cmdvalide");
+         },
+         "La confirmation 000002 a été modifiée sur un autre poste depuis son affichage : rien n'est enregistré ; elle "
+         "est affichée telle qu'elle est maintenant.",
+         "003|Bloc orthopédie", "select fac_dep || '|' || fac_dem from strcdee where " + confirmationKey, "cdekstr.mdb",
+         [&](QWidget* w) {
+             // Shown as stored, and changed again from there: both changes stand.
+             EXPECT_EQ(find<QLabel>(w, "Lbldep")->text(), "003");
+             EXPECT_EQ(find<QLineEdit>(w, "txtdem")->text(), "Bloc orthopédie");
+             messages_.clear();
+             click(w, "CmdModifier");
+             type_into(w, "txtdem", "Bloc C");
+             click(w, "cmdvalide");
+             EXPECT_EQ(messages_.texts().filter("autre poste"), QStringList());
+             EXPECT_EQ(field("cdekstr.mdb", "select fac_dep || '|' || fac_dem from strcdee where " + confirmationKey),
+                       "003|Bloc C");
+             click(w, "Cmdquitlig");
+         }},
+        {"an equipment line under a reservation deleted meanwhile",
+         [&] {
+             QWidget* w = window("mnu_planning_1", "QV_resa");
+             openReservation(w, "00000001");
+             EXPECT_TRUE(find<QGroupBox>(w, "Frame1")->isVisible());
+             return w;
+         },
+         {"supprime", "00000001", "-", "-"}, "ok",
+         [&](QWidget* w) {
+             click(w, "Cmdajout_mat");
+             chooseSecond(w, "Combo4");
+             type_into(w, "txtmat_ref", "TEST-MAT");
+             click(w, "cmdvalide_mat");
+         },
+         "La réservation 00000001 a été supprimée sur un autre poste depuis son affichage : rien n'est enregistré.",
+         "SUPPRIME|0",
+         "select resa_nom_clt || '|' || (select count(*) from strmateriel where mat_resa_num = resa_no) from strresa "
+         "where resa_no = '00000001'",
+         "reservation.mdb",
+         [&](QWidget* w) {
+             EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible());  // back on the list
+             // The planning leaves out every line of the deleted reservation, its ready
+             // intervention included; the reservation beside it is planned.
+             click(w, "CmdPlanning1");
+             const QString planned = field("reservation.mdb", "select group_concat(pla_resa_lig || ' ' || pla_mat_ref, '|') "
+                                                              "from strplanning");
+             EXPECT_FALSE(planned.contains("0000001")) << planned.toStdString();
+             EXPECT_TRUE(planned.contains("REF-KEPT")) << planned.toStdString();
+             QFile csv(QDir(kv::gv().chemin_user).filePath("resa/Planning_Intervention.csv"));
+             ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+             const QString exported = QString::fromLatin1(csv.readAll());
+             EXPECT_FALSE(exported.contains("SUPPRIME")) << exported.toStdString();
+             EXPECT_TRUE(exported.contains("REF-KEPT")) << exported.toStdString();
+         }},
+        {"an intervention under a reservation deleted meanwhile",
+         [&] {
+             QWidget* w = window("mnu_planning_1", "QV_resa");
+             openReservation(w, "00000002");
+             EXPECT_TRUE(find<QGroupBox>(w, "Frame1")->isVisible());
+             return w;
+         },
+         {"supprime", "00000002", "-", "-"}, "ok",
+         [&](QWidget* w) {
+             click(w, "Cmdajout_int");
+             type_into(w, "Mskdate_int", today(20));
+             chooseSecond(w, "Combo3");
+             click(w, "cmdvalide_int");
+         },
+         "La réservation 00000002 a été supprimée sur un autre poste depuis son affichage : rien n'est enregistré.",
+         "SUPPRIME|1|0",
+         "select resa_nom_clt || '|' || (select count(*) from strintervention where int_resa_num = resa_no) || '|' || "
+         "(select count(*) from strintervention where int_resa_num = resa_no and int_resa_chirurgien_nom <> 'SUPPRIME') "
+         "from strresa where resa_no = '00000002'",
+         "reservation.mdb", [](QWidget* w) { EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible()); }},
+        {"a client order generated at two desks",
+         [&] {
+             kv::gv().num_orig = QStringLiteral("000004");
+             kv::WindowRegistry::instance().open(QStringLiteral("QV_gesfoucde"));
+             settle();
+             QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gesfoucde"));
+             EXPECT_EQ(find<QLineEdit>(w, "Txtclt")->text(), "000002");  // the prepared header
+             return w;
+         },
+         {"generation", "000004", "-", "-"}, "ok 000004",
+         [](QWidget* w) { click(w, "cmdvalide"); },
+         "Les lignes de la commande client 000004 ont été commandées sur un autre poste depuis leur lecture (commande "
+         "fournisseur 000004) : la commande fournisseur n'est pas enregistrée.",
+         "000004|HAN-INS-32 6",
+         "select group_concat(e.fac_no, ',') || '|' || (select group_concat(l.fac_ref || ' ' || cast(l.fac_qte as integer), ',') from "
+         "strcdel l where l.fac_no = e.fac_no and l.fac_lg <> '000') from strcdee e where e.fac_blv = '000004'",
+         "cdefou.mdb",
+         [&](QWidget*) {
+             // Ordered once: its quantity on order counted once, the client order marked.
+             EXPECT_DOUBLE_EQ(open(QStringLiteral("mondrel.mdb"))
+                                  .scalar("select art_cdef from strarticle where art_ref = 'HAN-INS-32'")
+                                  .toDouble(),
+                              onOrderBefore + 6);
+             EXPECT_EQ(field("commande.mdb", "select group_concat(fac_cpt) from strfacl where fac_no = '000004' and "
+                                             "fac_lg <> '000'"),
+                       "T");
+             EXPECT_EQ(kv::gv().num_orig, "");
+             EXPECT_EQ(field("cdefou.mdb", "select count(*) from strcdee where fac_no = '000005'"), "0");
+         }},
+        {"a client order deleted before its generation is validated",
+         [&] {
+             kv::gv().num_orig = QStringLiteral("000003");
+             kv::WindowRegistry::instance().open(QStringLiteral("QV_gesfoucde"));
+             settle();
+             QWidget* w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gesfoucde"));
+             EXPECT_FALSE(find<QLineEdit>(w, "Txtclt")->text().isEmpty());  // the prepared header
+             return w;
+         },
+         {"supprime_commande", "000003", "-", "-"}, "ok",
+         [](QWidget* w) { click(w, "cmdvalide"); },
+         "La commande client 000003 a été supprimée sur un autre poste depuis sa lecture : la commande fournisseur "
+         "n'est pas enregistrée.",
+         "0|0", "select count(*) || '|' || (select count(*) from strcdel where fac_no in (select fac_no from strcdee "
+         "where fac_blv = '000003')) from strcdee where fac_blv = '000003'",
+         "cdefou.mdb", [](QWidget*) { EXPECT_EQ(kv::gv().num_orig, ""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.read();
+        ASSERT_NE(w, nullptr);
+        const QStringList& o = c.other;
+        ASSERT_EQ(save_at_another_desk(o.at(0), data(), o.at(1), o.at(2), o.at(3)), c.otherSaid);
+        messages_.clear();
+        c.write(w);
+        EXPECT_EQ(messages_.texts().filter("autre poste"), QStringList{c.refusal}) << messages_.texts().join(" | ").toStdString();
+        EXPECT_EQ(field(c.storedFile, c.storedQuery), c.stored);
+        c.after(w);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+}
+
+}  // namespace
