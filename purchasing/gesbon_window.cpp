@@ -167,10 +167,7 @@ void QV_gesbon::affiche_bon() {
     };
     txtno->setText(Rs1.text(QStringLiteral("fac_no")));
     txtaa->setText(Rs1.text(QStringLiteral("fac_aa")));
-    noteCard_ = data::LoadedCard(data::CardName::masculine(QStringLiteral("Le bon de retour ") + txtno->text()));
-    noteCard_.add(Rs1, QStringLiteral("strcdee"), {QStringLiteral("fac_no"), QStringLiteral("fac_aa"), QStringLiteral("fac_lg")},
-                  {QStringLiteral("fac_clt"), QStringLiteral("fac_nom"), QStringLiteral("fac_refc"), QStringLiteral("fac_mon"),
-                   QStringLiteral("fac_exp"), QStringLiteral("fac_datf"), QStringLiteral("fac_cpt")});
+    noteCard_ = return_header_card(Rs1);
     put(Txtclt, "fac_clt");
     put(txtnom, "fac_nom");
     put(Txtl1, "fac_l1");
@@ -484,11 +481,7 @@ void QV_gesbon::cmdvalide_Click() {
         openList(listOrder_);
     } else if (modEdit) {
         try {
-            db::in_transaction(Db1, [&] {
-                noteCard_.check(Db1);
-                Db1.execute(QStringLiteral("update strcdee set fac_refc = ?, fac_cpt = 'N' where fac_no = ? and fac_aa = ?"),
-                            {txtrefc->text(), txtno->text(), txtaa->text()});
-            });
+            update_return_reference(Db1, txtno->text(), txtaa->text(), txtrefc->text(), noteCard_);
         } catch (const data::CardChanged& refused) {
             // Another desk changed or removed it since it was shown: nothing of the boxes is
             // written, and it is shown again as it is stored.

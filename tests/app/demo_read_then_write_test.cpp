@@ -7,6 +7,7 @@
 #include "app/windows.h"
 #include "confirmations/pose_store.h"
 #include "data/numbering.h"
+#include "purchasing/gesbon_store.h"
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -104,7 +105,9 @@ TEST_F(DemoReadThenWrite, AWriteOverARowAnotherDeskChangedSinceItsReadIsRefusedA
     pose.hre = QStringLiteral("__:__");
     kv::confirmations::create_header(open(QStringLiteral("cdekstr.mdb")), data(), QString(), pose);
     ASSERT_EQ(pose.no, QStringLiteral("000002"));
-    // A reservation whose intervention is ready for the planning stays beside the deleted ones.
+    // Two reservations whose interventions are ready for the planning: one stays beside the
+    // deleted ones, the other (gone) is deleted at another desk before the planning is made.
+    QString gone;
     {
         const db::Database resa = open(QStringLiteral("reservation.mdb"));
         r::ResaHeader h;
@@ -112,11 +115,16 @@ TEST_F(DemoReadThenWrite, AWriteOverARowAnotherDeskChangedSinceItsReadIsRefusedA
         h.nom_clt = QStringLiteral("HOPITAL SAINT JOSEPH");
         h.date = today();
         h.liv_date = today(1);
-        const QString kept = r::create_reservation(resa, r::number_request(data(), {"N", "X", "ADM", ""}), h);
-        r::add_material(resa, kept, {"REF-KEPT", "ANCILLAIRE", "000001", "ORTHOMED", true, ""});
-        r::add_intervention(resa, kept, {today(2), "C01", "DR MARTIN", {"001", "", "", "", ""}});
-        r::maj_dispo(resa, kept);
+        const kv::data::NumberRequest counter = r::number_request(data(), {"N", "X", "ADM", ""});
+        for (const char* ref : {"REF-KEPT", "REF-GONE"}) {
+            const QString no = r::create_reservation(resa, counter, h);
+            r::add_material(resa, no, {ref, "ANCILLAIRE", "000001", "ORTHOMED", true, ""});
+            r::add_intervention(resa, no, {today(2), "C01", "DR MARTIN", {"001", "", "", "", ""}});
+            r::maj_dispo(resa, no);
+            if (QString::fromLatin1(ref) == "REF-GONE") gone = no;
+        }
     }
+    ASSERT_FALSE(gone.isEmpty());
     const double onOrderBefore =
         open(QStringLiteral("mondrel.mdb")).scalar("select art_cdef from strarticle where art_ref = 'HAN-INS-32'").toDouble();
 
@@ -163,6 +171,47 @@ TEST_F(DemoReadThenWrite, AWriteOverARowAnotherDeskChangedSinceItsReadIsRefusedA
                        "003|Bloc C");
              click(w, "Cmdquitlig");
          }},
+        {"a supplier order's header, the order closed meanwhile",
+         [&] {
+             QWidget* w = window("mnu_cde_ges", "QV_gesfoucde");
+             EXPECT_EQ(find<QLineEdit>(w, "txtno")->text(), "000003");
+             click(w, "CmdModifier");  // its boxes as stored, open for change
+             return w;
+         },
+         {"solde", year + "/000003", "-", "-"}, "ok",
+         [](QWidget* w) {
+             type_into(w, "txtrefc", "GENOU T4");
+             click(w, "cmdvalide");
+         },
+         "La commande fournisseur 000003 a été modifiée sur un autre poste depuis son affichage : rien n'est enregistré ; "
+         "elle est affichée telle qu'elle est maintenant.",
+         "T|GENOU T3", "select fac_cpt || '|' || fac_refc from strcdee where fac_no = '000003'", "cdefou.mdb",
+         [](QWidget* w) { EXPECT_EQ(find<QLineEdit>(w, "txtrefc")->text(), "GENOU T3"); }},
+        {"a return note's header, changed meanwhile",
+         [&] {
+             QWidget* w = window("mnu_bon_ges", "QV_gesbon");
+             EXPECT_EQ(find<QLineEdit>(w, "txtno")->text(), "000001");
+             click(w, "CmdModifier");  // its boxes as stored, open for change
+             return w;
+         },
+         {"retour", year + "/000001", "fac_refc", "RETOUR LOT"}, "ok",
+         [](QWidget* w) {
+             type_into(w, "txtrefc", "RETOUR QUALITE B");
+             click(w, "cmdvalide");
+         },
+         "Le bon de retour 000001 a été modifié sur un autre poste depuis son affichage : rien n'est enregistré ; il est "
+         "affiché tel qu'il est maintenant.",
+         "RETOUR LOT", "select fac_refc from strcdee where fac_no = '000001'", "bonfou.mdb",
+         [&](QWidget* w) {
+             EXPECT_EQ(find<QLineEdit>(w, "txtrefc")->text(), "RETOUR LOT");
+             // Changed again from there, with no other desk: saved.
+             messages_.clear();
+             click(w, "CmdModifier");
+             type_into(w, "txtrefc", "RETOUR LOT B");
+             click(w, "cmdvalide");
+             EXPECT_EQ(messages_.texts().filter("autre poste"), QStringList());
+             EXPECT_EQ(field("bonfou.mdb", "select fac_refc from strcdee where fac_no = '000001'"), "RETOUR LOT B");
+         }},
         {"an equipment line under a reservation deleted meanwhile",
          [&] {
              QWidget* w = window("mnu_planning_1", "QV_resa");
@@ -184,12 +233,14 @@ TEST_F(DemoReadThenWrite, AWriteOverARowAnotherDeskChangedSinceItsReadIsRefusedA
          "reservation.mdb",
          [&](QWidget* w) {
              EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible());  // back on the list
-             // The planning leaves out every line of the deleted reservation, its ready
-             // intervention included; the reservation beside it is planned.
+             // The planning leaves out every line of a deleted reservation, a ready intervention
+             // included; the reservation beside them is planned.
+             ASSERT_EQ(save_at_another_desk("supprime", data(), gone, "-", "-"), "ok");
              click(w, "CmdPlanning1");
              const QString planned = field("reservation.mdb", "select group_concat(pla_resa_lig || ' ' || pla_mat_ref, '|') "
                                                               "from strplanning");
              EXPECT_FALSE(planned.contains("0000001")) << planned.toStdString();
+             EXPECT_FALSE(planned.contains(gone.right(7))) << planned.toStdString();
              EXPECT_TRUE(planned.contains("REF-KEPT")) << planned.toStdString();
              QFile csv(QDir(kv::gv().chemin_user).filePath("resa/Planning_Intervention.csv"));
              ASSERT_TRUE(csv.open(QIODevice::ReadOnly));

@@ -8,10 +8,12 @@
 //         header rewritten from the boxes its card shows, as stored but for the field), compte
 //         (an account of the chart), taux (a commission rate, key "<representative>/<family>"),
 //         lpp (a reimbursement code), confirmation (a placement confirmation's header in
-//         "cdekstr.mdb", key "<year>/<number>", as "Modifier" and "Valider" save it).
+//         "cdekstr.mdb", key "<year>/<number>", as "Modifier" and "Valider" save it), retour (a
+//         return note's header in "bonfou.mdb", key "<year>/<number>", field "fac_refc").
 // Other desks' writes that are no card's save (field and value unused): "supprime" deletes the
 // reservation of that key from its list; "supprime_commande" deletes the client order of that
-// key; "generation" generates the client order of that key
+// key; "solde" gives up what remains of the supplier order "<year>/<number>" (closed, "T");
+// "generation" generates the client order of that key
 // into supplier orders, one per supplier, its lines marked ordered as they are written, and
 // prints the numbers it wrote ("ok 000004").
 // A client changed this way has no units nor confirmations to move: its zone change is the
@@ -24,6 +26,8 @@
 #include "master/artges_store.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
+#include "purchasing/gesbon_store.h"
+#include "purchasing/gesfouliv_stock.h"
 #include "purchasing/order_numbering.h"
 #include "purchasing/order_store.h"
 #include "reference/QV_parlpp.h"
@@ -306,6 +310,18 @@ int generation(const QString& data, const QString& order) {
     return -1;
 }
 
+int return_note(const QString& data, const QString& key, const QString& field, const QString& value) {
+    if (field != QLatin1String("fac_refc")) return 2;
+    const db::Database bonfou = db::Database::open(data + QStringLiteral("bonfou.mdb"));
+    const QString aa = key.section(QLatin1Char('/'), 0, 0);
+    const QString no = key.section(QLatin1Char('/'), 1);
+    const db::Recordset rs = bonfou.openRecordset(
+        QStringLiteral("select * from strcdee where fac_aa = ? and fac_no = ? and fac_lg = 'ENT' order by rowid"), {aa, no});
+    if (rs.eof()) return 3;
+    kv::purchasing::update_return_reference(bonfou, no, aa, value, kv::purchasing::return_header_card(rs));
+    return 0;
+}
+
 // A client order deleted at another desk: its lines and its header, in one transaction.
 int delete_client_order(const QString& data, const QString& order) {
     const db::Database commande = db::Database::open(data + QStringLiteral("commande.mdb"));
@@ -388,7 +404,12 @@ int main(int argc, char** argv) {
         else if (card == QLatin1String("liste")) rc = coded_list(data, args.at(3), args.at(4), args.at(5), company);
         else if (card == QLatin1String("confirmation")) rc = confirmation(data, args.at(3), args.at(4), args.at(5));
         else if (card == QLatin1String("generation")) rc = generation(data, args.at(3));
-        else if (card == QLatin1String("supprime_commande")) rc = delete_client_order(data, args.at(3));
+        else if (card == QLatin1String("retour")) rc = return_note(data, args.at(3), args.at(4), args.at(5));
+        else if (card == QLatin1String("solde")) {
+            kv::purchasing::balance_order(db::Database::open(data + QStringLiteral("cdefou.mdb")),
+                                          args.at(3).section(QLatin1Char('/'), 1), args.at(3).section(QLatin1Char('/'), 0, 0));
+            rc = 0;
+        } else if (card == QLatin1String("supprime_commande")) rc = delete_client_order(data, args.at(3));
         else if (card == QLatin1String("supprime"))
             rc = r::delete_reservation(db::Database::open(data + QStringLiteral("reservation.mdb")), args.at(3)) ? 0 : 3;
         else rc = reservation(card, data, args.at(3), args.at(4), args.at(5));
