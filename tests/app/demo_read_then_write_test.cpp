@@ -6,7 +6,9 @@
 #include "app/demo.h"
 #include "app/windows.h"
 #include "confirmations/pose_store.h"
+#include "data/entries_in_progress.h"
 #include "data/numbering.h"
+#include "documents/line_commit.h"
 #include "purchasing/gesbon_store.h"
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
@@ -17,6 +19,7 @@
 #include "shell/window_registry.h"
 #include "tests/support/card_desk.h"
 #include "tests/support/support.h"
+#include "tests/support/typing_desk.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -327,6 +330,141 @@ TEST_F(DemoReadThenWrite, AWriteOverARowAnotherDeskChangedSinceItsReadIsRefusedA
         c.after(w);
         kv::WindowRegistry::instance().closeAll();
         settle();
+    }
+}
+
+// The message seam of desk A, where another desk acts while a question waits for the user.
+class MessagesWithAnotherDesk : public ScriptedMessages {
+public:
+    std::function<void(const kv::ui::Message&)> whileShown;
+    kv::ui::Answer show(const kv::ui::Message& m) override {
+        if (whileShown) whileShown(m);
+        return ScriptedMessages::show(m);
+    }
+};
+
+// Each supplier order generated from the client order: its lines ("ref quantity", '+' between),
+// the orders in the order of those texts.
+QString generatedOrders(const db::Database& cdefou, const QString& clientOrder) {
+    return cdefou
+        .scalar("select group_concat(refs, ',') from (select (select group_concat(l.fac_ref || ' ' || "
+                "cast(l.fac_qte as integer), '+') from strcdel l where l.fac_no = e.fac_no and l.fac_aa = e.fac_aa and "
+                "l.fac_lg <> '000') as refs from strcdee e where e.fac_blv = ? and e.fac_lg = 'ENT' order by refs)",
+                {clientOrder})
+        .toString();
+}
+
+// A generation refused after its header: the other desk took a client-order line while desk A
+// was asked about the next one (its supplier is not the article's usual one), or another desk
+// still types the order it made of the lines. Either way nothing of desk A's order stays, the
+// message names the order made elsewhere (and the desk typing it), and desk A goes on with
+// what is left: in the end each client-order line is ordered once.
+TEST_F(DemoReadThenWrite, AGenerationRefusedAfterItsHeaderLeavesEachClientLineOrderedOnce) {
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto onOrder = [&](const char* ref) {
+        return open(QStringLiteral("mondrel.mdb"))
+            .scalar("select art_cdef from strarticle where art_ref = ?", {QString::fromLatin1(ref)})
+            .toDouble();
+    };
+    const auto generation = [&](const QString& clientOrder) {
+        kv::gv().num_orig = clientOrder;
+        kv::WindowRegistry::instance().open(QStringLiteral("QV_gesfoucde"));
+        settle();
+        return kv::WindowRegistry::instance().loaded(QStringLiteral("QV_gesfoucde"));
+    };
+
+    {
+        SCOPED_TRACE("another desk orders a line while desk A is asked about it");
+        // Client order 000004 takes a second line for the same supplier, an article it does not
+        // usually deliver: the generation asks before ordering it.
+        const db::Database commande = open(QStringLiteral("commande.mdb"));
+        kv::documents::DocumentHeader h;
+        h.kind = QStringLiteral("CDE");
+        h.docNo = QStringLiteral("000004");
+        h.client = commande.scalar("select fac_clt from strface where fac_no = '000004'").toString();
+        h.docDate = commande.scalar("select fac_datf from strface where fac_no = '000004'").toString();
+        kv::documents::LineEntry e;
+        e.ref = QStringLiteral("HAN-CUP-52");
+        e.aig = QStringLiteral("O");
+        e.li1 = QStringLiteral("COTYLE METAL-BACK HA D52");
+        e.qtel = QStringLiteral("1");
+        e.ste = QStringLiteral("000002");
+        kv::documents::add_untracked_line(commande, h, kv::documents::new_line_number(commande, h.kind, h.docNo).number, e);
+        const double insBefore = onOrder("HAN-INS-32"), cupBefore = onOrder("HAN-CUP-52");
+
+        MessagesWithAnotherDesk messages;
+        QString otherSaid;
+        messages.whileShown = [&](const kv::ui::Message& m) {
+            if (!m.text.contains(QStringLiteral("habituellement commandée")) || !otherSaid.isEmpty()) return;
+            otherSaid = save_at_another_desk("generation", data(), "000004", "-", "-");
+            messages.answer(kv::ui::Answer::Yes);
+        };
+        QWidget* w = generation(QStringLiteral("000004"));
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(find<QLineEdit>(w, "Txtclt")->text(), "000002");
+        click(w, "cmdvalide");
+        settle();
+        EXPECT_EQ(otherSaid, "ok 000005");
+        EXPECT_EQ(messages.texts().filter("autre poste"),
+                  QStringList{"Les lignes de la commande client 000004 ont été commandées sur un autre poste depuis leur "
+                              "lecture (commande fournisseur 000005) : la commande fournisseur n'est pas enregistrée."})
+            << messages.texts().join(" | ").toStdString();
+        // Desk A's order is gone whole; the line it had taken is to order again, and is offered.
+        EXPECT_EQ(generatedOrders(open(QStringLiteral("cdefou.mdb")), "000004"), "HAN-CUP-52 1");
+        EXPECT_EQ(field("commande.mdb", "select fac_cpt from strfacl where fac_no = '000004' and fac_ref = 'HAN-INS-32'"), "N");
+        EXPECT_DOUBLE_EQ(onOrder("HAN-INS-32"), insBefore);
+        ASSERT_EQ(find<QLineEdit>(w, "Txtclt")->text(), "000002");
+        click(w, "cmdvalide");
+        settle();
+        EXPECT_EQ(generatedOrders(open(QStringLiteral("cdefou.mdb")), "000004"), "HAN-CUP-52 1,HAN-INS-32 6");
+        EXPECT_EQ(field("commande.mdb", "select group_concat(fac_cpt, '') from strfacl where fac_no = '000004' and "
+                                        "fac_lg <> '000'"),
+                  "TT");
+        EXPECT_DOUBLE_EQ(onOrder("HAN-INS-32"), insBefore + 6);
+        EXPECT_DOUBLE_EQ(onOrder("HAN-CUP-52"), cupBefore + 1);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+    {
+        SCOPED_TRACE("another desk still types the order it made of a line");
+        const QString clientOrder = QStringLiteral("000003");
+        QWidget* w = generation(clientOrder);
+        ASSERT_NE(w, nullptr);
+        const QString first = find<QLineEdit>(w, "Txtclt")->text();
+        // The client-order line of that supplier.
+        QString ref;
+        for (db::Recordset rs = open(QStringLiteral("commande.mdb"))
+                                    .openRecordset("select fac_ref from strfacl where fac_no = ? and fac_lg <> '000'", {clientOrder});
+             !rs.eof(); rs.moveNext())
+            if (field("mondrel.mdb", "select art_fou from strarticle where art_ref = ?", {rs.text("fac_ref")}) == first)
+                ref = rs.text("fac_ref");
+        ASSERT_FALSE(ref.isEmpty());
+        TypingDesk desk;
+        const QString taken = desk.start("commande", {kv::gv().chemin_app, "claire", data(), first, today(), ref,
+                                                      "2", clientOrder});
+        ASSERT_FALSE(taken.isEmpty()) << desk.started().toStdString();
+        const auto held = kv::data::entry_held_elsewhere(kv::gv().chemin_app, {kv::data::entry_kinds::supplierOrder, taken});
+        ASSERT_TRUE(held.has_value());
+        messages_.clear();
+        click(w, "cmdvalide");
+        settle();
+        EXPECT_EQ(messages_.texts().filter("autre poste"),
+                  QStringList{"Les lignes de la commande client 000003 ont été commandées sur un autre poste depuis leur "
+                              "lecture (commande fournisseur " + taken + ", en cours de saisie sur le poste " +
+                              kv::data::entry_place(*held) + ") : la commande fournisseur n'est pas enregistrée."})
+            << messages_.texts().join(" | ").toStdString();
+        // Desk A goes on with the line of the other supplier, left to order.
+        const QString second = find<QLineEdit>(w, "Txtclt")->text();
+        EXPECT_NE(second, first);
+        click(w, "cmdvalide");
+        settle();
+        EXPECT_EQ(desk.finish(), 0);
+        EXPECT_EQ(field("cdefou.mdb", "select group_concat(fac_clt, ',') from (select fac_clt from strcdee where fac_blv = "
+                                      "'000003' and fac_lg = 'ENT' order by fac_clt)"),
+                  first + "," + second);
+        EXPECT_EQ(field("commande.mdb", "select group_concat(fac_cpt, '') from strfacl where fac_no = '000003' and "
+                                        "fac_lg <> '000'"),
+                  "TT");
     }
 }
 
