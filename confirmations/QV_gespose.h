@@ -143,6 +143,8 @@ private:
     void cmdannule_Click();
     PoseHeader headerFromBoxes() const;
     void toLineEntry();
+    // After a refused change: the entry ends and the confirmation is shown as it is stored.
+    void showStoredAgain();
 
     // Replenishment at the end of line entry (gespose_replenish.cpp).
     void Cmdquitlig_Click();
@@ -214,6 +216,8 @@ private:
 
     const Kind kind_;
     PoseFiles files_;
+    // The header as the window last showed it: a change is written only over that row.
+    data::LoadedCard headerCard_;
     QString windowZone_;  // the zone whose files the window works in; empty: the main files
     // Databases: the confirmations (Db1), the master data (Db2), the user's work database
     // (Db3), the units (Db5).

@@ -111,12 +111,25 @@ void QV_gespose::cmdvalide_Click() {
             cmdannule_Click();
             return;
         }
-    } else if (update_header(Db1, h) == 0) {
-        // Its clinic's zone change took the confirmation to another zone's file meanwhile.
-        ui::default_pointer();
-        ui::inform(moved_confirmation_text(h.no, QStringLiteral("La modification n'est pas enregistrée.")));
-        cmdannule_Click();
-        return;
+    } else {
+        int changed = 0;
+        try {
+            changed = update_header(Db1, h, &headerCard_);
+        } catch (const data::CardChanged& refused) {
+            // Another desk or a run changed it since it was shown: nothing of the boxes is
+            // written, and the confirmation is shown again as it is stored.
+            ui::default_pointer();
+            ui::inform(refused.text());
+            showStoredAgain();
+            return;
+        }
+        if (changed == 0) {
+            // Its clinic's zone change took the confirmation to another zone's file meanwhile.
+            ui::default_pointer();
+            ui::inform(moved_confirmation_text(h.no, QStringLiteral("La modification n'est pas enregistrée.")));
+            cmdannule_Click();
+            return;
+        }
     }
     ui::default_pointer();
     // The set reads the header as it is now written.
@@ -132,6 +145,18 @@ void QV_gespose::toLineEntry() {
     Cmdsuplig->show();
     Frame2->hide();
     focusTo(Cmdajoutlig);
+}
+
+void QV_gespose::showStoredAgain() {
+    endEntry();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, DBGrid6, DBGrid3d, Frmmaj, Frment, frmlig})
+        w->hide();
+    Frame1->show();
+    setFlags(false, false);
+    copyFlags();
+    Rs1.requery();
+    cherche_confirmation();
+    Frmopt->show();
 }
 
 void QV_gespose::cmdannule_Click() {

@@ -96,6 +96,7 @@ void QV_gespose::affiche_confirmation() {
     put(txttext1, "fac_text1");
     put(txttext2, "fac_text2");
     x_cpt = Rs1.text("fac_cpt");
+    headerCard_ = header_card(Rs1);
     Lbldep->setText(txtdep->text());
     showSurgeonName();
     openLines();

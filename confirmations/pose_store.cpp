@@ -320,14 +320,44 @@ void create_header(const db::Database& confirmations, const QString& dataFolder,
     });
 }
 
-int update_header(const db::Database& confirmations, const PoseHeader& h) {
-    return confirmations.execute(
-        QStringLiteral("update strcdee set fac_pat = ?, fac_chr = ?, fac_dem = ?, fac_hre = ?, fac_dep = ?, "
-                       "fac_dat = ?, fac_dos = ?, fac_int = ?, fac_liv = ?, fac_lvn = ?, fac_lv1 = ?, fac_lv2 = ?, "
-                       "fac_lv3 = ?, fac_lv4 = ?, fac_lv5 = ?, fac_hor = ?, fac_text1 = ?, fac_text2 = ? "
-                       "where fac_no = ? and fac_aa = ? and fac_lg = 'ENT'"),
-        {h.pat, h.chr, h.dem, h.hre, h.dep, h.dat, h.dos, h.intervention, h.liv, h.lvn, h.lv1, h.lv2, h.lv3, h.lv4,
-         h.lv5, h.hor, h.text1, h.text2, h.no, h.aa});
+namespace {
+// The header's boxes as the window shows them and a change writes them back.
+QStringList header_card_fields() {
+    return {"fac_clt", "fac_nom", "fac_l1",  "fac_l2",  "fac_l3",  "fac_l4",    "fac_l5",    "fac_pat",
+            "fac_chr", "fac_dem", "fac_hre", "fac_dep", "fac_dat", "fac_dos",   "fac_int",   "fac_liv",
+            "fac_nclt", "fac_lvn", "fac_lv1", "fac_lv2", "fac_lv3", "fac_lv4",  "fac_lv5",   "fac_hor",
+            "fac_text1", "fac_text2", "fac_cpt"};
+}
+QStringList header_card_keys() { return {"fac_aa", "fac_no", "fac_lg"}; }
+data::CardName header_card_name(const QString& no) {
+    return data::CardName::feminine(QStringLiteral("La confirmation ") + no);
+}
+}  // namespace
+
+data::LoadedCard header_card(const db::Recordset& row) {
+    data::LoadedCard card(header_card_name(row.text("fac_no")));
+    return card.add(row, QStringLiteral("strcdee"), header_card_keys(), header_card_fields());
+}
+
+data::LoadedCard header_card(const db::Database& confirmations, const QString& aa, const QString& no) {
+    data::LoadedCard card(header_card_name(no));
+    return card.read(confirmations, QStringLiteral("strcdee"), header_card_keys(), {aa, no, QStringLiteral("ENT")},
+                     header_card_fields());
+}
+
+int update_header(const db::Database& confirmations, const PoseHeader& h, const data::LoadedCard* loaded) {
+    return db::in_transaction(confirmations, [&] {
+        // Gone from this file: its clinic's zone change took it, which the caller says.
+        if (!header_in_file(confirmations, QStringLiteral("main"), h.aa, h.no)) return 0;
+        if (loaded) loaded->check(confirmations);
+        return confirmations.execute(
+            QStringLiteral("update strcdee set fac_pat = ?, fac_chr = ?, fac_dem = ?, fac_hre = ?, fac_dep = ?, "
+                           "fac_dat = ?, fac_dos = ?, fac_int = ?, fac_liv = ?, fac_lvn = ?, fac_lv1 = ?, fac_lv2 = ?, "
+                           "fac_lv3 = ?, fac_lv4 = ?, fac_lv5 = ?, fac_hor = ?, fac_text1 = ?, fac_text2 = ? "
+                           "where fac_no = ? and fac_aa = ? and fac_lg = 'ENT'"),
+            {h.pat, h.chr, h.dem, h.hre, h.dep, h.dat, h.dos, h.intervention, h.liv, h.lvn, h.lv1, h.lv2, h.lv3, h.lv4,
+             h.lv5, h.hor, h.text1, h.text2, h.no, h.aa});
+    });
 }
 
 bool header_in_file(const db::Database& connection, const QString& schema, const QString& aa, const QString& no) {

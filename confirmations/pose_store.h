@@ -15,6 +15,7 @@
 // confirmation database and the product database (the latter attached to the former's
 // connection).
 
+#include "data/loaded_card.h"
 #include "data/unit_moves.h"
 #include "platform/db/db.h"
 #include "products/stock_entry.h"
@@ -104,8 +105,15 @@ void create_header(const db::Database& confirmations, const QString& dataFolder,
                    PoseHeader& h);
 // Rewrites the fields a modification changes (never the year, number, invoiced client, depot
 // client code or status) of the header (h.aa, h.no). Returns the rows changed: 0 when the header
-// is no longer in this file (its clinic's zone change took it to another zone's file).
-int update_header(const db::Database& confirmations, const PoseHeader& h);
+// is no longer in this file (its clinic's zone change took it to another zone's file). With the
+// header as the window showed it (header_card), a header another desk or run changed since (its
+// depot moved with its clinic, a box saved elsewhere) is refused in the same transaction
+// (data::CardChanged, nothing written).
+int update_header(const db::Database& confirmations, const PoseHeader& h, const data::LoadedCard* loaded = nullptr);
+// The header of a confirmation as the window shows it: the current row of a set on strcdee, or
+// the row (year, number) as it is stored now.
+data::LoadedCard header_card(const db::Recordset& row);
+data::LoadedCard header_card(const db::Database& confirmations, const QString& aa, const QString& no);
 
 // Whether the header of the confirmation (year, number) stands in the confirmations database
 // (its schema on a connection: "main", or the name it is attached under).

@@ -3,6 +3,7 @@
 // created, and filled with the supplier's units in stock, which are marked returned; deleting
 // a line or a note gives its units back where they were. The constructor is the load.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 #include "purchasing/gesbon_store.h"
 #include "purchasing/supplier_footer.h"
@@ -139,6 +140,8 @@ private:
     // The header row the lines are written under: the one created, or the one opened for a
     // change (empty until line entry starts).
     ReturnHeaderRow header_;
+    // The header as the window last showed it: a change is written only over that row.
+    data::LoadedCard noteCard_;
     // The record of the note this desk types; the question asked before a note is changed,
     // deleted or printed (true, the user told, when another desk types it).
     DeskEntry entry_;

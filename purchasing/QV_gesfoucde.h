@@ -4,6 +4,7 @@
 // supplier from a client order or from the proposals of a placement confirmation. The
 // constructor is the load.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 #include "purchasing/order_rules.h"
 #include "purchasing/order_store.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -97,6 +99,7 @@ private:
     void cmdvalide_Click();
     void cmdannule_Click();
     bool writeNewHeader();
+    // Throws data::CardChanged (nothing written) when the header changed since it was shown.
     void writeChange();
 
     // Lines (gesfoucde_lines.cpp).
@@ -139,7 +142,8 @@ private:
 
     // Totals, deletion and print (gesfoucde_delete.cpp).
     void fin_lignes();
-    void deleteShownOrder(bool everyLine);
+    // alsoUndo runs in the removal's transaction (the source marks of a refused generation).
+    void deleteShownOrder(bool everyLine, const std::function<void()>& alsoUndo = {});
     void cmdsup_Click();
     void Cmdedt_Click();
     double linesTotal() const;
@@ -163,6 +167,15 @@ private:
     void endGeneration();
     void showGeneratedPrice();
     void closeGeneratedOrder(const QString& number);
+    // The client-order lines the order of the supplier shown is generated from, as the source
+    // was read; checked in the header's transaction: the client order still there and each of
+    // its lines still to order (data::CardChanged otherwise, naming the desk that took them).
+    std::vector<qint64> generatedFrom() const;
+    void checkGenerationSource(const std::vector<qint64>& rows) const;
+    QString sourceTakenText() const;
+    // A generated order refused because its source was taken or deleted meanwhile: nothing of
+    // it stays, the message is said, and the generation goes on with what is left to order.
+    void refuseGeneration(const QString& text);
 
     void focusTo(QWidget* w);
 
@@ -184,12 +197,15 @@ private:
     bool hasClientOrders_ = false, hasProposals_ = false;
     // Marking of the source row of a generated line, run in the transaction of the line.
     std::function<void(const db::Database&)> sourceMark_;
+    std::vector<qint64> markedRows_;  // the source rows the order being generated has marked
     bool lineWritten_ = false;
     bool inserting_ = false;  // the line was started with "Insérer"
     bool orderRemoved_ = false;
     // The header row the lines are written under: the one created, or the one opened for a
     // change (empty until line entry starts).
     OrderHeaderRow header_;
+    // The header as the window last showed it: a change is written only over that row.
+    data::LoadedCard orderCard_;
     // The record of the order this desk types; the question asked before an order is changed,
     // deleted or printed (true, the user told, when another desk types it).
     DeskEntry entry_;

@@ -262,6 +262,22 @@ QString create_return_note(const db::Database& bonfou, const ReturnHeader& h, qi
     });
 }
 
+data::LoadedCard return_header_card(const db::Recordset& row) {
+    data::LoadedCard card(data::CardName::masculine(QStringLiteral("Le bon de retour ") + row.text("fac_no")));
+    return card.add(row, QStringLiteral("strcdee"), {QStringLiteral("fac_no"), QStringLiteral("fac_aa"), QStringLiteral("fac_lg")},
+                    {QStringLiteral("fac_clt"), QStringLiteral("fac_nom"), QStringLiteral("fac_refc"), QStringLiteral("fac_mon"),
+                     QStringLiteral("fac_exp"), QStringLiteral("fac_datf"), QStringLiteral("fac_cpt")});
+}
+
+void update_return_reference(const db::Database& bonfou, const QString& note, const QString& year,
+                             const QString& reference, const data::LoadedCard& loaded) {
+    db::in_transaction(bonfou, [&] {
+        loaded.check(bonfou);
+        bonfou.execute(QStringLiteral("update strcdee set fac_refc = ?, fac_cpt = 'N' where fac_no = ? and fac_aa = ?"),
+                       {reference, note, year});
+    });
+}
+
 ReturnCommit commit_return_text(const db::Database& bonfou, const ReturnRequest& r, const QString& text) {
     return commit_return_texts(bonfou, r, {text});
 }

@@ -3,6 +3,7 @@
 // header, the commit of the units of one line (marked returned, article stock lowered), and
 // the give-back of its lines when a line or the whole note is deleted.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -26,6 +27,14 @@ QString next_return_number(const db::Database& bonfou);
 // The number is read and the header written in one write transaction, so that two
 // workstations never give the same number.
 QString create_return_note(const db::Database& bonfou, const ReturnHeader& header, qint64* row = nullptr);
+
+// The header of a return note as the window shows it: the current row of a set on strcdee.
+data::LoadedCard return_header_card(const db::Recordset& row);
+// A change of the note's header: its reference, the note open again ("N"). Written only over
+// the header as it was shown: one another desk changed or removed since is refused
+// (data::CardChanged), nothing written.
+void update_return_reference(const db::Database& bonfou, const QString& note, const QString& year,
+                             const QString& reference, const data::LoadedCard& loaded);
 // The header row a window writes a note's lines under, as it was stored when the window created
 // or opened it: its row, supplier and date (a number taken again since names another note,
 // even in the same row). Empty: any header row of the note's number and year.

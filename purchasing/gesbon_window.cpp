@@ -167,6 +167,7 @@ void QV_gesbon::affiche_bon() {
     };
     txtno->setText(Rs1.text(QStringLiteral("fac_no")));
     txtaa->setText(Rs1.text(QStringLiteral("fac_aa")));
+    noteCard_ = return_header_card(Rs1);
     put(Txtclt, "fac_clt");
     put(txtnom, "fac_nom");
     put(Txtl1, "fac_l1");
@@ -479,8 +480,20 @@ void QV_gesbon::cmdvalide_Click() {
         }
         openList(listOrder_);
     } else if (modEdit) {
-        Db1.execute(QStringLiteral("update strcdee set fac_refc = ?, fac_cpt = 'N' where fac_no = ? and fac_aa = ?"),
-                    {txtrefc->text(), txtno->text(), txtaa->text()});
+        try {
+            update_return_reference(Db1, txtno->text(), txtaa->text(), txtrefc->text(), noteCard_);
+        } catch (const data::CardChanged& refused) {
+            // Another desk changed or removed it since it was shown: nothing of the boxes is
+            // written, and it is shown again as it is stored.
+            ui::inform(refused.text());
+            entry_.end();
+            setMode(false, false);
+            Frment->hide();
+            Frmopt->show();
+            Cmdvisupied->show();
+            cherche_bon();
+            return;
+        }
         // A change writes its lines under the header row it opened.
         header_ = pin_return_header(Db1, txtno->text(), txtaa->text());
     }

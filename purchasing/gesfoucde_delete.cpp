@@ -59,7 +59,7 @@ void QV_gesfoucde::fin_lignes() {
     if (!generating()) focusTo(footer_.Txtexo);
 }
 
-void QV_gesfoucde::deleteShownOrder(bool everyLine) {
+void QV_gesfoucde::deleteShownOrder(bool everyLine, const std::function<void()>& alsoUndo) {
     ui::busy_pointer();
     const QString number = txtno->text();
     const QString year = txtaa->text();
@@ -76,6 +76,7 @@ void QV_gesfoucde::deleteShownOrder(bool everyLine) {
                                     -lines.number(QStringLiteral("fac_qrel")));
         }
         lines.close();
+        if (alsoUndo) alsoUndo();
         Db1.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {number, year});
         Db1.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {number, year});
     });

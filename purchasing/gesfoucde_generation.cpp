@@ -7,10 +7,13 @@
 
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "data/entries_in_progress.h"
+#include "data/loaded_card.h"
 #include "shell/QV_variable.h"
 
 #include <QLineEdit>
 #include <QTimer>
+#include <utility>
 
 namespace kv::purchasing {
 
@@ -76,6 +79,7 @@ void QV_gesfoucde::prepare_entete_auto() {
 
 void QV_gesfoucde::genere_depuis_commande() {
     const QString number = txtno->text();
+    markedRows_.clear();
     while (!Rs4.eof()) {
         if (Rs4.text(QStringLiteral("kv_ste")) != Txtclt->text()) break;
         Cmdajoutlig_Click();
@@ -84,15 +88,33 @@ void QV_gesfoucde::genere_depuis_commande() {
         txtli1->setText(Rs4.text(QStringLiteral("fac_li1")).left(txtli1->maxLength()));
         txtqte->setText(money_text(read_number(Rs4.text(QStringLiteral("fac_qte")))));
         showGeneratedPrice();
-        // The client order line is marked ordered in the transaction of the line it gave.
+        // The client order line is marked ordered in the transaction of the line it gave, only
+        // while it is still to order: a line another desk ordered since is not ordered twice.
         const QVariant row = Rs4.value(QStringLiteral("kv_row"));
-        sourceMark_ = [row](const db::Database& d) {
-            d.execute(QStringLiteral("update c.strfacl set fac_cpt = 'T' where rowid = ?"), {row});
+        sourceMark_ = [this, row](const db::Database& d) {
+            if (d.execute(QStringLiteral("update c.strfacl set fac_cpt = 'T' where rowid = ? and fac_cpt = 'N'"), {row}) == 0)
+                throw data::CardChanged(data::LoadedCard::State::Changed, sourceTakenText());
         };
-        cmdValidlig_Click();
+        lineWritten_ = false;
+        try {
+            cmdValidlig_Click();
+        } catch (const data::CardChanged& refused) {
+            // Nothing of this order stays: its lines, their quantities on order, the marks of
+            // the client-order lines it took, its header and its number.
+            sourceMark_ = nullptr;
+            const std::vector<qint64> marked = std::exchange(markedRows_, {});
+            deleteShownOrder(true, [&] {
+                for (qint64 r : marked)
+                    Db1.execute(QStringLiteral("update c.strfacl set fac_cpt = 'N' where rowid = ? and fac_cpt = 'T'"), {r});
+            });
+            refuseGeneration(refused.text());
+            return;
+        }
         sourceMark_ = nullptr;
+        if (lineWritten_) markedRows_.push_back(row.toLongLong());
         Rs4.moveNext();
     }
+    markedRows_.clear();
     closeGeneratedOrder(number);
     selectSource();
     if (sourceLeft()) {
@@ -129,6 +151,75 @@ void QV_gesfoucde::genere_depuis_propositions() {
         return;
     }
     endGeneration();
+}
+
+std::vector<qint64> QV_gesfoucde::generatedFrom() const {
+    std::vector<qint64> rows;
+    if (!Rs4.isOpen() || Rs4.eof() || Rs4.bof()) return rows;
+    const int row = Rs4.fieldIndex(QStringLiteral("kv_row"));
+    const int supplier = Rs4.fieldIndex(QStringLiteral("kv_ste"));
+    const QString shown = Rs4.text(QStringLiteral("kv_ste"));
+    for (int i = Rs4.absolutePosition(), n = Rs4.recordCount(); i >= 0 && i < n; ++i) {
+        if (Rs4.deletedAt(i) || Rs4.valueAt(i, supplier).toString() != shown) break;
+        rows.push_back(Rs4.valueAt(i, row).toLongLong());
+    }
+    return rows;
+}
+
+void QV_gesfoucde::checkGenerationSource(const std::vector<qint64>& rows) const {
+    const QString order = gv().num_orig;
+    int open = 0;
+    for (qint64 r : rows)
+        open += Db1.scalar(QStringLiteral("select count(*) from c.strfacl where rowid = ? and fac_no = ? and fac_cpt = 'N'"),
+                           {r, order})
+                    .toInt();
+    if (open < static_cast<int>(rows.size())) throw data::CardChanged(data::LoadedCard::State::Changed, sourceTakenText());
+}
+
+QString QV_gesfoucde::sourceTakenText() const {
+    const QString order = gv().num_orig;
+    const QString notWritten = QStringLiteral("la commande fournisseur n'est pas enregistrée.");
+    if (!Db1.scalar(QStringLiteral("select 1 from c.strface where fac_no = ? limit 1"), {order}).isValid())
+        return QStringLiteral("La commande client %1 a été supprimée sur un autre poste depuis sa lecture : %2")
+            .arg(order, notWritten);
+    // The orders generated from it elsewhere, and the desk that still types one.
+    QStringList by;
+    for (db::Recordset rs = Db1.openRecordset(QStringLiteral("select distinct fac_no from strcdee where fac_blv = ? and "
+                                                             "fac_lg = 'ENT' and fac_no <> ? order by fac_no"),
+                                              {order, header_.number});
+         !rs.eof(); rs.moveNext()) {
+        const QString number = rs.text(QStringLiteral("fac_no"));
+        QString one = QStringLiteral("commande fournisseur ") + number;
+        if (!gv().chemin_app.isEmpty())
+            if (const auto held = data::entry_held_elsewhere(gv().chemin_app, {data::entry_kinds::supplierOrder, number}))
+                one += QStringLiteral(", en cours de saisie sur le poste ") + data::entry_place(*held);
+        by << one;
+    }
+    return QStringLiteral("Les lignes de la commande client %1 ont été commandées sur un autre poste depuis leur lecture%2 : %3")
+        .arg(order, by.isEmpty() ? QString() : QStringLiteral(" (") + by.join(QStringLiteral(" ; ")) + QLatin1Char(')'),
+             notWritten);
+}
+
+void QV_gesfoucde::refuseGeneration(const QString& text) {
+    ui::inform(text);
+    GlobalContext& g = gv();
+    const bool sourceGone =
+        !Db1.scalar(QStringLiteral("select 1 from c.strface where fac_no = ? limit 1"), {g.num_orig}).isValid();
+    if (!sourceGone) {
+        // What the other desk left to order is generated still.
+        selectSource();
+        if (sourceLeft()) {
+            Rs4.moveFirst();
+            cmdajout_Click();
+            return;
+        }
+    }
+    // The orders generated before it stand, and are printed; with none, the request ends here.
+    if (g.num_deb != QLatin1String("000000")) {
+        endGeneration();
+        return;
+    }
+    g.num_orig.clear();
 }
 
 // The price and discount that the reference's lookup proposed, shown with two decimals, and

@@ -61,6 +61,11 @@ void QV_gesfoucde::aff_commande() {
         if (!v.isNull()) box->setText(v.toString());
     };
     txtno->setText(Rs1.text(QStringLiteral("fac_no")));
+    orderCard_ = data::LoadedCard(data::CardName::feminine(QStringLiteral("La commande fournisseur ") + txtno->text()));
+    orderCard_.add(Rs1, QStringLiteral("strcdee"), {QStringLiteral("fac_no"), QStringLiteral("fac_aa")},
+                   {QStringLiteral("fac_clt"), QStringLiteral("fac_nom"), QStringLiteral("fac_refc"), QStringLiteral("fac_datc"),
+                    QStringLiteral("fac_datf"), QStringLiteral("fac_pat"), QStringLiteral("fac_eur"), QStringLiteral("fac_mon"),
+                    QStringLiteral("fac_cpt")});
     copy(Txtclt, "fac_clt");
     txtaa->setText(Rs1.text(QStringLiteral("fac_aa")));
     txtdep->setText(QStringLiteral("001"));

@@ -2,6 +2,7 @@
 // and its header row, the permitted changes of an existing order, and the cancel.
 #include "purchasing/QV_gesfoucde.h"
 
+#include "data/loaded_card.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dates.h"
@@ -91,7 +92,21 @@ void QV_gesfoucde::cmdvalide_Click() {
             return;
         }
     } else if (modEdit) {
-        writeChange();
+        try {
+            writeChange();
+        } catch (const data::CardChanged& refused) {
+            // Another desk changed, delivered or removed it since it was shown: nothing of the
+            // boxes is written, and it is shown again as it is stored.
+            ui::default_pointer();
+            ui::inform(refused.text());
+            entry_.end();
+            setMode(false, false);
+            Frment->hide();
+            Frmopt->show();
+            Cmdvisupied->show();
+            rech_commande();
+            return;
+        }
     }
 
     Frame5->hide();
@@ -160,7 +175,19 @@ bool QV_gesfoucde::writeNewHeader() {
     row[QStringLiteral("fac_rglt")] = Txtrglt->text();
     // The number is taken in the transaction that writes the header: a write that fails gives
     // it back.
-    const OrderNumber n = add_numbered_order(Db1, gv().chemin_data, gv().droit_zone, gv().user_abr, year, row);
+    // An order generated from a client order is written only while the lines it is made of are
+    // still to order: another desk may have generated them since they were read.
+    std::function<void()> check;
+    if (!gv().num_orig.isEmpty()) check = [this, rows = generatedFrom()] { checkGenerationSource(rows); };
+    OrderNumber n;
+    try {
+        n = add_numbered_order(Db1, gv().chemin_data, gv().droit_zone, gv().user_abr, year, row, check);
+    } catch (const data::CardChanged& refused) {
+        ui::default_pointer();
+        cmdannule_Click();
+        refuseGeneration(refused.text());
+        return false;
+    }
     ui::default_pointer();
     switch (n.status) {
     case OrderNumber::Status::Given:
@@ -194,11 +221,15 @@ void QV_gesfoucde::writeChange() {
     auto rs = Db1.openRecordset(
         QStringLiteral("select rowid, fac_datc from strcdee where fac_no = ? and fac_aa = ? order by rowid limit 1"),
         {txtno->text(), txtaa->text()});
-    if (rs.eof()) return;
+    if (rs.eof()) {
+        orderCard_.check(Db1);  // removed since it was shown: said
+        return;
+    }
     const QVariant row = rs.value(QStringLiteral("rowid"));
     const bool dateChanged = Mskdatc->text() != rs.text(QStringLiteral("fac_datc"));
     rs.close();
     db::in_transaction(Db1, [&] {
+        orderCard_.check(Db1);
         if (aig_frs == QLatin1String("1")) {
             Db1.execute(QStringLiteral("update strcdee set fac_datc = ? where rowid = ?"), {Mskdatc->text(), row});
         } else {

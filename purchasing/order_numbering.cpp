@@ -29,12 +29,14 @@ data::NumberRequest order_request(const QString& dataFolder, const QString& droi
 }  // namespace
 
 OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
-                               const QString& userAbr, const QString& year, QVariantMap header) {
+                               const QString& userAbr, const QString& year, QVariantMap header,
+                               const std::function<void()>& check) {
     OrderNumber r;
     try {
         const data::NumberRequest request = order_request(dataFolder, droitZone, userAbr, year);
         data::AttachedCounter counter(cdefou, request);
         db::in_transaction(cdefou, [&] {
+            if (check) check();
             r.number = counter.take();
             if (cdefou.scalar(QStringLiteral("select count(*) from strcdee where fac_no = ?"), {r.number}).toInt() > 0) {
                 r.status = OrderNumber::Status::Duplicate;  // committed: the counter goes past it

@@ -33,9 +33,11 @@ QString missing_order_counter_text(const QString& year);
 // attached: a refused or failed write gives the number back. A number that an order of
 // "cdefou" already holds, whatever its year, is used up (the counter moves on past it) and
 // nothing is written (Duplicate). An engine error of the write is thrown (db::DbError), the
-// counter left as it was.
+// counter left as it was. check, when given, runs first in that transaction: what it throws
+// leaves nothing written and the number given back.
 OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
-                               const QString& userAbr, const QString& year, QVariantMap header);
+                               const QString& userAbr, const QString& year, QVariantMap header,
+                               const std::function<void()>& check = {});
 
 // Removes a new order abandoned without lines: runs remove() in one transaction of "cdefou"
 // with the counter the number came from attached, and gives the number back to that counter

@@ -137,14 +137,27 @@ void QV_resa::cmdvalide_int_Click() {
         if (t.left(3) != QLatin1String("999")) e.mats[static_cast<size_t>(s)] = t.left(3);
     }
     if (gv().aig_ajout_clt == -1) {
-        add_intervention(db2_, xresa_no_, e);
+        try {
+            add_intervention(db2_, xresa_no_, e);
+        } catch (const data::CardChanged& refused) {
+            // The reservation was deleted at another desk: the intervention is not written.
+            ui::inform(refused.text());
+            cmdannule_int_Click();
+            retour_liste();
+            return;
+        }
     } else {
         bool changed = false;
         try {
             changed = change_intervention(db2_, xresa_no_, xresa_lig_, e, &intervention_card_);
         } catch (const data::CardChanged& refused) {
-            // Another desk saved it since it was shown: shown again as it is stored.
             ui::inform(refused.text());
+            if (refused.state() == data::LoadedCard::State::Removed) {
+                cmdannule_int_Click();
+                retour_liste();  // the reservation itself was deleted meanwhile
+                return;
+            }
+            // Another desk saved it since it was shown: shown again as it is stored.
             load_lines();
             show_intervention(xresa_lig_);
             return;

@@ -139,14 +139,27 @@ void QV_resa::cmdvalide_mat_Click() {
     e.dispo = Option1_0->isChecked();
     e.memo = stored_lines(txt_memo->toPlainText());
     if (gv().aig_ajout_art == -1) {
-        add_material(db2_, xresa_no_, e);
+        try {
+            add_material(db2_, xresa_no_, e);
+        } catch (const data::CardChanged& refused) {
+            // The reservation was deleted at another desk: the line is not written.
+            ui::inform(refused.text());
+            cmdannule_mat_Click();
+            retour_liste();
+            return;
+        }
     } else {
         bool changed = false;
         try {
             changed = change_material(db2_, xresa_no_, xresa_lig_mat_, e, &material_card_);
         } catch (const data::CardChanged& refused) {
-            // Another desk saved it since it was shown: shown again as it is stored.
             ui::inform(refused.text());
+            if (refused.state() == data::LoadedCard::State::Removed) {
+                cmdannule_mat_Click();
+                retour_liste();  // the reservation itself was deleted meanwhile
+                return;
+            }
+            // Another desk saved it since it was shown: shown again as it is stored.
             rs7_ = open_materials(db2_, resa_number(xresa_no_));
             DBGrid4->bind(rs7_);
             show_material(xresa_lig_mat_);

@@ -73,6 +73,10 @@ int export_planning(const db::Database& resa, const db::Database& master, const 
         where += QStringLiteral(" and ") + band.sql;
         params += band.params;
     }
+    // Nothing of a reservation deleted (or gone) reaches the planning, whatever lines were saved
+    // under it.
+    where += QStringLiteral(" and int_resa_num in (select resa_no from strresa where resa_nom_clt <> ?)");
+    params << QString::fromLatin1(kDeleted);
 
     struct Selected {
         QString num, lig, date, key, surgeon;

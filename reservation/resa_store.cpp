@@ -172,6 +172,16 @@ data::CardName header_name(const QString& no) {
 }
 }  // namespace
 
+// A line is written only under a reservation that still stands: one deleted at another desk
+// (marked "SUPPRIME") or gone takes no more lines, checked in the line's own transaction.
+void check_takes_lines(const db::Database& resa, const QString& n) {
+    const QVariant name = resa.scalar(QStringLiteral("select resa_nom_clt from strresa where resa_no = ? order by rowid limit 1"),
+                                      {n});
+    if (name.isValid() && name.toString() != QLatin1String(kDeleted)) return;
+    const data::LoadedCard card(header_name(n));
+    throw data::CardChanged(data::LoadedCard::State::Removed, card.removedText());
+}
+
 data::LoadedCard header_card(const db::Recordset& row) {
     data::LoadedCard card(header_name(row.text("resa_no")));
     return card.add(row, QStringLiteral("strresa"), {QStringLiteral("resa_no")}, header_fields());
@@ -292,6 +302,7 @@ void write_intervention(const db::Database& resa, const QString& no, const QStri
 QString add_intervention(const db::Database& resa, const QString& no, const InterventionEntry& e) {
     const QString n = resa_number(no);
     return db::in_transaction(resa, [&] {
+        check_takes_lines(resa, n);
         const QString lig = next_line(resa, "strintervention", "int_resa_num", "int_resa_lig", n);
         QStringList f = {"int_resa_num", "int_resa_lig"};
         QVariantList v = {n, lig};
@@ -313,6 +324,7 @@ bool change_intervention(const db::Database& resa, const QString& no, const QStr
             resa.openRecordset(QStringLiteral("select * from strintervention where int_resa_num = ? and int_resa_lig = ?"),
                                {resa_number(no), line_number(lig)});
         if (stored.eof()) return false;
+        check_takes_lines(resa, resa_number(no));
         if (loaded) loaded->check(resa);
         // A slot given another material loses the loan confirmation and the dates of the one it
         // held: they belong to that material.
@@ -371,6 +383,7 @@ QVariantList material_values(const MaterialEntry& e) {
 QString add_material(const db::Database& resa, const QString& no, const MaterialEntry& e) {
     const QString n = resa_number(no);
     return db::in_transaction(resa, [&] {
+        check_takes_lines(resa, n);
         const QString lig = next_line(resa, "strmateriel", "mat_resa_num", "mat_resa_lig", n);
         QVariantList v = {n, lig};
         v += material_values(e);
@@ -387,6 +400,7 @@ bool change_material(const db::Database& resa, const QString& no, const QString&
     QVariantList v = material_values(e);
     v << resa_number(no) << line_number(lig);
     return db::in_transaction(resa, [&] {
+        check_takes_lines(resa, resa_number(no));
         // A line removed meanwhile is no change of this card: the save says it is gone.
         if (loaded && loaded->state(resa) == data::LoadedCard::State::Changed) loaded->check(resa);
         return resa.execute(QStringLiteral("update strmateriel set mat_resa_ref = ?, mat_resa_lib = ?, mat_frs_cod = ?, "

@@ -123,7 +123,9 @@ struct InterventionEntry {
 // The planning mark of an intervention: "O" when it names at least one existing line and all
 // the lines it names are available, "N" otherwise.
 QString planning_mark(const db::Database& resa, const QString& no, const std::array<QString, 5>& mats);
-// Adds an intervention with the next line number (deleted ones count); returns the line.
+// Adds an intervention with the next line number (deleted ones count); returns the line. A
+// reservation deleted (or gone) meanwhile takes no line: CardChanged (Removed), nothing written;
+// the changes of its lines are refused the same way.
 QString add_intervention(const db::Database& resa, const QString& no, const InterventionEntry& e);
 // Changes a stored intervention; false when it is gone. With its card as loaded
 // (intervention_card), one changed meanwhile is refused (CardChanged, nothing written).
@@ -148,6 +150,8 @@ struct MaterialEntry {
 // line).
 int designation_lines(const QString& text);
 constexpr int kMaxDesignationLines = 9;
+// Adds an equipment line with the next number; under a reservation deleted (or gone) meanwhile,
+// CardChanged (Removed) and nothing written.
 QString add_material(const db::Database& resa, const QString& no, const MaterialEntry& e);
 // Changes a stored line; false when it is gone. With its card as loaded (material_card), a line
 // changed meanwhile is refused (CardChanged, nothing written).

@@ -7,16 +7,29 @@
 //         "<list>/<code>"), entete (a stored document's header, key "<kind>/<number>": its
 //         header rewritten from the boxes its card shows, as stored but for the field), compte
 //         (an account of the chart), taux (a commission rate, key "<representative>/<family>"),
-//         lpp (a reimbursement code).
+//         lpp (a reimbursement code), confirmation (a placement confirmation's header in
+//         "cdekstr.mdb", key "<year>/<number>", as "Modifier" and "Valider" save it), retour (a
+//         return note's header in "bonfou.mdb", key "<year>/<number>", field "fac_refc").
+// Other desks' writes that are no card's save (field and value unused): "supprime" deletes the
+// reservation of that key from its list; "supprime_commande" deletes the client order of that
+// key; "solde" gives up what remains of the supplier order "<year>/<number>" (closed, "T");
+// "generation" generates the client order of that key
+// into supplier orders, one per supplier, its lines marked ordered as they are written, and
+// prints the numbers it wrote ("ok 000004").
 // A client changed this way has no units nor confirmations to move: its zone change is the
 // write of its row, as the card does for such a client.
 
+#include "confirmations/pose_store.h"
 #include "data/loaded_card.h"
 #include "documents/doc_kinds.h"
 #include "documents/facges_header_rules.h"
 #include "master/artges_store.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
+#include "purchasing/gesbon_store.h"
+#include "purchasing/gesfouliv_stock.h"
+#include "purchasing/order_numbering.h"
+#include "purchasing/order_store.h"
 #include "reference/QV_parlpp.h"
 #include "reference/param_rules.h"
 #include "reference/partxrep_rules.h"
@@ -26,7 +39,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QMap>
 #include <cstdio>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -206,6 +222,115 @@ int reference_card(const QString& card, const QString& data, const QString& key,
     return 0;
 }
 
+int confirmation(const QString& data, const QString& key, const QString& field, const QString& value) {
+    namespace c = kv::confirmations;
+    const db::Database conf = db::Database::open(data + QStringLiteral("cdekstr.mdb"));
+    const QString aa = key.section(QLatin1Char('/'), 0, 0);
+    const QString no = key.section(QLatin1Char('/'), 1, 1);
+    const db::Recordset rs = conf.openRecordset(
+        QStringLiteral("select * from strcdee where fac_aa = ? and fac_no = ? and fac_lg = 'ENT' order by rowid"), {aa, no});
+    if (rs.eof()) return 3;
+    const kv::data::LoadedCard card = c::header_card(rs);
+    c::PoseHeader h;
+    h.aa = aa;
+    h.no = no;
+    QString* boxes[] = {&h.pat, &h.chr, &h.dem, &h.hre, &h.dep, &h.dat, &h.dos, &h.intervention, &h.liv, &h.lvn,
+                        &h.lv1, &h.lv2, &h.lv3, &h.lv4, &h.lv5, &h.hor, &h.text1, &h.text2};
+    const char* fields[] = {"fac_pat", "fac_chr", "fac_dem", "fac_hre", "fac_dep", "fac_dat", "fac_dos", "fac_int", "fac_liv",
+                            "fac_lvn", "fac_lv1", "fac_lv2", "fac_lv3", "fac_lv4", "fac_lv5", "fac_hor", "fac_text1", "fac_text2"};
+    bool known = false;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        *boxes[i] = rs.text(QString::fromLatin1(fields[i]));
+        if (field == QLatin1String(fields[i])) {
+            *boxes[i] = value;
+            known = true;
+        }
+    }
+    if (!known) return 2;
+    return c::update_header(conf, h, &card) == 1 ? 0 : 3;
+}
+
+// The client order's lines still to order, one supplier order per supplier, as the generation
+// writes them: the header numbered from the main counter, each line with its quantity on order
+// and the mark of its source line (only while still to order), then the client order marked.
+int generation(const QString& data, const QString& order) {
+    namespace p = kv::purchasing;
+    const db::Database cdefou = db::Database::open(data + QStringLiteral("cdefou.mdb"));
+    cdefou.attach(data + QStringLiteral("mondrel.mdb"), QStringLiteral("m"));
+    cdefou.attach(data + QStringLiteral("commande.mdb"), QStringLiteral("c"));
+    const QString year = QString::number(QDate::currentDate().year());
+    struct Line {
+        qint64 row;
+        QString ref, li1;
+        double qte;
+    };
+    QMap<QString, std::vector<Line>> bySupplier;
+    for (db::Recordset rs = cdefou.openRecordset(
+             QStringLiteral("select l.rowid as kv_row, l.*, coalesce(nullif(trim(l.fac_ste), ''), (select a.art_fou from "
+                            "m.strarticle a where a.art_ref = l.fac_ref order by a.rowid limit 1), '') as kv_ste "
+                            "from c.strfacl l where l.fac_no = ? and l.fac_lg <> '000' and l.fac_ref <> 'TX' and "
+                            "l.fac_cpt = 'N' order by kv_ste, l.fac_lg, l.rowid"),
+             {order});
+         !rs.eof(); rs.moveNext())
+        bySupplier[rs.text("kv_ste")].push_back(
+            {rs.value("kv_row").toLongLong(), rs.text("fac_ref"), rs.text("fac_li1"), rs.number("fac_qte")});
+    QStringList written;
+    for (auto it = bySupplier.cbegin(); it != bySupplier.cend(); ++it) {
+        const p::OrderNumber n = p::add_numbered_order(
+            cdefou, data, QStringLiteral("N"), QStringLiteral("ADM"), year,
+            {{QStringLiteral("fac_aa"), year}, {QStringLiteral("fac_lg"), QStringLiteral("ENT")},
+             {QStringLiteral("fac_clt"), it.key()}, {QStringLiteral("fac_rep"), QStringLiteral("CDE")},
+             {QStringLiteral("fac_datf"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))},
+             {QStringLiteral("fac_blv"), order}, {QStringLiteral("fac_cpt"), QStringLiteral("N")}});
+        if (n.status != p::OrderNumber::Status::Given) {
+            std::fprintf(stderr, "%s\n", n.message.toUtf8().constData());
+            return 4;
+        }
+        int lg = 0;
+        for (const Line& l : it.value()) {
+            const QVariantMap row = {{QStringLiteral("fac_aa"), year},
+                                     {QStringLiteral("fac_no"), n.number},
+                                     {QStringLiteral("fac_lg"), QStringLiteral("%1").arg(++lg, 3, 10, QLatin1Char('0'))},
+                                     {QStringLiteral("fac_clt"), it.key()},
+                                     {QStringLiteral("fac_ref"), l.ref},
+                                     {QStringLiteral("fac_li1"), l.li1},
+                                     {QStringLiteral("fac_qte"), l.qte},
+                                     {QStringLiteral("fac_qliv"), 0.0},
+                                     {QStringLiteral("fac_qrel"), l.qte}};
+            p::write_order_line(cdefou, {row}, l.ref, l.qte, [&](const db::Database& d) {
+                if (d.execute(QStringLiteral("update c.strfacl set fac_cpt = 'T' where rowid = ? and fac_cpt = 'N'"),
+                              {l.row}) == 0)
+                    throw std::runtime_error("line already ordered");
+            });
+        }
+        written << n.number;
+    }
+    cdefou.execute(QStringLiteral("update c.strface set fac_cpt = 'T' where fac_no = ?"), {order});
+    say(QStringLiteral("ok ") + written.join(QLatin1Char(' ')));
+    return -1;
+}
+
+int return_note(const QString& data, const QString& key, const QString& field, const QString& value) {
+    if (field != QLatin1String("fac_refc")) return 2;
+    const db::Database bonfou = db::Database::open(data + QStringLiteral("bonfou.mdb"));
+    const QString aa = key.section(QLatin1Char('/'), 0, 0);
+    const QString no = key.section(QLatin1Char('/'), 1);
+    const db::Recordset rs = bonfou.openRecordset(
+        QStringLiteral("select * from strcdee where fac_aa = ? and fac_no = ? and fac_lg = 'ENT' order by rowid"), {aa, no});
+    if (rs.eof()) return 3;
+    kv::purchasing::update_return_reference(bonfou, no, aa, value, kv::purchasing::return_header_card(rs));
+    return 0;
+}
+
+// A client order deleted at another desk: its lines and its header, in one transaction.
+int delete_client_order(const QString& data, const QString& order) {
+    const db::Database commande = db::Database::open(data + QStringLiteral("commande.mdb"));
+    return db::in_transaction(commande, [&] {
+        commande.execute(QStringLiteral("delete from strfacl where fac_no = ?"), {order});
+        return commande.execute(QStringLiteral("delete from strface where fac_no = ?"), {order}) > 0 ? 0 : 3;
+    });
+}
+
 int reservation(const QString& card, const QString& data, const QString& key, const QString& field,
                 const QString& value) {
     const db::Database resa = db::Database::open(data + QStringLiteral("reservation.mdb"));
@@ -277,6 +402,16 @@ int main(int argc, char** argv) {
         else if (card == QLatin1String("compte") || card == QLatin1String("taux") || card == QLatin1String("lpp"))
             rc = reference_card(card, data, args.at(3), args.at(4), args.at(5));
         else if (card == QLatin1String("liste")) rc = coded_list(data, args.at(3), args.at(4), args.at(5), company);
+        else if (card == QLatin1String("confirmation")) rc = confirmation(data, args.at(3), args.at(4), args.at(5));
+        else if (card == QLatin1String("generation")) rc = generation(data, args.at(3));
+        else if (card == QLatin1String("retour")) rc = return_note(data, args.at(3), args.at(4), args.at(5));
+        else if (card == QLatin1String("solde")) {
+            kv::purchasing::balance_order(db::Database::open(data + QStringLiteral("cdefou.mdb")),
+                                          args.at(3).section(QLatin1Char('/'), 1), args.at(3).section(QLatin1Char('/'), 0, 0));
+            rc = 0;
+        } else if (card == QLatin1String("supprime_commande")) rc = delete_client_order(data, args.at(3));
+        else if (card == QLatin1String("supprime"))
+            rc = r::delete_reservation(db::Database::open(data + QStringLiteral("reservation.mdb")), args.at(3)) ? 0 : 3;
         else rc = reservation(card, data, args.at(3), args.at(4), args.at(5));
     } catch (const kv::data::CardChanged& e) {
         say(QStringLiteral("refus ") + e.text());
@@ -289,5 +424,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (rc == 0) say(QStringLiteral("ok"));
-    return rc;
+    return rc < 0 ? 0 : rc;  // below 0: done, its answer said
 }

@@ -3,7 +3,9 @@
 // the document as its window does (its header written, its entry recorded, a first line
 // committed under that very header row), prints "pret <number>"; then each "ligne" read commits
 // one more line and prints "ok", or "refus <text>" when it is refused; "fin" ends the entry.
-//   kv_typing_desk commande <program> <user> <data> <supplier> <date> <reference> <quantity>
+//   kv_typing_desk commande <program> <user> <data> <supplier> <date> <reference> <quantity> [<client order>]
+//     with a client order: the order is generated from it, its first line the client order's
+//     line of that reference, marked ordered in the line's transaction (only while still to order)
 //   kv_typing_desk retour <program> <user> <data> <supplier> <date> <reference> <lot> <sterilisation> <depot>
 //   kv_typing_desk pose <program> <user> <data> <client> <date> <reference> <lot> <key> <depot>
 //   kv_typing_desk livraison <program> <user> <data> <order> <date> <line> <quantity> <price> [sans]
@@ -26,6 +28,8 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -66,15 +70,18 @@ int main(int argc, char** argv) {
         return bool(w);
     };
     try {
-        if (kind == QLatin1String("commande") && a.size() == 9) {
+        if (kind == QLatin1String("commande") && (a.size() == 9 || a.size() == 10)) {
             db::Database cdefou = db::Database::open(folder + QStringLiteral("cdefou.mdb"));
             db::Attached m(cdefou, folder + QStringLiteral("mondrel.mdb"), QStringLiteral("m"));
-            const p::OrderNumber n = p::add_numbered_order(
-                cdefou, folder, QStringLiteral("N"), QString(), year,
-                {{QStringLiteral("fac_aa"), year}, {QStringLiteral("fac_lg"), QStringLiteral("ENT")},
-                 {QStringLiteral("fac_clt"), party}, {QStringLiteral("fac_datf"), date},
-                 {QStringLiteral("fac_rep"), QStringLiteral("CDE")}, {QStringLiteral("fac_cpt"), QStringLiteral("N")},
-                 {QStringLiteral("fac_ht"), 0.0}});
+            const QString source = a.size() == 10 ? a.at(9) : QString();
+            std::optional<db::Attached> clientOrders;
+            if (!source.isEmpty()) clientOrders.emplace(cdefou, folder + QStringLiteral("commande.mdb"), QStringLiteral("c"));
+            QVariantMap head{{QStringLiteral("fac_aa"), year},     {QStringLiteral("fac_lg"), QStringLiteral("ENT")},
+                             {QStringLiteral("fac_clt"), party},   {QStringLiteral("fac_datf"), date},
+                             {QStringLiteral("fac_rep"), QStringLiteral("CDE")}, {QStringLiteral("fac_cpt"), QStringLiteral("N")},
+                             {QStringLiteral("fac_ht"), 0.0}};
+            if (!source.isEmpty()) head[QStringLiteral("fac_blv")] = source;
+            const p::OrderNumber n = p::add_numbered_order(cdefou, folder, QStringLiteral("N"), QString(), year, head);
             if (n.status != p::OrderNumber::Status::Given) {
                 std::fprintf(stderr, "no number: %s\n", n.message.toUtf8().constData());
                 return 1;
@@ -96,7 +103,15 @@ int main(int argc, char** argv) {
                                       {QStringLiteral("fac_px"), 10.0},
                                       {QStringLiteral("fac_pv"), 10.0},
                                       {QStringLiteral("fac_ht"), 10.0 * q}};
-                const p::OrderHeaderState state = p::write_order_line(cdefou, {row}, ref, q, {}, header);
+                std::function<void(const db::Database&)> mark;
+                if (!source.isEmpty() && lg == 1)
+                    mark = [&](const db::Database& d) {
+                        if (d.execute(QStringLiteral("update c.strfacl set fac_cpt = 'T' where fac_no = ? and "
+                                                     "fac_ref = ? and fac_cpt = 'N'"),
+                                      {source, ref}) == 0)
+                            throw std::runtime_error("the client order's line is ordered already");
+                    };
+                const p::OrderHeaderState state = p::write_order_line(cdefou, {row}, ref, q, mark, header);
                 if (state != p::OrderHeaderState::Open)
                     return QStringLiteral("refus ") +
                            p::order_gone_text(n.number, state, QStringLiteral("La ligne n'est pas enregistrée."));
