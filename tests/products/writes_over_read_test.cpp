@@ -1,0 +1,221 @@
+// A write over a row the desk read earlier, with another desk (a process of its own) writing
+// that row between the read and the write: the first desk's write is refused, or passes over
+// the row, and says so; the other desk's write stays whole and nothing of the refused one is
+// written.
+#include "master/artges_store.h"
+#include "products/nsvges_query.h"
+#include "products/proedt_query.h"
+#include "products/proges_placement.h"
+#include "products/suivilot_status.h"
+#include "tests/products/stock_entry_fixture.h"
+#include "tests/support/desk_process.h"
+
+#include <QProcess>
+#include <functional>
+
+namespace kv::test::stock {
+namespace {
+
+// The other desk's write, through the program's own write paths; true once it said "ok".
+bool other_desk_writes(const QStringList& args) {
+    QProcess desk;
+    if (!start_desk_process(desk, QStringLiteral("kv_row_desk"), args)) return false;
+    const QString answer = read_desk_answer(desk);
+    desk.waitForFinished(120000);
+    return answer == QLatin1String("ok");
+}
+
+class WritesOverARead : public StockFixture {
+public:
+    // Company TAMBRIX follows its manufactured lots by status from their stock entry.
+    void SetUp() override { company(QStringLiteral("TB"), QStringLiteral("TAMBRIX")); }
+    using StockFixture::company;
+    using StockFixture::mondrel;
+
+    db::Database fouach() const { return inst_->open(QStringLiteral("fouach.mdb")); }
+    // Units entered as the stock entry enters them; returns their registration numbers
+    // (century and eight digits) and the file they are in.
+    QStringList enter(const QString& ref, const QString& type, int quantity, const QString& lot) {
+        products::StockEntry e = entry(quantity);
+        e.reference = ref;
+        e.type = type;
+        e.lot = lot;
+        const products::EntryResult r = products::entree_stock(mondrel(), context(), e);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        unitsFile_ = r.databasePath;
+        QStringList numbers;
+        for (const QString& n : r.numbers) numbers << QStringLiteral("20") + n;
+        return numbers;
+    }
+    db::Database unitFile() const { return db::Database::open(unitsFile_); }
+    QString unitsFile_;
+};
+
+// What the first desk read, and its write over it once the other desk wrote: the refusal it
+// says ("" when it writes).
+struct Read {
+    QStringList otherDesk;                // kv_row_desk arguments after the data folder
+    std::function<QString()> write;       // the first desk's write
+    std::function<void()> nothingLost;    // the rows as the other desk left them
+};
+
+struct Case {
+    const char* name;
+    const char* said;  // the start of the message the first desk shows
+    std::function<Read(WritesOverARead&)> read;
+};
+
+QString refusal_of(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const data::CardChanged& refused) {
+        return refused.text();
+    }
+    return {};
+}
+
+// The quote as the article card's grid shows it.
+data::LoadedCard shown_quote(const db::Database& fouach, qint64* row) {
+    const db::Recordset rs = fouach.openRecordset(
+        QStringLiteral("select rowid as quote_row, * from strfouach where fouach_ref = 'HAN-CUP-52' order by rowid"));
+    *row = rs.value(QStringLiteral("quote_row")).toLongLong();
+    return master::artges::supplier_quote_card(
+        *row, {rs.text("fouach_ref"), rs.text("fouach_fou"), {}, rs.text("fouach_code"), rs.number("fouach_pa"), {}});
+}
+
+const Case kCases[] = {
+    {"a supplier price changed at the other desk",
+     "Le prix fournisseur 000001 de l'article HAN-CUP-52 a été modifié sur un autre poste depuis son affichage : rien "
+     "n'est enregistré",
+     [](WritesOverARead& t) {
+         const db::Database f = t.fouach();
+         master::artges::add_supplier_quote(f, {"HAN-CUP-52", "000001", "HANCHE SA", "HS-52", 400.0, {}});
+         qint64 row = 0;
+         const auto card = std::make_shared<data::LoadedCard>(shown_quote(f, &row));
+         return Read{{QStringLiteral("quote-price"), QString::number(row), QStringLiteral("455")},
+                     [f, row, card] {
+                         return refusal_of([&] { master::artges::update_supplier_quote(f, row, "HS-52", 380.0, {}, card.get()); });
+                     },
+                     [f] {
+                         EXPECT_EQ(f.scalar("select fouach_pa from strfouach where fouach_ref = 'HAN-CUP-52'").toDouble(), 455.0);
+                         EXPECT_EQ(f.scalar("select count(*) from strfouach").toInt(), 1);
+                     }};
+     }},
+    {"a supplier price deleted and another entered in its row",
+     "Le prix fournisseur 000001 de l'article HAN-CUP-52 a été modifié sur un autre poste depuis son affichage : rien "
+     "n'est enregistré",
+     [](WritesOverARead& t) {
+         const db::Database f = t.fouach();
+         master::artges::add_supplier_quote(f, {"HAN-CUP-52", "000001", "HANCHE SA", "HS-52", 400.0, {}});
+         qint64 row = 0;
+         const auto card = std::make_shared<data::LoadedCard>(shown_quote(f, &row));
+         return Read{{QStringLiteral("quote-replace"), QString::number(row)},
+                     [f, row, card] { return refusal_of([&] { master::artges::delete_supplier_quote(f, row, card.get()); }); },
+                     [f, row] {
+                         EXPECT_EQ(f.scalar("select fouach_code from strfouach where rowid = ?", {row}).toString(), "HS-HAN-CUP-52")
+                             << "the other desk's quote took the row";
+                         EXPECT_EQ(f.scalar("select count(*) from strfouach").toInt(), 1);
+                     }};
+     }},
+    {"a stock movement deleted and another entered in its row",
+     "Le mouvement du 01/03/2016 de l'article ANC-GUI-01 a été modifié sur un autre poste depuis son affichage : rien "
+     "n'est enregistré",
+     [](WritesOverARead& t) {
+         const db::Database m = t.mondrel();
+         products::add_movement(m, {"ANC-GUI-01", "E", "12", "", "RECEPTION", "", "01/03/2016"});
+         const db::Recordset grid = m.openRecordset(QStringLiteral("select * from strmvtstk order by tri_stk, rowid"));
+         const qint64 row = grid.rowId();
+         const auto card = std::make_shared<data::LoadedCard>(
+             products::movement_card(row, [&](const QString& f) { return grid.value(f); }));
+         return Read{{QStringLiteral("movement-replace"), QString::number(row)},
+                     [m, row, card] { return refusal_of([&] { products::delete_movement(m, row, card.get()); }); },
+                     [m] {
+                         EXPECT_EQ(m.scalar("select count(*) from strmvtstk").toInt(), 1);
+                         EXPECT_EQ(m.scalar("select qte_stk from strmvtstk").toDouble(), 7.0);
+                     }};
+     }},
+    {"a unit's card saved after the other desk changed its lot",
+     "L'immatriculation 20", [](WritesOverARead& t) {
+         const QString number = t.enter("HAN-CUP-52", "N", 2, "L23A").front();
+         const db::Database u = t.unitFile();
+         const products::UnitKey key = products::UnitKey::from(number);
+         const db::Recordset card = u.openRecordset(
+             QStringLiteral("select * from strproduit where pro_ann = ? and imm_art = ?"), {key.century, key.number});
+         const auto shown = std::make_shared<data::LoadedCard>(products::unit_card(card));
+         products::UnitChanges typed;
+         typed.deliveryNote = card.text("num_liv");
+         typed.order = QStringLiteral("CF13");
+         typed.orderDate = card.text("dat_cde");
+         typed.orderSupplier = card.text("fou_cde");
+         typed.purchasePrice = card.number("pro_pac");
+         typed.lot = card.text("lot_art");
+         return Read{{QStringLiteral("unit-lot"), t.unitsFile_, number, QStringLiteral("L99")},
+                     [u, key, typed, shown] { return refusal_of([&] { products::save_unit_changes(u, key, typed, shown.get()); }); },
+                     [u, key] {
+                         EXPECT_EQ(u.scalar("select lot_art from strproduit where imm_art = ?", {key.number}).toString(), "L99");
+                         EXPECT_EQ(u.scalar("select num_cde from strproduit where imm_art = ?", {key.number}).toString(), "CF12");
+                     }};
+     }},
+    {"a lot's status changed at the other desk while the frame was open",
+     "Le sous-lot 01 du lot LG7 a changé de statut sur un autre poste depuis son affichage (maintenant QUA, quantité 4)",
+     [](WritesOverARead& t) {
+         t.enter("GEN-ROT-35", "F", 4, "LG7");
+         const db::Database m = t.mondrel();
+         const auto step = products::current_step(m, "GEN-ROT-35", "LG7", "01");
+         EXPECT_TRUE(step.has_value());
+         products::StatusChange c;
+         c.ref = "GEN-ROT-35";
+         c.lot = "LG7";
+         c.chrono = "01";
+         c.from = step ? step->arrival : QString();
+         c.to = "REB";
+         c.quantity = "4";
+         c.stepQuantity = step ? step->quantity : 0;
+         c.user = "ADM";
+         return Read{{QStringLiteral("lot-status"), "GEN-ROT-35", "LG7", "01", "QUA", "4"},
+                     [m, c] {
+                         const products::StatusResult r = products::change_lot_status(m, c);
+                         return r.ok ? QString() : r.message;
+                     },
+                     [m] {
+                         EXPECT_EQ(m.scalar("select count(*) from strsuivilot where suivi_etat_arr = 'REB'").toInt(), 0);
+                         EXPECT_EQ(m.scalar("select count(*) from strsuivilot where suivi_etat = 'ENCOURS'").toInt(), 1);
+                         EXPECT_EQ(m.scalar("select suivi_etat_arr from strsuivilot where suivi_etat = 'ENCOURS'").toString(), "QUA");
+                     }};
+     }},
+    {"the depot-900 correction after the other desk moved units of its selection",
+     "L'immatriculation 20", [](WritesOverARead& t) {
+         const QStringList lot = t.enter("GEN-ROT-35", "F", 2, "LG8");
+         const QStringList trade = t.enter("HAN-CUP-52", "N", 1, "L23A");
+         const db::Database u = t.unitFile();
+         // The units on transfer note 000052, as its commit leaves them.
+         u.execute("update strproduit set num_vte = '000052'");
+         const std::vector<products::SelectedUnit> selected =
+             products::selected_units(u, {"num_vte = ?", {"000052"}, "pro_ann, imm_art", {}});
+         EXPECT_EQ(selected.size(), 3u);
+         return Read{{QStringLiteral("lot-status"), "GEN-ROT-35", "LG8", "01", "QUA", "2"},
+                     [u, selected] { return products::passed_over_text(products::move_units_to_depot_900(u, selected)); },
+                     [u, lot, trade] {
+                         for (const QString& n : lot)
+                             EXPECT_EQ(u.scalar("select num_dep from strproduit where imm_art = ?", {n.mid(2)}).toString(), "QUA");
+                         EXPECT_EQ(u.scalar("select num_dep from strproduit where imm_art = ?", {trade.front().mid(2)}).toString(),
+                                   "900")
+                             << "the unit no desk changed is corrected";
+                     }};
+     }},
+};
+
+TEST_F(WritesOverARead, TheOtherDesksWriteBetweenTheReadAndTheWriteStaysAndIsNamed) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        company(QStringLiteral("TB"), QStringLiteral("TAMBRIX"));
+        const Read r = c.read(*this);
+        ASSERT_TRUE(other_desk_writes(QStringList{r.otherDesk.front(), inst_->data()} + r.otherDesk.mid(1)));
+        const QString said = r.write();
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
+        r.nothingLost();
+    }
+}
+
+}  // namespace
+}  // namespace kv::test::stock
