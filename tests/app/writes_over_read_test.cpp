@@ -2,11 +2,16 @@
 // that row between the read and the write: the first desk's write is refused, or passes over
 // the row, and says so; the other desk's write stays whole and nothing of the refused one is
 // written.
+#include "accounting/trsfac_commit.h"
+#include "accounting/trsfac_export.h"
+#include "accounting/trsfac_journal.h"
+#include "accounting/trsfac_transfer.h"
 #include "master/artges_store.h"
 #include "products/nsvges_query.h"
 #include "products/proedt_query.h"
 #include "products/proges_placement.h"
 #include "products/suivilot_status.h"
+#include "tests/accounting/trsfac_fixture.h"
 #include "tests/products/stock_entry_fixture.h"
 #include "tests/support/desk_process.h"
 
@@ -16,13 +21,18 @@
 namespace kv::test::stock {
 namespace {
 
-// The other desk's write, through the program's own write paths; true once it said "ok".
-bool other_desk_writes(const QStringList& args) {
+// The other desk's write, through the program's own write paths; true once it said it wrote.
+// A transfer is the accounting desk's whole run, which says how many invoices it marked.
+bool other_desk_writes(const QStringList& what, const QString& dataFolder) {
     QProcess desk;
-    if (!start_desk_process(desk, QStringLiteral("kv_row_desk"), args)) return false;
+    const bool transfer = what.front() == QLatin1String("transfer");
+    if (!start_desk_process(desk, transfer ? QStringLiteral("kv_transfer_desk") : QStringLiteral("kv_row_desk"),
+                            transfer ? QStringList{dataFolder} + what.mid(1)
+                                     : QStringList{what.front(), dataFolder} + what.mid(1)))
+        return false;
     const QString answer = read_desk_answer(desk);
     desk.waitForFinished(120000);
-    return answer == QLatin1String("ok");
+    return transfer ? answer.toInt() > 0 : answer == QLatin1String("ok");
 }
 
 class WritesOverARead : public StockFixture {
@@ -57,6 +67,7 @@ struct Read {
     QStringList otherDesk;                // kv_row_desk arguments after the data folder
     std::function<QString()> write;       // the first desk's write
     std::function<void()> nothingLost;    // the rows as the other desk left them
+    QString dataFolder = {};              // the company the other desk opens, when not the fixture's
 };
 
 struct Case {
@@ -203,6 +214,51 @@ const Case kCases[] = {
                              << "the unit no desk changed is corrected";
                      }};
      }},
+    {"an accounting transfer after the other desk transferred its invoices",
+     "Les factures 000101, 000102, 000103, 200000, 200001, 200002 ont été transférées sur un autre poste depuis la préparation de ce transfert : "
+     "rien n'est transféré.",
+     [](WritesOverARead&) {
+         // The transfer window's run up to its question, over the company's invoices and three more.
+         auto co = std::make_shared<AccountingCompany>(QStringLiteral("QX"));
+         co->fillStandard();
+         for (int i = 0; i < 3; ++i) {
+             TestInvoice f = clinic_invoice(QString::number(200000 + i), "12/03/2024", "12/04/2024");
+             if (i % 2) f.clt = QStringLiteral("000003");
+             f.ht = 150.0;
+             f.tv1 = 30.0;
+             f.ttc = 180.0;
+             f.lines = {{QStringLiteral("PROT01"), 100.0}, {QStringLiteral("VIS02"), 50.0}};
+             co->addInvoice(f);
+         }
+         accounting::JournalContext ctx;
+         ctx.cod_ste = gv().cod_ste;
+         ctx.mon_cpt = co->mondrel.scalar("select spe_cpt from strspecif").toString();
+         ctx.accounts = accounting::load_footer_accounts(co->mondrel);
+         const accounting::Selection s{QStringLiteral("20240331"), false};
+         const auto plan = std::make_shared<accounting::TransferResult>(accounting::plan_transfer(
+             co->vente, co->mondrel, ctx, s,
+             accounting::selected_invoices(co->vente, s, accounting::TotalFilter::NonZeroTotal)));
+         const accounting::ExportTarget target{accounting::package_of(ctx.cod_ste), gv().chemin_user, gv().nom_ste,
+                                               ctx.cod_ste};
+         return Read{{QStringLiteral("transfer"), gv().chemin_user, QStringLiteral("20240331")},
+                     [co, plan, target] {
+                         try {
+                             accounting::commit_transfer(co->vente, co->compta, *plan, target);
+                         } catch (const accounting::ExportFileError& refused) {
+                             return refused.text();
+                         }
+                         return QString();
+                     },
+                     [co, plan] {
+                         // Each invoice transferred once, by the other desk's run alone.
+                         EXPECT_EQ(co->vente.scalar("select count(*) from strface where fac_cpt = 'T'").toInt(), 6);
+                         EXPECT_EQ(co->compta.scalar("select count(*) from strecrit").toInt(),
+                                   static_cast<int>(plan->journal.size()));
+                         EXPECT_EQ(co->compta.scalar("select count(*) from strtransfert").toInt(), 1);
+                         EXPECT_TRUE(pending_files(gv().chemin_user).isEmpty());
+                     },
+                     co->inst.data()};
+     }},
 };
 
 TEST_F(WritesOverARead, TheOtherDesksWriteBetweenTheReadAndTheWriteStaysAndIsNamed) {
@@ -210,7 +266,7 @@ TEST_F(WritesOverARead, TheOtherDesksWriteBetweenTheReadAndTheWriteStaysAndIsNam
         SCOPED_TRACE(c.name);
         company(QStringLiteral("TB"), QStringLiteral("TAMBRIX"));
         const Read r = c.read(*this);
-        ASSERT_TRUE(other_desk_writes(QStringList{r.otherDesk.front(), inst_->data()} + r.otherDesk.mid(1)));
+        ASSERT_TRUE(other_desk_writes(r.otherDesk, r.dataFolder.isEmpty() ? inst_->data() : r.dataFolder));
         const QString said = r.write();
         EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
         r.nothingLost();
