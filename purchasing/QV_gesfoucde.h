@@ -190,6 +190,7 @@ private:
     // The header row the lines are written under: the one created, or the one opened for a
     // change (empty until line entry starts).
     OrderHeaderRow header_;
+    data::LoadedCard lineCard_;  // the line its frame opened for a change of its prices
     // The record of the order this desk types; the question asked before an order is changed,
     // deleted or printed (true, the user told, when another desk types it).
     DeskEntry entry_;

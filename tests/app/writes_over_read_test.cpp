@@ -11,6 +11,9 @@
 #include "products/proedt_query.h"
 #include "products/proges_placement.h"
 #include "products/suivilot_status.h"
+#include "purchasing/order_numbering.h"
+#include "purchasing/order_store.h"
+#include "data/numbering.h"
 #include "tests/accounting/trsfac_fixture.h"
 #include "tests/products/stock_entry_fixture.h"
 #include "tests/support/desk_process.h"
@@ -43,6 +46,9 @@ public:
     using StockFixture::mondrel;
 
     db::Database fouach() const { return inst_->open(QStringLiteral("fouach.mdb")); }
+    db::Database open(const char* file) const { return inst_->open(QString::fromLatin1(file)); }
+    QString folder() const { return inst_->data(); }
+    QString folder(const char* file) const { return QDir(inst_->data()).filePath(QString::fromLatin1(file)); }
     // Units entered as the stock entry enters them; returns their registration numbers
     // (century and eight digits) and the file they are in.
     QStringList enter(const QString& ref, const QString& type, int quantity, const QString& lot) {
@@ -212,6 +218,48 @@ const Case kCases[] = {
                          EXPECT_EQ(u.scalar("select num_dep from strproduit where imm_art = ?", {trade.front().mid(2)}).toString(),
                                    "900")
                              << "the unit no desk changed is corrected";
+                     }};
+     }},
+    {"a supplier order line's prices changed at the other desk while its frame was open",
+     "La ligne 001 de la commande 000001 a été modifiée sur un autre poste depuis son affichage : rien n'est enregistré",
+     [](WritesOverARead& t) {
+         // The order and its line, as the order window writes them.
+         const db::Database cdefou = t.open("cdefou.mdb");
+         data::add_counter_row(t.folder("numerotation_frs.mdb"), QStringLiteral("FRS"), QStringLiteral("2016"));
+         QVariantMap header{{"fac_aa", "2016"}, {"fac_lg", "ENT"}, {"fac_clt", "000001"}, {"fac_nom", "HANCHE SA"},
+                            {"fac_datf", "15/04/2016"}, {"tri_datf", "20160415"}, {"fac_rep", "CDE"}, {"fac_mon", "EUR"},
+                            {"fac_eur", 100000.0}, {"fac_cpt", "N"}, {"fac_ht", 0.0}};
+         const purchasing::OrderNumber n =
+             purchasing::add_numbered_order(cdefou, t.folder(), QStringLiteral("N"), QString(), "2016", header);
+         EXPECT_EQ(n.status, purchasing::OrderNumber::Status::Given);
+         const db::Attached articles(cdefou, t.folder("mondrel.mdb"), QStringLiteral("m"));
+         for (const char* lg : {"000", "001", "002"}) {
+             const QVariantMap line{{"fac_no", n.number}, {"fac_aa", "2016"}, {"fac_lg", lg}, {"fac_ref", "HAN-CUP-52"},
+                                    {"fac_qte", 4.0}, {"fac_qrel", 4.0}, {"fac_qliv", 0.0}, {"fac_pa", 412.5},
+                                    {"fac_px", 412.5}, {"fac_remx", 0.0}, {"fac_pv", 412.5}, {"fac_ht", 1650.0}};
+             purchasing::write_order_line(cdefou, {line}, QLatin1String(lg) == QLatin1String("000") ? QString() : "HAN-CUP-52",
+                                          4.0, {}, {n.number, "2016"});
+         }
+         const db::Recordset frame = cdefou.openRecordset(
+             QStringLiteral("select rowid as kv_row, * from strcdel where fac_no = ? and fac_aa = '2016' and fac_lg = '001'"),
+             {n.number});
+         const qint64 row = frame.value("kv_row").toLongLong();
+         const auto shown = std::make_shared<data::LoadedCard>(purchasing::order_line_card(frame));
+         const QString number = n.number;
+         return Read{{QStringLiteral("order-line-price"), number, "2016", "001", "398"},
+                     [cdefou, row, shown, number] {
+                         return refusal_of([&] {
+                             purchasing::write_order_line_prices(cdefou, row, {412.5, 380, 0, 380, 1520, 1824}, shown.get(),
+                                                                 {number, "2016"});
+                         });
+                     },
+                     [cdefou, number] {
+                         EXPECT_EQ(cdefou.scalar("select fac_px from strcdel where fac_no = ? and fac_lg = '001'", {number})
+                                       .toDouble(),
+                                   398.0);
+                         EXPECT_EQ(cdefou.scalar("select fac_px from strcdel where fac_no = ? and fac_lg = '002'", {number})
+                                       .toDouble(),
+                                   412.5);
                      }};
      }},
     {"an accounting transfer after the other desk transferred its invoices",

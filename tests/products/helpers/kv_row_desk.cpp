@@ -6,11 +6,13 @@
 //   movement-replace <rowid>           the stock movement deleted and another entered in its rowid
 //   unit-lot <products file> <number>  the unit's lot changed on its card (number: century + eight digits)
 //   lot-status <ref> <lot> <chrono> <to> <quantity>   the sub-lot's status changed
+//   order-line-price <order> <year> <line> <price>     a supplier order line's price changed (its frame)
 
 #include "master/artges_store.h"
 #include "products/nsvges_query.h"
 #include "products/proges_placement.h"
 #include "products/suivilot_status.h"
+#include "purchasing/order_store.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -90,6 +92,21 @@ int lot_status(const QStringList& a) {
     return r.ok ? 0 : 4;
 }
 
+int order_line_price(const QStringList& a) {
+    const db::Database cdefou = open(a.at(2), "cdefou.mdb");
+    const db::Recordset line = cdefou.openRecordset(
+        QStringLiteral("select rowid as kv_row, * from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ?"),
+        {a.at(3), a.at(4), a.at(5)});
+    if (line.eof()) return 3;
+    const kv::data::LoadedCard card = kv::purchasing::order_line_card(line);
+    const double price = a.at(6).toDouble();
+    const double amount = price * line.number("fac_qrel");
+    kv::purchasing::write_order_line_prices(cdefou, line.value("kv_row").toLongLong(),
+                                            {line.number("fac_pa"), price, 0, price, amount, amount * 1.2}, &card,
+                                            {a.at(3), a.at(4)});
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +121,7 @@ int main(int argc, char** argv) {
         else if (what == QLatin1String("movement-replace")) rc = movement(a);
         else if (what == QLatin1String("unit-lot") && a.size() == 6) rc = unit_lot(a);
         else if (what == QLatin1String("lot-status") && a.size() == 8) rc = lot_status(a);
+        else if (what == QLatin1String("order-line-price") && a.size() == 7) rc = order_line_price(a);
         if (rc == 0) std::printf("ok\n");
         return rc;
     } catch (const std::exception& e) {
