@@ -91,8 +91,9 @@ QString refusal_of(const std::function<void()>& write) {
     return {};
 }
 
-// The quote as the article card's grid shows it.
+// A supplier's price of the article entered on its card, then as the card's grid shows it.
 data::LoadedCard shown_quote(const db::Database& fouach, qint64* row) {
+    master::artges::add_supplier_quote(fouach, {"HAN-CUP-52", "000001", "HANCHE SA", "HS-52", 400.0, {}});
     const db::Recordset rs = fouach.openRecordset(
         QStringLiteral("select rowid as quote_row, * from strfouach where fouach_ref = 'HAN-CUP-52' order by rowid"));
     *row = rs.value(QStringLiteral("quote_row")).toLongLong();
@@ -100,13 +101,14 @@ data::LoadedCard shown_quote(const db::Database& fouach, qint64* row) {
         *row, {rs.text("fouach_ref"), rs.text("fouach_fou"), {}, rs.text("fouach_code"), rs.number("fouach_pa"), {}});
 }
 
+const char* const kQuoteChanged =
+    "Le prix fournisseur 000001 de l'article HAN-CUP-52 a été modifié sur un autre poste depuis son affichage : rien n'est "
+    "enregistré";
+
 const Case kCases[] = {
-    {"a supplier price changed at the other desk",
-     "Le prix fournisseur 000001 de l'article HAN-CUP-52 a été modifié sur un autre poste depuis son affichage : rien "
-     "n'est enregistré",
+    {"a supplier price changed at the other desk", kQuoteChanged,
      [](WritesOverARead& t) {
          const db::Database f = t.fouach();
-         master::artges::add_supplier_quote(f, {"HAN-CUP-52", "000001", "HANCHE SA", "HS-52", 400.0, {}});
          qint64 row = 0;
          const auto card = std::make_shared<data::LoadedCard>(shown_quote(f, &row));
          return Read{{QStringLiteral("quote-price"), QString::number(row), QStringLiteral("455")},
@@ -118,12 +120,9 @@ const Case kCases[] = {
                          EXPECT_EQ(f.scalar("select count(*) from strfouach").toInt(), 1);
                      }};
      }},
-    {"a supplier price deleted and another entered in its row",
-     "Le prix fournisseur 000001 de l'article HAN-CUP-52 a été modifié sur un autre poste depuis son affichage : rien "
-     "n'est enregistré",
+    {"a supplier price deleted and another entered in its row", kQuoteChanged,
      [](WritesOverARead& t) {
          const db::Database f = t.fouach();
-         master::artges::add_supplier_quote(f, {"HAN-CUP-52", "000001", "HANCHE SA", "HS-52", 400.0, {}});
          qint64 row = 0;
          const auto card = std::make_shared<data::LoadedCard>(shown_quote(f, &row));
          return Read{{QStringLiteral("quote-replace"), QString::number(row)},
@@ -269,15 +268,7 @@ const Case kCases[] = {
          // The transfer window's run up to its question, over the company's invoices and three more.
          auto co = std::make_shared<AccountingCompany>(QStringLiteral("QX"));
          co->fillStandard();
-         for (int i = 0; i < 3; ++i) {
-             TestInvoice f = clinic_invoice(QString::number(200000 + i), "12/03/2024", "12/04/2024");
-             if (i % 2) f.clt = QStringLiteral("000003");
-             f.ht = 150.0;
-             f.tv1 = 30.0;
-             f.ttc = 180.0;
-             f.lines = {{QStringLiteral("PROT01"), 100.0}, {QStringLiteral("VIS02"), 50.0}};
-             co->addInvoice(f);
-         }
+         for (int i = 0; i < 3; ++i) co->addInvoice(two_line_invoice(QString::number(200000 + i), i % 2));
          accounting::JournalContext ctx;
          ctx.cod_ste = gv().cod_ste;
          ctx.mon_cpt = co->mondrel.scalar("select spe_cpt from strspecif").toString();

@@ -47,13 +47,8 @@ int movement(const QStringList& a) {
     if (rs.eof()) return 3;
     const QString ref = rs.text("ref_stk");
     kv::products::delete_movement(mondrel, row);
-    kv::products::MovementEntry e;
-    e.ref = ref;
-    e.state = QStringLiteral("S");
-    e.quantity = QStringLiteral("7");
-    e.date = QStringLiteral("02/03/2016");
-    e.comment = QStringLiteral("INVENTAIRE");
-    kv::products::add_movement(mondrel, e);
+    kv::products::add_movement(mondrel, {ref, QStringLiteral("S"), QStringLiteral("7"), {}, QStringLiteral("INVENTAIRE"), {},
+                                         QStringLiteral("02/03/2016")});
     return 0;
 }
 
