@@ -352,20 +352,24 @@ void QV_gesfoucde::Cmdsuplig_Click() {
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette ligne ? ") + QLatin1Char('\n') + named))
         return;
     txtlg->setText(DBGrid2->valueAt(current, QStringLiteral("fac_lg")).toString());
-    auto rs = Db1.openRecordset(
-        QStringLiteral("select rowid, fac_ref, fac_qrel from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
-                       "order by rowid limit 1"),
-        {txtno->text(), txtaa->text(), txtlg->text()});
-    if (rs.eof()) return;
-    txtref->setText(rs.text(QStringLiteral("fac_ref")));
-    txtqte->setText(money_text(rs.number(QStringLiteral("fac_qrel"))));
-    const QVariant row = rs.value(QStringLiteral("rowid"));
-    const double remaining = rs.number(QStringLiteral("fac_qrel"));
-    rs.close();
+    // The line's remaining quantity is read with its deletion: a delivery made at another desk
+    // since lowers what goes off the article's quantity on order.
+    bool gone = false;
     db::in_transaction(Db1, [&] {
+        auto rs = Db1.openRecordset(
+            QStringLiteral("select rowid, fac_ref, fac_qrel from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
+                           "order by rowid limit 1"),
+            {txtno->text(), txtaa->text(), txtlg->text()});
+        if ((gone = rs.eof())) return;
+        txtref->setText(rs.text(QStringLiteral("fac_ref")));
+        txtqte->setText(money_text(rs.number(QStringLiteral("fac_qrel"))));
+        const QVariant row = rs.value(QStringLiteral("rowid"));
+        const double remaining = rs.number(QStringLiteral("fac_qrel"));
+        rs.close();
         change_on_order(Db1, QStringLiteral("m.strarticle"), txtref->text(), -remaining);
         Db1.execute(QStringLiteral("delete from strcdel where rowid = ?"), {row});
     });
+    if (gone) return;
     if (shownRef.isEmpty()) {
         rech_commande();
         return;
