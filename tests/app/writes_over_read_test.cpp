@@ -14,11 +14,18 @@
 #include "purchasing/order_numbering.h"
 #include "purchasing/order_store.h"
 #include "data/numbering.h"
+#include "editions/edition_engine.h"
+#include "editions/edition_profile.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "platform/ui/messages.h"
 #include "tests/accounting/trsfac_fixture.h"
 #include "tests/products/stock_entry_fixture.h"
 #include "tests/support/desk_process.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <utility>
 #include <functional>
 
 namespace kv::test::stock {
@@ -37,6 +44,27 @@ bool other_desk_writes(const QStringList& what, const QString& dataFolder) {
     desk.waitForFinished(120000);
     return transfer ? answer.toInt() > 0 : answer == QLatin1String("ok");
 }
+
+// The message seam of a desk whose question waits while another desk writes: the question that
+// starts with `question` runs `meanwhile` before it is answered Yes; every message is kept.
+class WhileAsked : public ui::MessageSeam {
+public:
+    WhileAsked(QString question, std::function<void()> meanwhile)
+        : question_(std::move(question)), meanwhile_(std::move(meanwhile)), previous_(ui::set_message_seam(this)) {}
+    ~WhileAsked() override { ui::set_message_seam(previous_); }
+    ui::Answer show(const ui::Message& m) override {
+        shown << m.text;
+        if (!m.text.startsWith(question_)) return ui::Answer::Ok;
+        if (meanwhile_) std::exchange(meanwhile_, {})();
+        return ui::Answer::Yes;
+    }
+    QStringList shown;
+
+private:
+    QString question_;
+    std::function<void()> meanwhile_;
+    ui::MessageSeam* previous_;
+};
 
 class WritesOverARead : public StockFixture {
 public:
@@ -70,7 +98,8 @@ public:
 // What the first desk read, and its write over it once the other desk wrote: the refusal it
 // says ("" when it writes).
 struct Read {
-    QStringList otherDesk;                // kv_row_desk arguments after the data folder
+    QStringList otherDesk;                // kv_row_desk arguments after the data folder (none: the
+                                          // write itself has the other desk write at its question)
     std::function<QString()> write;       // the first desk's write
     std::function<void()> nothingLost;    // the rows as the other desk left them
     QString dataFolder = {};              // the company the other desk opens, when not the fixture's
@@ -261,6 +290,41 @@ const Case kCases[] = {
                                    412.5);
                      }};
      }},
+    {"an empty delivery note cancelled while the other desk gave it a line",
+     "Le document n° 000090 a reçu des lignes sur un autre poste depuis son affichage : il n'est pas annulé.",
+     [](WritesOverARead& t) {
+         t.company(QStringLiteral("QX"), QStringLiteral("SOCIETE TEST"));
+         const db::Database note = t.open("bonliv.mdb");
+         note.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_datf, tri_datf, fac_mon, fac_eur, "
+                      "fac_cpt, fac_ht, fac_ttc) values ('2016', '000090', 'ENT', '000001', 'CLIENT 000001', '15/04/2016', "
+                      "'20160415', 'EUR', 100000, 'N', 0, 0)");
+         note.execute("insert into strfacl (fac_aa, fac_no, fac_lg, fac_ref) values ('2016', '000090', '000', '')");
+         const QString data = t.folder();
+         // The other desk writes while this desk's question waits: its write is the case's own.
+         return Read{{},
+                     [data] {
+                         print::FixedPrinters printers{{{QStringLiteral("KORVALIS TEST"), QStringLiteral("winspool"),
+                                                         QStringLiteral("NUL:")}}};
+                         print::RecordingScope recording;
+                         print::ScriptedPrintDialog dialog;
+                         dialog.confirm(QStringLiteral("KORVALIS TEST"));
+                         WhileAsked desk(QStringLiteral("Ce document est vide"), [data] {
+                             EXPECT_TRUE(other_desk_writes({"note-line", "LIV", "bonliv.mdb", "000090", "000001"}, data));
+                         });
+                         gv().typ_doc = gv().typ_doc2 = QStringLiteral("LIV");
+                         gv().num_deb = gv().num_fin = QStringLiteral("000090");
+                         editions::EditionEngine run(editions::older_profile(),
+                                                     editions::context_from_globals(editions::older_profile()));
+                         run.open();
+                         run.lance_edition(nullptr, {});
+                         return desk.shown.value(desk.shown.indexOf(QRegularExpression("^Ce document est vide.*")) + 1);
+                     },
+                     [note] {
+                         EXPECT_EQ(note.scalar("select fac_cpt from strface where fac_no = '000090'").toString(), "N");
+                         EXPECT_EQ(note.scalar("select fac_li1 from strfacl where fac_no = '000090' and fac_lg = '001'").toString(),
+                                   "LIVRER AU BLOC C");
+                     }};
+     }},
     {"an accounting transfer after the other desk transferred its invoices",
      "Les factures 000101, 000102, 000103, 200000, 200001, 200002 ont été transférées sur un autre poste depuis la préparation de ce transfert : "
      "rien n'est transféré.",
@@ -305,7 +369,8 @@ TEST_F(WritesOverARead, TheOtherDesksWriteBetweenTheReadAndTheWriteStaysAndIsNam
         SCOPED_TRACE(c.name);
         company(QStringLiteral("TB"), QStringLiteral("TAMBRIX"));
         const Read r = c.read(*this);
-        ASSERT_TRUE(other_desk_writes(r.otherDesk, r.dataFolder.isEmpty() ? inst_->data() : r.dataFolder));
+        if (!r.otherDesk.isEmpty())
+            ASSERT_TRUE(other_desk_writes(r.otherDesk, r.dataFolder.isEmpty() ? inst_->data() : r.dataFolder));
         const QString said = r.write();
         EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
         r.nothingLost();

@@ -7,7 +7,9 @@
 //   unit-lot <products file> <number>  the unit's lot changed on its card (number: century + eight digits)
 //   lot-status <ref> <lot> <chrono> <to> <quantity>   the sub-lot's status changed
 //   order-line-price <order> <year> <line> <price>     a supplier order line's price changed (its frame)
+//   note-line <kind> <file> <number> <client>          a text line added to a client document
 
+#include "documents/line_commit.h"
 #include "master/artges_store.h"
 #include "products/nsvges_query.h"
 #include "products/proges_placement.h"
@@ -102,6 +104,21 @@ int order_line_price(const QStringList& a) {
     return 0;
 }
 
+int note_line(const QStringList& a) {
+    const db::Database kindDb = db::Database::open(a.at(2) + QLatin1Char('/') + a.at(4));
+    kv::documents::DocumentHeader h;
+    h.kind = a.at(3);
+    h.docNo = a.at(5);
+    h.client = a.at(6);
+    h.docDate = QStringLiteral("15/04/2016");
+    h.headerRequired = true;
+    kv::documents::LineEntry e;
+    e.ref = QStringLiteral("TX");
+    e.li1 = QStringLiteral("LIVRER AU BLOC C");
+    kv::documents::add_untracked_line(kindDb, h, 1, e);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +134,7 @@ int main(int argc, char** argv) {
         else if (what == QLatin1String("unit-lot") && a.size() == 6) rc = unit_lot(a);
         else if (what == QLatin1String("lot-status") && a.size() == 8) rc = lot_status(a);
         else if (what == QLatin1String("order-line-price") && a.size() == 7) rc = order_line_price(a);
+        else if (what == QLatin1String("note-line") && a.size() == 7) rc = note_line(a);
         if (rc == 0) std::printf("ok\n");
         return rc;
     } catch (const std::exception& e) {
