@@ -324,8 +324,26 @@ CommitResult commit_transfer(const db::Database& vente, const db::Database& comp
             entry.execute({e.num, e.pie, e.mvt, e.lib, e.licp, e.cpt, e.cpcl, e.mon, e.cod, e.let, e.rel1, e.rel2, e.dte,
                            e.dech, e.tri});
         }
-        const db::Statement invoiceMark = compta.prepare(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"));
-        for (const InvoiceKey& k : plan.toMark) out.marked += invoiceMark.execute({k.rowid});
+        // Each invoice only while it is as the plan read it: one another desk's transfer took
+        // since the plan would be exported twice. Then nothing of this run is written.
+        const db::Statement invoiceMark = compta.prepare(
+            plan.unmarkedOnly ? QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ? and fac_no = ? and "
+                                               "fac_cpt = 'N'")
+                              : QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ? and fac_no = ?"));
+        QStringList taken;
+        for (const InvoiceKey& k : plan.toMark) {
+            const int marked = invoiceMark.execute({k.rowid, k.no});
+            if (marked == 0) taken << k.no;
+            out.marked += marked;
+        }
+        if (!taken.isEmpty())
+            throw ExportFileError(db::err::Generic,
+                                  QStringLiteral("%1 transférée%2 sur un autre poste depuis la préparation de ce "
+                                                 "transfert : rien n'est transféré.")
+                                      .arg(taken.size() == 1 ? QStringLiteral("La facture %1 a été").arg(taken.front())
+                                                             : QStringLiteral("Les factures %1 ont été")
+                                                                   .arg(taken.join(QStringLiteral(", "))),
+                                           taken.size() == 1 ? QString() : QStringLiteral("s")));
         if (target.package != Package::None) commit_record_run(compta, mark, export_file_name(target.package));
         if (!exported) return;
         if (beforeFile) beforeFile(compta);

@@ -167,6 +167,9 @@ ZeroTotalResult mark_zero_total_invoices(const db::Database& vente, const std::v
 TransferResult plan_transfer(const db::Database& vente, const db::Database& mondrel, const JournalContext& ctx,
                              const Selection& selection, const std::vector<InvoiceKey>& invoices) {
     TransferResult result;
+    // A transfer up to a date takes untransferred invoices only; a month's takes its invoices
+    // whatever their mark.
+    result.unmarkedOnly = !selection.monthMode;
 
     // Reads first, writes after: nothing is written until every piece is known. The articles
     // and clients of the selection are read together once their codes are known.

@@ -81,6 +81,7 @@ struct TransferResult {
     int entries = 0;                        // journal lines kept
     std::vector<std::pair<qint64, QString>> lineAccounts;  // strfacl rowid and its fac_imp
     JournalLines journal;                   // the kept pieces, in writing order
+    bool unmarkedOnly = false;              // every invoice to mark was read still untransferred ("N")
 };
 
 struct TransferContext {

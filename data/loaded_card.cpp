@@ -68,6 +68,12 @@ LoadedCard& LoadedCard::read(const db::Database& d, const QString& table, const 
     return *this;
 }
 
+LoadedCard& LoadedCard::shown(const QString& table, const QStringList& keys, const QVariantList& keyValues,
+                              const QStringList& columns, const QVariantList& values) {
+    rows_.push_back(Row{table, keys, columns, keyValues, true, values});
+    return *this;
+}
+
 bool LoadedCard::stored(const db::Database& d, const Row& row, QVariantList& values) const {
     bool found = false;
     d.forEachRow(select_sql(row.table, row.keys, row.columns), row.keyValues,

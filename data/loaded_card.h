@@ -44,6 +44,12 @@ public:
     // counts as a change. A row the card holds already is replaced.
     LoadedCard& read(const db::Database& d, const QString& table, const QStringList& keys, const QVariantList& keyValues,
                      const QStringList& columns);
+    // A row as a grid or a window showed it: the values it showed, taken when it showed them
+    // (a grid's row, a unit listed for a run). A write over that row is then made only while
+    // the row still holds them: a row another desk changed, removed, or replaced under the
+    // same rowid is not written over.
+    LoadedCard& shown(const QString& table, const QStringList& keys, const QVariantList& keyValues,
+                      const QStringList& columns, const QVariantList& values);
 
     bool isSet() const { return !rows_.empty(); }
     const CardName& name() const { return name_; }
@@ -78,6 +84,13 @@ private:
     std::vector<Row> rows_;
 };
 
+// The write of rows a desk read earlier, in one transaction: the rows are checked against what
+// was read (CardChanged when one changed or went), then `write` runs and returns how many rows
+// it changed. A count other than `expected` is refused the same way (a write that names its rows
+// by their state as read finds fewer of them), and nothing is written.
+template <class F>
+void write_over_read(const db::Database& d, const LoadedCard& read, qint64 expected, F write);
+
 // The refusal of a save over a record changed or removed meanwhile; what() is its message.
 class CardChanged : public std::runtime_error {
 public:
@@ -90,5 +103,14 @@ private:
     LoadedCard::State state_;
     QString text_;
 };
+
+template <class F>
+void write_over_read(const db::Database& d, const LoadedCard& read, qint64 expected, F write) {
+    db::in_transaction(d, [&] {
+        read.check(d);
+        const qint64 changed = write();
+        if (changed != expected) throw CardChanged(LoadedCard::State::Changed, read.changedText());
+    });
+}
 
 }  // namespace kv::data

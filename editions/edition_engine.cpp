@@ -389,6 +389,30 @@ bool EditionEngine::kindIs(std::initializer_list<const char*> kinds) const {
 const EditionRow& EditionEngine::header() const { return rows_.front(); }
 const EditionRow& EditionEngine::current() const { return rows_[static_cast<size_t>(rs1_)]; }
 
+// The cancel of a document read empty, once its question is answered: asked again with the
+// write, since another desk may have opened the document or given it lines while the question
+// waited; such a document is not cancelled, and the message says why.
+void EditionEngine::cancelEmptyDocument() {
+    const QString number = header().text(QStringLiteral("fac_no"));
+    QString refused;
+    db::in_transaction(Db1, [&] {
+        if (!ctx_.cheminApp.isEmpty())
+            if (const auto held = data::entry_held_elsewhere(ctx_.cheminApp, {ctx_.kind, number})) {
+                refused = data::entry_held_text(*held) + QStringLiteral(" : il n'est pas annulé.");
+                return;
+            }
+        if (Db1.scalar(QStringLiteral("select 1 from %1 where fac_no = ? and fac_lg <> '000' limit 1").arg(lineTable_), {number})
+                .isValid()) {
+            refused = QStringLiteral("Le document n° %1 a reçu des lignes sur un autre poste depuis son affichage : il "
+                                     "n'est pas annulé.")
+                          .arg(number);
+            return;
+        }
+        Db1.execute(QStringLiteral("update %1 set fac_cpt = 'T' where rowid = ?").arg(headerTable_), {header().rowid});
+    });
+    if (!refused.isEmpty()) ui::inform(refused);
+}
+
 void EditionEngine::edite_document() {
     mht = {};
     ttc = {};
@@ -411,9 +435,8 @@ void EditionEngine::edite_document() {
     }
     entete_page();
     if (lines_.empty() && profile_.emptyDocumentQuestion && !heldElsewhere_ &&
-        ui::ask_yes_no(QStringLiteral("Ce document est vide, voulez-vous l'annuler ? "))) {
-        Db1.execute(QStringLiteral("update %1 set fac_cpt = 'T' where rowid = ?").arg(headerTable_), {header().rowid});
-    }
+        ui::ask_yes_no(QStringLiteral("Ce document est vide, voulez-vous l'annuler ? ")))
+        cancelEmptyDocument();
     if (!lines_.empty()) {
         const EditionRow& first = lines_.front();
         edt_ref = first.text(QStringLiteral("fac_ref"));

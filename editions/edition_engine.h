@@ -212,6 +212,7 @@ private:
     void loadLetterheads(const QString& code);
     void loadDocument(const QString& number);
     void shippingStep();
+    void cancelEmptyDocument();
     void startGroup(const EditionRow& line);
     void printReferenceCell(const EditionRow& line);
     void printPriceColumns(const EditionRow& line);

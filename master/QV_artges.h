@@ -192,6 +192,7 @@ private:
     bool lpp_loaded = false;
     data::LoadedCard card_;  // the article's card as it was shown
     qint64 quote_row = -1;  // row of strfouach opened in the quote frame
+    data::LoadedCard quote_card_;  // that row as the grid showed it
     bool busy_rule = false;  // a rule is running (its messages must not start another)
 
     // Frames.

@@ -199,20 +199,38 @@ qint64 add_supplier_quote(const db::Database& fouach, const SupplierQuote& q) {
     return rs.rowId();
 }
 
+namespace {
+const QStringList kQuoteShown = {QStringLiteral("fouach_ref"), QStringLiteral("fouach_fou"), QStringLiteral("fouach_code"),
+                                 QStringLiteral("fouach_pa"), QStringLiteral("fouach_mon")};
+}  // namespace
+
+data::LoadedCard supplier_quote_card(qint64 rowId, const SupplierQuote& q) {
+    data::LoadedCard card(data::CardName::masculine(
+        QStringLiteral("Le prix fournisseur %1 de l'article %2").arg(q.fou.trimmed(), q.ref.trimmed())));
+    return card.shown(QStringLiteral("strfouach"), {QStringLiteral("rowid")}, {rowId}, kQuoteShown,
+                      {q.ref, q.fou, q.code, q.pa, q.mon});
+}
+
 bool update_supplier_quote(const db::Database& fouach, qint64 rowId, const QString& code,
-                           double pa, const QString& mon) {
-    auto rs = fouach.openRecordset(QStringLiteral("select * from strfouach where rowid = ?"), {rowId});
-    if (rs.eof()) return false;
-    rs.edit();
-    rs.setValue(QStringLiteral("fouach_code"), code);
-    rs.setValue(QStringLiteral("fouach_pa"), pa);
-    if (!mon.isEmpty()) rs.setValue(QStringLiteral("fouach_mon"), mon);
-    rs.update();
+                           double pa, const QString& mon, const data::LoadedCard* shown) {
+    QString sql = QStringLiteral("update strfouach set fouach_code = ?, fouach_pa = ?");
+    QVariantList params = {code, pa};
+    if (!mon.isEmpty()) {
+        sql += QStringLiteral(", fouach_mon = ?");
+        params << mon;
+    }
+    sql += QStringLiteral(" where rowid = ?");
+    params << rowId;
+    if (!shown) return fouach.execute(sql, params) > 0;
+    data::write_over_read(fouach, *shown, 1, [&] { return fouach.execute(sql, params); });
     return true;
 }
 
-bool delete_supplier_quote(const db::Database& fouach, qint64 rowId) {
-    return fouach.execute(QStringLiteral("delete from strfouach where rowid = ?"), {rowId}) > 0;
+bool delete_supplier_quote(const db::Database& fouach, qint64 rowId, const data::LoadedCard* shown) {
+    const QString sql = QStringLiteral("delete from strfouach where rowid = ?");
+    if (!shown) return fouach.execute(sql, {rowId}) > 0;
+    data::write_over_read(fouach, *shown, 1, [&] { return fouach.execute(sql, {rowId}); });
+    return true;
 }
 
 std::optional<Fabrique> read_fabrique(const db::Database& mondrel, const QString& ref) {

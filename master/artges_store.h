@@ -85,11 +85,15 @@ struct SupplierQuote {
 };
 // Adds a quote; returns its rowid.
 qint64 add_supplier_quote(const db::Database& fouach, const SupplierQuote& quote);
+// The quote as the article's grid showed it (its rowid and the values of its row): a change or
+// a deletion is made only while the row still holds them.
+data::LoadedCard supplier_quote_card(qint64 rowId, const SupplierQuote& shown);
 // Changes the supplier reference, price and (when given) currency of the row `rowId`.
-// Returns false when the row no longer exists.
+// Returns false when the row no longer exists. With the quote as shown, a row changed, removed
+// or replaced at another desk since throws CardChanged and nothing is written.
 bool update_supplier_quote(const db::Database& fouach, qint64 rowId, const QString& code,
-                           double pa, const QString& mon);
-bool delete_supplier_quote(const db::Database& fouach, qint64 rowId);
+                           double pa, const QString& mon, const data::LoadedCard* shown = nullptr);
+bool delete_supplier_quote(const db::Database& fouach, qint64 rowId, const data::LoadedCard* shown = nullptr);
 
 // --- Manufactured reference (strfabrique) and materials (strmateriaux) --------------------
 

@@ -79,6 +79,10 @@ void QV_artges::DBGrid11_activated(int row) {
     if (gv().cod_ste == QLatin1String("CH"))
         set_radio(Option2, DBGrid11->valueAt(row, QStringLiteral("fouach_mon")).toString() == QLatin1String("EUR") ? 0 : 1);
     quote_row = DBGrid11->valueAt(row, QStringLiteral("quote_row")).toLongLong();
+    const auto shown = [&](const char* field) { return DBGrid11->valueAt(row, QString::fromLatin1(field)); };
+    artges::SupplierQuote q{shown("fouach_ref").toString(), shown("fouach_fou").toString(), {},
+                            shown("fouach_code").toString(), shown("fouach_pa").toDouble(), shown("fouach_mon").toString()};
+    quote_card_ = artges::supplier_quote_card(quote_row, q);
     Image3->hide();
     Frame10->show();
     Combo12->hide();
@@ -120,10 +124,14 @@ void QV_artges::cmdfouval_Click() {
         const QString mon = gv().cod_ste == QLatin1String("CH")
                                 ? (Option2->checkedId() == 0 ? QStringLiteral("EUR") : QStringLiteral("CHF"))
                                 : QString();
-        if (adding || !artges::update_supplier_quote(Db5, quote_row, txtfouachcode->text(), *price, mon)) {
+        if (adding || !artges::update_supplier_quote(Db5, quote_row, txtfouachcode->text(), *price, mon, &quote_card_)) {
             artges::add_supplier_quote(Db5, {txtref->text(), txtfouachfou->text(), txtfouachnom->text(),
                                              txtfouachcode->text(), *price, mon});
         }
+        close_quote_frame();
+    } catch (const data::CardChanged& refused) {
+        // Another desk's change of the quote stays; the grid shows the quotes as stored.
+        ui::inform(refused.text());
         close_quote_frame();
     } catch (const std::exception& e) {
         aff_erreur(e);
@@ -135,7 +143,10 @@ void QV_artges::cmdsupval_Click() {
     try {
         if (gv().aig_modif_fou == -1 && quote_row >= 0 &&
             ui::ask_yes_no(QStringLiteral("Voulez-vous supprimer ce prix fournisseur ? ")))
-            artges::delete_supplier_quote(Db5, quote_row);
+            artges::delete_supplier_quote(Db5, quote_row, &quote_card_);
+        close_quote_frame();
+    } catch (const data::CardChanged& refused) {
+        ui::inform(refused.text());
         close_quote_frame();
     } catch (const std::exception& e) {
         aff_erreur(e);

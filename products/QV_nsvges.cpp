@@ -378,7 +378,14 @@ void QV_nsvges::CmdSupprime_Click() {
         const int row = DBGrid2->currentRecord();
         if (row >= 0 && Rs2.isOpen() && row < Rs2.recordCount()) {
             Rs2.setAbsolutePosition(row);
-            delete_movement(Db1, Rs2.rowId());
+            const data::LoadedCard shown =
+                movement_card(Rs2.rowId(), [&](const QString& field) { return DBGrid2->valueAt(row, field); });
+            try {
+                delete_movement(Db1, Rs2.rowId(), &shown);
+            } catch (const data::CardChanged& refused) {
+                // Another desk's movement stays; the list shows the journal as stored.
+                kv::ui::inform(refused.text());
+            }
         }
     }
     cmdannule_Click();

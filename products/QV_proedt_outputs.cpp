@@ -141,11 +141,13 @@ void QV_proedt::DBGrid2_RowActivated() {
 
 void QV_proedt::cmdzj_Click() {
     // The archived units, the work copy and the counts keep their depots.
+    DepotCorrection done;
     if (!productsPath_.isEmpty() && !correctionRows_.empty())
-        move_units_to_depot_900(kv::db::Database::open(productsPath_), correctionRows_);
+        done = move_units_to_depot_900(kv::db::Database::open(productsPath_), correctionRows_);
     correctionRows_.clear();
     kv::ui::default_pointer();
     cmdzj->hide();
+    if (const QString passed = passed_over_text(done); !passed.isEmpty()) kv::ui::inform(passed);
 }
 
 void QV_proedt::cmdimp_Click() {

@@ -5,6 +5,7 @@
 // deletion of a unit in stock; and the stock-entry panel that creates units. The constructor
 // is the load.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QHash>
@@ -103,6 +104,7 @@ private:
     QString req_sql, req_sql2lb, xref, ancimm, xdatjour, aigliv = QStringLiteral("0");
     bool modchgt = false;
     bool placement_ = false;    // the card's "Mise à jour" saves a placement
+    data::LoadedCard card_;     // the unit as the card showed it for a change
 
     // Controls by object name (labels and boxes of the card).
     QHash<QString, QLabel*> labels_;

@@ -120,8 +120,22 @@ void add_movement(const db::Database& mondrel, const MovementEntry& e) {
                      movement_date_key(e.date)});
 }
 
-bool delete_movement(const db::Database& mondrel, qint64 rowid) {
-    return mondrel.execute(QStringLiteral("delete from strmvtstk where rowid = ?"), {rowid}) > 0;
+data::LoadedCard movement_card(qint64 rowid, const std::function<QVariant(const QString&)>& shown) {
+    static const QStringList columns = {QStringLiteral("ref_stk"), QStringLiteral("eta_stk"), QStringLiteral("qte_stk"),
+                                        QStringLiteral("pri_stk"), QStringLiteral("dat_stk"), QStringLiteral("com_stk")};
+    QVariantList values;
+    for (const QString& c : columns) values << shown(c);
+    data::LoadedCard card(data::CardName::masculine(QStringLiteral("Le mouvement du %1 de l'article %2")
+                                                        .arg(shown(QStringLiteral("dat_stk")).toString(),
+                                                             shown(QStringLiteral("ref_stk")).toString().trimmed())));
+    return card.shown(QStringLiteral("strmvtstk"), {QStringLiteral("rowid")}, {rowid}, columns, values);
+}
+
+bool delete_movement(const db::Database& mondrel, qint64 rowid, const data::LoadedCard* shown) {
+    const QString sql = QStringLiteral("delete from strmvtstk where rowid = ?");
+    if (!shown) return mondrel.execute(sql, {rowid}) > 0;
+    data::write_over_read(mondrel, *shown, 1, [&] { return mondrel.execute(sql, {rowid}); });
+    return true;
 }
 
 }  // namespace kv::products

@@ -3,9 +3,11 @@
 // the selection shown by the movements window with its header sort, the article search of the
 // entry, the checks and the store of a movement, its deletion.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QString>
+#include <functional>
 #include <QVariantList>
 
 namespace kv::products {
@@ -58,7 +60,11 @@ QString movement_date_refusal(const QString& date, const QString& today);
 
 // Appends the movement to the journal. The article's stock count is not touched.
 void add_movement(const db::Database& mondrel, const MovementEntry& e);
-// Deletes the journal row of that rowid; false when it is gone.
-bool delete_movement(const db::Database& mondrel, qint64 rowid);
+// The journal row as the movement grid showed it: its rowid and the values of `row` of the grid.
+data::LoadedCard movement_card(qint64 rowid, const std::function<QVariant(const QString&)>& shown);
+// Deletes the journal row of that rowid; false when it is gone. With the row as shown, a
+// movement changed, removed, or replaced under its rowid at another desk since throws
+// CardChanged and nothing is deleted.
+bool delete_movement(const db::Database& mondrel, qint64 rowid, const data::LoadedCard* shown = nullptr);
 
 }  // namespace kv::products

@@ -158,11 +158,13 @@ ProductSelection within_zone_depots(const ProductSelection& s, const db::Databas
 std::vector<SelectedUnit> selected_units(const db::Database& products, const ProductSelection& s) {
     std::vector<SelectedUnit> units;
     db::Recordset rs = products.openRecordset(
-        QStringLiteral("select rowid as r, pro_ann, imm_art from strproduit where %1 order by %2").arg(s.where, s.orderBy),
+        QStringLiteral("select rowid as r, pro_ann, imm_art, num_dep, tes_vte from strproduit where %1 order by %2")
+            .arg(s.where, s.orderBy),
         s.params);
     for (; !rs.eof(); rs.moveNext())
         units.push_back({rs.value(QStringLiteral("r")).toLongLong(), rs.value(QStringLiteral("pro_ann")),
-                         rs.value(QStringLiteral("imm_art"))});
+                         rs.value(QStringLiteral("imm_art")), rs.value(QStringLiteral("num_dep")),
+                         rs.value(QStringLiteral("tes_vte"))});
     return units;
 }
 
@@ -327,15 +329,29 @@ int count_units_into_cumul(const db::Database& work, bool perDepot) {
     return groups;
 }
 
-int move_units_to_depot_900(const db::Database& products, const std::vector<SelectedUnit>& units) {
-    int changed = 0;
+QString passed_over_text(const DepotCorrection& c) {
+    QStringList lines;
+    for (const QString& unit : c.passedOver)
+        lines << QStringLiteral("L'immatriculation %1 a été modifiée sur un autre poste depuis la sélection : elle garde "
+                                "son dépôt.")
+                     .arg(unit);
+    return lines.join(QLatin1Char('\n'));
+}
+
+DepotCorrection move_units_to_depot_900(const db::Database& products, const std::vector<SelectedUnit>& units) {
+    DepotCorrection out;
     db::in_transaction(products, [&] {
-        for (const SelectedUnit& u : units)
-            changed += products.execute(QStringLiteral("update strproduit set num_dep = '900' where rowid = ? and "
-                                                       "pro_ann is ? and imm_art is ?"),
-                                        {u.rowid, u.year, u.number});
+        // Each unit only while it stands where and as the selection read it: one sold, moved
+        // or removed at another desk since keeps what that desk wrote, and is named.
+        for (const SelectedUnit& u : units) {
+            const int moved = products.execute(QStringLiteral("update strproduit set num_dep = '900' where rowid = ? and "
+                                                              "pro_ann is ? and imm_art is ? and num_dep is ? and tes_vte is ?"),
+                                               {u.rowid, u.year, u.number, u.depot, u.state});
+            if (moved == 0) out.passedOver << u.year.toString() + u.number.toString();
+            out.moved += moved;
+        }
     });
-    return changed;
+    return out;
 }
 
 bool depot_correction_applies(const ProductCriteria& c) {

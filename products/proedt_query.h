@@ -9,6 +9,7 @@
 #include "products/unit_slices.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <vector>
@@ -64,6 +65,7 @@ ProductSelection within_zone_depots(const ProductSelection& s, const db::Databas
 struct SelectedUnit {
     qint64 rowid = 0;
     QVariant year, number;  // pro_ann, imm_art
+    QVariant depot, state;  // num_dep, tes_vte as the selection read them
 };
 // The selected units of a product database (for the depot correction).
 std::vector<SelectedUnit> selected_units(const db::Database& products, const ProductSelection& s);
@@ -91,10 +93,18 @@ QString cumul_order(bool perDepot);
 // The order of the work copy in which the counts and the extraction read it.
 QString work_copy_order(bool perDepot);
 
-// Sets num_dep to "900" for those units of the product database, each found by its row and
-// its key, in one transaction: a unit that another desk moved away, or a new unit that took
-// its row since, is left as it is. Returns the units changed.
-int move_units_to_depot_900(const db::Database& products, const std::vector<SelectedUnit>& units);
+// Sets num_dep to "900" for those units of the product database, each found by its row, its
+// key, its depot and its state as the selection read them, in one transaction: a unit that
+// another desk sold, moved or removed since, or a new unit that took its row, is left as it is
+// and named among those passed over.
+struct DepotCorrection {
+    int moved = 0;
+    QStringList passedOver;  // registration numbers (pro_ann and imm_art)
+};
+DepotCorrection move_units_to_depot_900(const db::Database& products, const std::vector<SelectedUnit>& units);
+// "L'immatriculation 2026110005 a été modifiée sur un autre poste depuis la sélection : elle
+// garde son dépôt." (one line per unit), or "" when none was passed over.
+QString passed_over_text(const DepotCorrection& c);
 
 // The depot correction is offered for the transfer note "000052" alone: no criterion of
 // those that come before it in the selection may be set.

@@ -204,6 +204,7 @@ void QV_proges::CmdModifier_Click() {
             cmdAnnule_Click();
             return;
         }
+        card_ = unit_card(Rs2);
         Frmopt->hide();
         Frmmaj->show();
         box("txtnumliv")->setFocus();
@@ -291,7 +292,7 @@ void QV_proges::cmdValide_Click() {
                                   ? WriteResult::NotFound
                                   : placement_ ? save_placement(Dbpro, key, box("txtregpat")->text(),
                                                                 box("Txtregclt")->text(), Mskregdat->text())
-                                               : save_unit_changes(Dbpro, key, changes);
+                                               : save_unit_changes(Dbpro, key, changes, &card_);
         kv::ui::default_pointer();
         if (r != WriteResult::Done) {
             kv::ui::inform(QStringLiteral("Cette immatriculation n'existe pas"));
@@ -301,6 +302,11 @@ void QV_proges::cmdValide_Click() {
         ancimm = key.text();
         cmdAnnule_Click();
         CmdQuitte_Click();
+    } catch (const kv::data::CardChanged& refused) {
+        // Another desk's change of the unit stays: the card shows the unit as stored.
+        kv::ui::default_pointer();
+        kv::ui::inform(refused.text());
+        cmdAnnule_Click();
     } catch (const std::exception& e) {
         kv::ui::default_pointer();
         // Nothing was written: the entry stays open with its buttons, to correct and retry

@@ -36,7 +36,17 @@ Stored read_unit(const db::Database& db, const UnitKey& key) {
 
 }  // namespace
 
-WriteResult save_unit_changes(const db::Database& db, const UnitKey& key, const UnitChanges& c) {
+data::LoadedCard unit_card(const db::Recordset& row) {
+    data::LoadedCard card(data::CardName::feminine(
+        QStringLiteral("L'immatriculation ") + row.text(QStringLiteral("pro_ann")) + row.text(QStringLiteral("imm_art"))));
+    return card.add(row, QStringLiteral("strproduit"), {QStringLiteral("pro_ann"), QStringLiteral("imm_art")},
+                    {QStringLiteral("tes_vte"), QStringLiteral("num_liv"), QStringLiteral("num_cde"), QStringLiteral("dat_cde"),
+                     QStringLiteral("fou_cde"), QStringLiteral("pro_pac"), QStringLiteral("lot_art"), QStringLiteral("num_ste"),
+                     QStringLiteral("dat_ste"), QStringLiteral("dat_per")});
+}
+
+WriteResult save_unit_changes(const db::Database& db, const UnitKey& key, const UnitChanges& c,
+                              const data::LoadedCard* shown) {
     const Stored s = read_unit(db, key);
     if (s.rowid < 0) return WriteResult::NotFound;
     QString sql = QStringLiteral(
@@ -51,7 +61,8 @@ WriteResult save_unit_changes(const db::Database& db, const UnitKey& key, const 
     }
     sql += QStringLiteral(" where rowid = ?");
     params << s.rowid;
-    db.execute(sql, params);
+    if (shown) data::write_over_read(db, *shown, 1, [&] { return db.execute(sql, params); });
+    else db.execute(sql, params);
     return WriteResult::Done;
 }
 

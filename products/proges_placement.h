@@ -3,6 +3,7 @@
 // stock, the placement of a sold unit, and the deletion of a unit in stock with its article's
 // stock count. The window and the demo company both go through them.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -36,9 +37,14 @@ struct UnitChanges {
 
 enum class WriteResult { Done, NotFound, WrongState };
 
-// Writes the changes into the unit of the key. NotFound when no unit has the key.
+// The unit as its card showed it for a change (`row`: the current row of the units read): the
+// state and every field the change writes.
+data::LoadedCard unit_card(const db::Recordset& row);
+// Writes the changes into the unit of the key. NotFound when no unit has the key. With the
+// card as shown, a unit changed (sold, its lot or dates written) or removed at another desk
+// since throws CardChanged and nothing is written.
 WriteResult save_unit_changes(const db::Database& mondrel, const UnitKey& key,
-                              const UnitChanges& changes);
+                              const UnitChanges& changes, const data::LoadedCard* shown = nullptr);
 
 // Records where and when a sold unit was placed (date "dd/mm/yyyy", "__/__/____" when none).
 // WrongState when the unit is not sold ("O").

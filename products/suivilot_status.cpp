@@ -93,6 +93,18 @@ StatusResult change_lot_status(const db::Database& mondrel, const StatusChange& 
         const QVariant numInit = steps.value(QStringLiteral("suivi_num_init"));
         const int Q = static_cast<int>(std::llround(Qd));
 
+        // The frame showed the sub-lot at its current step: another desk that changed its status
+        // since closed that step and left another one, whose status and quantity this desk
+        // never saw. Written over it, the trail would name a departure the units were not at.
+        if (steps.text(QStringLiteral("suivi_etat")) != kCurrent || arrival != c.from || Qd != c.stepQuantity) {
+            mondrel.rollback();
+            return refuse(QStringLiteral("Le sous-lot %1 du lot %2 a changé de statut sur un autre poste depuis son "
+                                         "affichage (maintenant %3, quantité %4) : ce changement de statut n'est pas "
+                                         "enregistré")
+                              .arg(C, c.lot, arrival)
+                              .arg(Q),
+                          false);
+        }
         // The step may have changed since the frame opened (another workstation).
         if (q > Qd) {
             mondrel.rollback();

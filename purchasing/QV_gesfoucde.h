@@ -206,6 +206,7 @@ private:
     OrderHeaderRow header_;
     // The header as the window last showed it: a change is written only over that row.
     data::LoadedCard orderCard_;
+    data::LoadedCard lineCard_;  // the line its frame opened for a change of its prices
     // The record of the order this desk types; the question asked before an order is changed,
     // deleted or printed (true, the user told, when another desk types it).
     DeskEntry entry_;

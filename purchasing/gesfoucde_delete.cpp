@@ -116,23 +116,26 @@ void QV_gesfoucde::cmdsup_Click() {
     if (heldElsewhere(QStringLiteral("elle n'est pas supprimée."))) return;
     const QString number = txtno->text();
     const QString year = txtaa->text();
-    auto headers = Db1.openRecordset(QStringLiteral("select fac_cpt from strcdee where fac_no = ? and fac_aa = ? order by rowid"),
-                                     {number, year});
-    if (!headers.eof() && headers.text(QStringLiteral("fac_cpt")) == QLatin1String("T")) {
-        ui::inform(QStringLiteral("cde fourn transférée !!! impossible"));
-        return;
-    }
-    headers.close();
-    // Units received on the order name it: an order delivered in part stays.
-    if (Db1.scalar(QStringLiteral("select 1 from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' "
-                                  "and coalesce(fac_qliv, 0) <> 0 limit 1"),
-                   {number, year})
-            .isValid()) {
-        ui::inform(QStringLiteral("Commande en partie livrée : suppression impossible"));
-        return;
-    }
+    // Read with the deletion: a transfer or a delivery made at another desk since the question
+    // keeps the order.
+    QString refused;
     ui::busy_pointer();
     db::in_transaction(Db1, [&] {
+        auto headers = Db1.openRecordset(
+            QStringLiteral("select fac_cpt from strcdee where fac_no = ? and fac_aa = ? order by rowid"), {number, year});
+        if (!headers.eof() && headers.text(QStringLiteral("fac_cpt")) == QLatin1String("T")) {
+            refused = QStringLiteral("cde fourn transférée !!! impossible");
+            return;
+        }
+        headers.close();
+        // Units received on the order name it: an order delivered in part stays.
+        if (Db1.scalar(QStringLiteral("select 1 from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' "
+                                      "and coalesce(fac_qliv, 0) <> 0 limit 1"),
+                       {number, year})
+                .isValid()) {
+            refused = QStringLiteral("Commande en partie livrée : suppression impossible");
+            return;
+        }
         Db1.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {number, year});
         auto lines = Db1.openRecordset(QStringLiteral("select fac_lg, fac_ref, fac_qrel from strcdel where fac_no = ? "
                                                       "and fac_aa = ? order by fac_lg, rowid"),
@@ -144,6 +147,11 @@ void QV_gesfoucde::cmdsup_Click() {
         lines.close();
         Db1.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {number, year});
     });
+    if (!refused.isEmpty()) {
+        ui::default_pointer();
+        ui::inform(refused);
+        return;
+    }
     // The list stays within the user's number band.
     openList();
     ui::default_pointer();

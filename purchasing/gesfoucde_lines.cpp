@@ -264,6 +264,7 @@ void QV_gesfoucde::DBGrid2_DblClick(int row) {
     openLines(QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? order by rowid"),
               {txtno->text(), txtaa->text(), txtlg->text()});
     if (Rs2.eof()) return;
+    lineCard_ = order_line_card(Rs2);
     txtref->setText(Rs2.text(QStringLiteral("fac_ref")));
     txtli1->setText(Rs2.text(QStringLiteral("fac_li1")));
     txtfref->setText(Rs2.text(QStringLiteral("fac_fref")));
@@ -301,10 +302,16 @@ void QV_gesfoucde::cmdvalid_maj_Click() {
     const QVariant row = rs.value(QStringLiteral("rowid"));
     rs.close();
     calc_ligne();
-    Db1.execute(QStringLiteral("update strcdel set fac_pa = ?, fac_px = ?, fac_remx = ?, fac_pv = ?, fac_ht = ?, "
-                               "fac_ttc = ? where rowid = ?"),
-                {read_number(Txtpa->text()), read_number(Txtpx->text()), read_number(Txtremx->text()),
-                 read_number(Txtpv->text()), read_number(Txtht->text()), read_number(txtttc->text()), row});
+    if (header_.number != txtno->text() || header_.year != txtaa->text()) pinHeader(0);
+    try {
+        write_order_line_prices(Db1, row.toLongLong(),
+                                {read_number(Txtpa->text()), read_number(Txtpx->text()), read_number(Txtremx->text()),
+                                 read_number(Txtpv->text()), read_number(Txtht->text()), read_number(txtttc->text())},
+                                &lineCard_, header_);
+    } catch (const data::CardChanged& refused) {
+        // Another desk's change of the line or of its order stays; the lines show as stored.
+        ui::inform(refused.text());
+    }
     cmannul_maj_Click();
 }
 
@@ -345,20 +352,24 @@ void QV_gesfoucde::Cmdsuplig_Click() {
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette ligne ? ") + QLatin1Char('\n') + named))
         return;
     txtlg->setText(DBGrid2->valueAt(current, QStringLiteral("fac_lg")).toString());
-    auto rs = Db1.openRecordset(
-        QStringLiteral("select rowid, fac_ref, fac_qrel from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
-                       "order by rowid limit 1"),
-        {txtno->text(), txtaa->text(), txtlg->text()});
-    if (rs.eof()) return;
-    txtref->setText(rs.text(QStringLiteral("fac_ref")));
-    txtqte->setText(money_text(rs.number(QStringLiteral("fac_qrel"))));
-    const QVariant row = rs.value(QStringLiteral("rowid"));
-    const double remaining = rs.number(QStringLiteral("fac_qrel"));
-    rs.close();
+    // The line's remaining quantity is read with its deletion: a delivery made at another desk
+    // since lowers what goes off the article's quantity on order.
+    bool gone = false;
     db::in_transaction(Db1, [&] {
+        auto rs = Db1.openRecordset(
+            QStringLiteral("select rowid, fac_ref, fac_qrel from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
+                           "order by rowid limit 1"),
+            {txtno->text(), txtaa->text(), txtlg->text()});
+        if ((gone = rs.eof())) return;
+        txtref->setText(rs.text(QStringLiteral("fac_ref")));
+        txtqte->setText(money_text(rs.number(QStringLiteral("fac_qrel"))));
+        const QVariant row = rs.value(QStringLiteral("rowid"));
+        const double remaining = rs.number(QStringLiteral("fac_qrel"));
+        rs.close();
         change_on_order(Db1, QStringLiteral("m.strarticle"), txtref->text(), -remaining);
         Db1.execute(QStringLiteral("delete from strcdel where rowid = ?"), {row});
     });
+    if (gone) return;
     if (shownRef.isEmpty()) {
         rech_commande();
         return;

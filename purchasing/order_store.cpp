@@ -40,6 +40,29 @@ OrderHeaderState write_order_line(const db::Database& cdefou, const std::vector<
     });
 }
 
+data::LoadedCard order_line_card(const db::Recordset& line) {
+    data::LoadedCard card(data::CardName::feminine(QStringLiteral("La ligne %1 de la commande %2")
+                                                        .arg(line.text(QStringLiteral("fac_lg")), line.text(QStringLiteral("fac_no")))));
+    return card.add(line, QStringLiteral("strcdel"), {QStringLiteral("fac_no"), QStringLiteral("fac_aa"), QStringLiteral("fac_lg")},
+                    {QStringLiteral("fac_ref"), QStringLiteral("fac_qrel"), QStringLiteral("fac_pa"), QStringLiteral("fac_px"),
+                     QStringLiteral("fac_remx"), QStringLiteral("fac_pv"), QStringLiteral("fac_ht")});
+}
+
+void write_order_line_prices(const db::Database& cdefou, qint64 row, const OrderLinePrices& p,
+                             const data::LoadedCard* shown, const OrderHeaderRow& header) {
+    const auto write = [&] {
+        if (!header.number.isEmpty())
+            if (const OrderHeaderState state = order_header_state(cdefou, header); state != OrderHeaderState::Open)
+                throw data::CardChanged(data::LoadedCard::State::Removed,
+                                        order_gone_text(header.number, state, QStringLiteral("La ligne n'est pas modifiée.")));
+        return cdefou.execute(QStringLiteral("update strcdel set fac_pa = ?, fac_px = ?, fac_remx = ?, fac_pv = ?, "
+                                             "fac_ht = ?, fac_ttc = ? where rowid = ?"),
+                              {p.pa, p.px, p.remx, p.pv, p.ht, p.ttc, row});
+    };
+    if (shown) data::write_over_read(cdefou, *shown, 1, write);
+    else db::in_transaction(cdefou, write);
+}
+
 OrderHeaderState write_order_placeholder(const db::Database& cdefou, const OrderHeaderRow& header) {
     return db::in_transaction(cdefou, [&] {
         const OrderHeaderState state = order_header_state(cdefou, header);

@@ -2,6 +2,7 @@
 // The writes of a supplier order that the window and the demo company share: the rows of one
 // line with the quantity on order of its article, the footer, and the total of the lines.
 
+#include "data/loaded_card.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -33,6 +34,18 @@ QString order_gone_text(const QString& number, OrderHeaderState state, const QSt
 OrderHeaderState write_order_line(const db::Database& cdefou, const std::vector<QVariantMap>& rows, const QString& articleRef,
                       double onOrder, const std::function<void(const db::Database&)>& mark = {},
                       const OrderHeaderRow& header = {});
+// A line as its frame showed it for a change of its prices (`line`: its row of "cdefou.mdb",
+// read when the frame opened): the reference, the remaining quantity and the prices.
+data::LoadedCard order_line_card(const db::Recordset& line);
+struct OrderLinePrices {
+    double pa = 0, px = 0, remx = 0, pv = 0, ht = 0, ttc = 0;
+};
+// Writes the prices of the line row `row`, in one transaction. With the line as shown, a line
+// another desk changed or deleted since throws CardChanged; with its header, an order deleted
+// or transferred meanwhile is refused the same way, its state named. Nothing is then written.
+void write_order_line_prices(const db::Database& cdefou, qint64 row, const OrderLinePrices& prices,
+                             const data::LoadedCard* shown = nullptr, const OrderHeaderRow& header = {});
+
 // The placeholder line "000" of an order, written only under its header row, once.
 OrderHeaderState write_order_placeholder(const db::Database& cdefou, const OrderHeaderRow& header);
 

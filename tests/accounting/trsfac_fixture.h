@@ -46,6 +46,17 @@ inline TestInvoice clinic_invoice(const QString& no, const QString& datf, const 
     return f;
 }
 
+// An invoice of 150.00 excluding VAT over two lines, to client 000001 or, for `other`, 000003.
+inline TestInvoice two_line_invoice(const QString& no, bool other) {
+    TestInvoice f = clinic_invoice(no, QStringLiteral("12/03/2024"), QStringLiteral("12/04/2024"));
+    if (other) f.clt = QStringLiteral("000003");
+    f.ht = 150.0;
+    f.tv1 = 30.0;
+    f.ttc = 180.0;
+    f.lines = {{QStringLiteral("PROT01"), 100.0}, {QStringLiteral("VIS02"), 50.0}};
+    return f;
+}
+
 // The work files an export left in a folder ("sam.TXT.<run>.tmp", "sam.TXT.tmp").
 inline QStringList pending_files(const QString& folder, const QString& file = QStringLiteral("sam.TXT")) {
     return QDir(folder).entryList({file + QStringLiteral(".*tmp")}, QDir::Files);

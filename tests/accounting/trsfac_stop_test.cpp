@@ -25,16 +25,7 @@ protected:
     void SetUp() override {
         co_ = std::make_unique<AccountingCompany>(QStringLiteral("QX"));
         co_->fillStandard();
-        for (int i = 0; i < kInvoices; ++i) {
-            TestInvoice f = clinic_invoice(QString::number(200000 + i), QStringLiteral("12/03/2024"),
-                                           QStringLiteral("12/04/2024"));
-            if (i % 2) f.clt = QStringLiteral("000003");
-            f.ht = 150.0;
-            f.tv1 = 30.0;
-            f.ttc = 180.0;
-            f.lines = {{QStringLiteral("PROT01"), 100.0}, {QStringLiteral("VIS02"), 50.0}};
-            co_->addInvoice(f);
-        }
+        for (int i = 0; i < kInvoices; ++i) co_->addInvoice(two_line_invoice(QString::number(200000 + i), i % 2));
         file_ = QDir(kv::gv().chemin_user).filePath(QStringLiteral("sam.TXT"));
     }
 
