@@ -363,11 +363,7 @@ void QV_gespose::connectHandlers() {
     activated(DBGrid11, &QV_gespose::DBGrid11_DblClick);
     // A click on a lot group takes it as a double click does: the operator sees it taken,
     // rather than learning at the line's validation that no lot was chosen.
-    connect(DBGrid11, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        trapped([&] {
-            if (index.isValid()) DBGrid11_DblClick(index.row());
-        });
-    });
+    DBGrid11->activateOnClick();
     header(DBGrid1, &QV_gespose::DBGrid1_HeadClick);
     header(DBGrid3, &QV_gespose::DBGrid3_HeadClick);
     header(DBGrid3d, &QV_gespose::DBGrid3d_HeadClick);
