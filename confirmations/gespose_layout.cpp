@@ -114,6 +114,8 @@ QWidget* QV_gespose::buildHeader() {
     txtdep = ui::make_edit("txtdep", 3, Frame1);
     txtdep->hide();
     Lbldep = ui::make_label("Lbldep", QString(), Frame1);
+    // Room for the depot's code from the start, so that the columns stay put when it fills in.
+    Lbldep->setMinimumWidth(Lbldep->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     Mskhre = ui::make_masked("Mskhre", QStringLiteral("99:99;_"), Frame1);
     txtdos = ui::make_edit("txtdos", 0, Frame1);
     txtdem = ui::make_edit("txtdem", 30, Frame1);

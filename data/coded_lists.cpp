@@ -13,8 +13,9 @@ std::optional<QString> list_label(const db::Database& d, const QString& list, co
     const QString bare = without_trailing_blanks(code);
     if (bare.isEmpty()) return std::nullopt;
     const db::Recordset rs = d.openRecordset(
-        QStringLiteral("select ifnull(lib_par, '') as lib_par from strparam where cod_par = ? and rtrim(num_par) = ? "
-                       "order by rowid limit 1"),
+        // Without its blanks the code is compared as the field is, whatever the case.
+        QStringLiteral("select ifnull(lib_par, '') as lib_par from strparam where cod_par = ? and "
+                       "rtrim(num_par) = ? collate nocase order by rowid limit 1"),
         {list, bare});
     if (rs.eof()) return std::nullopt;
     return rs.text(QStringLiteral("lib_par"));

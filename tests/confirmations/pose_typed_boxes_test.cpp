@@ -65,15 +65,7 @@ TEST_F(PoseTypedBoxes, DatesAndHourFilledByTheWindowAndClickedIntoStoreWhatIsTyp
 // of its text or on it, keeps it selected, and the date typed is the one stored; so is a date
 // typed after a second click past the end.
 TEST_F(PoseTypedBoxes, TheDateCreerFillsTakesWhatIsTypedAfterAClickIntoItsFocusedBox) {
-    const struct {
-        const char* how;
-        std::vector<InBox> clicks;
-    } cases[] = {
-        {"past the end", {InBox::PastTheEnd}},
-        {"on the text", {InBox::OnTheText}},
-        {"twice past the end", {InBox::PastTheEnd, InBox::PastTheEnd}},
-    };
-    for (const auto& c : cases) {
+    for (const ClicksIntoBox& c : clicks_before_typing()) {
         SCOPED_TRACE(c.how);
         QV_gespose* w = open();
         messages->answer(ui::Answer::No);
@@ -112,6 +104,25 @@ TEST_F(PoseTypedBoxes, AnnulerAbandonsAnEntryWhoseDateIsRefused) {
     EXPECT_FALSE(find<QWidget>(w, "Mskdat")->hasFocus());
     EXPECT_FALSE(find<QWidget>(w, "cmdvalide")->isVisible());
     EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
+}
+
+// The header's columns stay put when the client's depot fills in beside "dépôt :".
+TEST_F(PoseTypedBoxes, TheHeaderStaysPutWhenTheDepotFillsIn) {
+    QV_gespose* w = open();
+    messages->answer(ui::Answer::No);
+    click(w, "cmdajout");
+    auto* depot = find<QLabel>(w, "Lbldep");
+    ASSERT_TRUE(depot->text().trimmed().isEmpty());
+    const auto x = [&](const char* name) { return find<QWidget>(w, name)->mapTo(w, QPoint()).x(); };
+    settle();
+    const int hour = x("Mskhre"), date = x("Mskdat"), doc = x("txtdem");
+    type_into(w, "Mskdat", "16/03/2026");
+    type_into(w, "Txtclt", "000100");
+    settle();
+    ASSERT_FALSE(depot->text().trimmed().isEmpty());
+    EXPECT_EQ(x("Mskhre"), hour);
+    EXPECT_EQ(x("Mskdat"), date);
+    EXPECT_EQ(x("txtdem"), doc);
 }
 
 // A year typed far off (2812 for 2026) is refused as soon as it is typed, naming the box; the

@@ -47,15 +47,7 @@ TEST_F(OrderHeader, TheSupplierIsFoundByTheStartOfItsNameOrPickedFromTheList) {
 // A new order is dated today in "Du": clicked into, once or twice, past the end of its text or on
 // it, and typed over, the order is stored with the date typed.
 TEST_F(OrderHeader, TheDateOfANewOrderClickedIntoAndTypedOverIsStored) {
-    const struct {
-        const char* how;
-        std::vector<InBox> clicks;
-    } cases[] = {
-        {"past the end", {InBox::PastTheEnd}},
-        {"on the text", {InBox::OnTheText}},
-        {"twice past the end", {InBox::PastTheEnd, InBox::PastTheEnd}},
-    };
-    for (const auto& c : cases) {
+    for (const ClicksIntoBox& c : clicks_before_typing()) {
         SCOPED_TRACE(c.how);
         open();
         click(w, "cmdajout");

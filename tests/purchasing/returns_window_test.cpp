@@ -114,16 +114,16 @@ TEST_F(ReturnNotes, UnitsAreReturnedAndANoteDeletedPutsThemBack) {
     EXPECT_DOUBLE_EQ(article("T100", "art_stk").toDouble(), 10);
 }
 
-// "Créer" dates a new note today in "Du", selected, the focus in it: clicked past the end of its
-// text or on it and typed over, the note is stored with the date typed.
+// "Créer" dates a new note today in "Du", selected, the focus in it: clicked into, past the end of
+// its text or on it, and typed over, the note is stored with the date typed.
 TEST_F(ReturnNotes, TheDateOfANewNoteClickedIntoAndTypedOverIsStored) {
-    for (const InBox where : {InBox::PastTheEnd, InBox::OnTheText}) {
-        SCOPED_TRACE(where == InBox::PastTheEnd ? "past the end" : "on the text");
+    for (const ClicksIntoBox& c : clicks_before_typing()) {
+        SCOPED_TRACE(c.how);
         openReturns();
         click(bw, "cmdajout");
         auto* du = find<ui::DateEdit>(bw, "Mskdatf");
         ASSERT_TRUE(du->hasFocus());
-        click_in_box(du, where);
+        for (const InBox where : c.clicks) click_in_box(du, where);
         QTest::keyClicks(du, QStringLiteral("28122026"));
         EXPECT_EQ(du->text(), "28/12/2026");
         type_into(bw, "Txtclt", "1");

@@ -219,6 +219,15 @@ void click_in_box(QLineEdit* box, InBox where) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
 }
 
+const std::vector<ClicksIntoBox>& clicks_before_typing() {
+    static const std::vector<ClicksIntoBox> kClicks{
+        {"past the end", {InBox::PastTheEnd}},
+        {"on the text", {InBox::OnTheText}},
+        {"twice past the end", {InBox::PastTheEnd, InBox::PastTheEnd}},
+    };
+    return kClicks;
+}
+
 void choose_entry(QWidget* root, const QString& name, const QString& entry) {
     auto* box = root->findChild<QComboBox*>(name);
     ASSERT_NE(box, nullptr) << "list not found: " << name.toStdString();
