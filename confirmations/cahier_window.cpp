@@ -45,6 +45,7 @@ void QV_cahier::build() {
     Label1->setFont(f);
     Mskdat = new ui::DateEdit(this);
     Mskdat->setObjectName(QStringLiteral("Mskdat"));
+    Mskdat->setPeriodBound();
     // Out of the box the date reads with its month name; the typed form comes back with the focus.
     Mskdat->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     cmdvalide = new QPushButton(this);

@@ -55,6 +55,7 @@ void QV_facpose::build() {
                            Frame1);
     mskdatcon = new ui::DateEdit(Frame1);
     mskdatcon->setObjectName(QStringLiteral("mskdatcon"));
+    mskdatcon->setPeriodBound();
     Label3 = ui::make_label("Label3", QStringLiteral("et pour le client :"), Frame1);
     txtcltconf = ui::make_edit(QStringLiteral("txtcltconf"), 6, Frame1);
     bind_box(txtcltconf, QStringLiteral("strcdee"), QStringLiteral("fac_clt"));

@@ -114,6 +114,8 @@ QWidget* QV_gespose::buildHeader() {
     txtdep = ui::make_edit("txtdep", 3, Frame1);
     txtdep->hide();
     Lbldep = ui::make_label("Lbldep", QString(), Frame1);
+    // Room for the depot's code from the start, so that the columns stay put when it fills in.
+    Lbldep->setMinimumWidth(Lbldep->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     Mskhre = ui::make_masked("Mskhre", QStringLiteral("99:99;_"), Frame1);
     txtdos = ui::make_edit("txtdos", 0, Frame1);
     txtdem = ui::make_edit("txtdem", 30, Frame1);
@@ -363,11 +365,7 @@ void QV_gespose::connectHandlers() {
     activated(DBGrid11, &QV_gespose::DBGrid11_DblClick);
     // A click on a lot group takes it as a double click does: the operator sees it taken,
     // rather than learning at the line's validation that no lot was chosen.
-    connect(DBGrid11, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        trapped([&] {
-            if (index.isValid()) DBGrid11_DblClick(index.row());
-        });
-    });
+    DBGrid11->activateOnClick();
     header(DBGrid1, &QV_gespose::DBGrid1_HeadClick);
     header(DBGrid3, &QV_gespose::DBGrid3_HeadClick);
     header(DBGrid3d, &QV_gespose::DBGrid3d_HeadClick);

@@ -765,7 +765,7 @@ QString checked_expiry(const QString& text) {
     const auto m = re.match(t);
     if (!m.hasMatch()) return {};
     const int month = m.captured(1).toInt();
-    if (month < 1 || month > 12) return {};
+    if (month < 1 || month > 12 || ui::month_out_of_reach(t)) return {};
     return t;
 }
 

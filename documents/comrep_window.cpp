@@ -120,8 +120,10 @@ void QV_comrep::build() {
         f->addWidget(new QLabel(QStringLiteral("VEUILLEZ  CHOISIR  LES  DATES  DE  VOTRE  STATISTIQUE"), Frame1), 0, 0, 1, 2);
         Mskdeb = new ui::DateEdit(Frame1);
         Mskdeb->setObjectName(QStringLiteral("Mskdeb"));
+        Mskdeb->setPeriodBound();
         Mskfin = new ui::DateEdit(Frame1);
         Mskfin->setObjectName(QStringLiteral("Mskfin"));
+        Mskfin->setPeriodBound();
         f->addWidget(new QLabel(QStringLiteral("Date début :"), Frame1), 1, 0);
         f->addWidget(Mskdeb, 1, 1);
         f->addWidget(new QLabel(QStringLiteral("Date fin :"), Frame1), 2, 0);

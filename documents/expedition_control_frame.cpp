@@ -36,6 +36,7 @@ void QV_expedition::buildControl(QWidget* page) {
     auto* top = new QHBoxLayout;
     Mskdate = new ui::DateEdit(Frame1);
     Mskdate->setObjectName(QStringLiteral("Mskdate"));
+    Mskdate->setPeriodBound();
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);

@@ -323,6 +323,8 @@ void FacgesLines::connect_handlers() {
 
     lines_on_focus_in(Txtqtel, [this] { Txtqtel_GotFocus(); });
     ui::on_lost_focus(Txtqtel, [this] { trapped([this] { Txtqtel_LostFocus(); }); });
+    // A click on a lot group takes it as a double click does: the operator sees it taken.
+    w_->DBGrid7->activateOnClick();
     connect(w_->DBGrid7, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { DBGrid7_DblClick(); }); });
     connect(w_->DBGrid1, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { DBGrid1_DblClick(); }); });
     connect(w_->DBGrid7, &ui::DataGrid::headerClicked, this,

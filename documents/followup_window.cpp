@@ -197,6 +197,7 @@ void FollowupWindow::build() {
         l->addWidget(ui::make_label(QString(), QStringLiteral("date à sélectionner"), Frame11));
         mskdat = new ui::DateEdit(Frame11);
         mskdat->setObjectName(QStringLiteral("mskdat"));
+        mskdat->setPeriodBound();
         l->addWidget(mskdat);
     }
     Frame12 = detail("Frame12", QString(), 3);
@@ -205,10 +206,12 @@ void FollowupWindow::build() {
         l->addWidget(ui::make_label(QString(), QStringLiteral("Du :"), Frame12));
         mskdatdeb = new ui::DateEdit(Frame12);
         mskdatdeb->setObjectName(QStringLiteral("mskdatdeb"));
+        mskdatdeb->setPeriodBound();
         l->addWidget(mskdatdeb);
         l->addWidget(ui::make_label(QString(), QStringLiteral("Au :"), Frame12));
         mskdatfin = new ui::DateEdit(Frame12);
         mskdatfin->setObjectName(QStringLiteral("mskdatfin"));
+        mskdatfin->setPeriodBound();
         l->addWidget(mskdatfin);
     }
     // Sort order.

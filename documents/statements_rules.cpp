@@ -39,8 +39,13 @@ PeriodCheck check_period(const QString& debText, const QString& finText) {
     PeriodCheck c;
     const QString empty = ui::empty_date();
     if (debText == empty || finText == empty) c.messages << QStringLiteral("date obligatoire");
-    if (debText != empty && !ui::parse_french_date(debText).isValid()) c.messages << QStringLiteral("date début non valide");
-    if (finText != empty && !ui::parse_french_date(finText).isValid()) c.messages << QStringLiteral("date fin non valide");
+    // Any real date from the first year a period takes: the whole history can be stated.
+    const auto bound = [](const QString& t) {
+        const QDate d = ui::parse_french_date(t);
+        return d.isValid() && d.year() >= ui::kFirstPeriodYear;
+    };
+    if (debText != empty && !bound(debText)) c.messages << QStringLiteral("date début non valide");
+    if (finText != empty && !bound(finText)) c.messages << QStringLiteral("date fin non valide");
     c.deb = ui::date_sort_key(debText);
     c.fin = ui::date_sort_key(finText);
     // Compared by character code, as the keys are stored ("_" after the digits).

@@ -64,8 +64,10 @@ void PeriodPagesWindow::build(const Look& look) {
         styled(title);
         Mskdeb = new ui::DateEdit(Frame1);
         Mskdeb->setObjectName(QStringLiteral("Mskdeb"));
+        Mskdeb->setPeriodBound();
         Mskfin = new ui::DateEdit(Frame1);
         Mskfin->setObjectName(QStringLiteral("Mskfin"));
+        Mskfin->setPeriodBound();
         if (!look.dateFormat.isEmpty())
             for (ui::DateEdit* d : {Mskdeb, Mskfin}) d->setDisplayFormat(look.dateFormat);
         f->addWidget(title, 0, 0, 1, 2);

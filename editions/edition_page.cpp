@@ -2,6 +2,7 @@
 // marks of the lines area, the end of a printed line with its page break, and the sub-header
 // of a delivery or transfer note taken over into an invoice.
 #include "editions/edition_engine.h"
+#include "data/coded_lists.h"
 #include "editions/delivery_address.h"
 #include "editions/edition_format.h"
 
@@ -280,10 +281,7 @@ void EditionEngine::entete_page() {
         if (depot == QLatin1String("001")) {
             s += QStringLiteral("(Renouvellement de dépot)");
         } else {
-            const QVariant label =
-                lookup(QStringLiteral("select ifnull(lib_par, '') from strparam where cod_par = 'D' and num_par = ? order by rowid"),
-                       depot);
-            if (label.isValid()) s += QLatin1Char(' ') + label.toString();
+            if (const auto label = data::list_label(Db2, QStringLiteral("D"), depot)) s += QLatin1Char(' ') + *label;
         }
         text(profile_.titleX, 5300 + shift, s);
     }
@@ -420,9 +418,8 @@ QString EditionEngine::shippingText(const EditionRow& row) const {
         // more blank when the list knows the code, and a code it does not know leaves the
         // heading alone.
         s = QStringLiteral("Mode Expédition : ");
-        const QVariant label = lookup(QStringLiteral("select lib_par from strparam where cod_par = 'E' and num_par = ? order by rowid"),
-                                      row.text(QStringLiteral("fac_trs")));
-        if (label.isValid()) s += QLatin1Char(' ') + label.toString();
+        if (const auto label = data::list_label(Db2, QStringLiteral("E"), row.text(QStringLiteral("fac_trs"))))
+            s += QLatin1Char(' ') + *label;
     }
     if (row.hasText(QStringLiteral("fac_btr"))) s += QStringLiteral("     N° Bon : ") + row.text(QStringLiteral("fac_btr"));
     return s;

@@ -8,6 +8,7 @@
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
 
+#include <QRegularExpressionValidator>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -86,6 +87,9 @@ void EditionWindow::build() {
     Label6 = new QLabel(QStringLiteral("Nbre d'exemplaires"), Frame4);
     Label6->setObjectName(QStringLiteral("Label6"));
     txtexpfa = ui::make_edit(QStringLiteral("txtexpfa"), 1, Frame4);
+    // A number of copies is one digit: a slash or a letter typed there would print none.
+    for (QLineEdit* copies : {Txtexpbl, txtexpfp, txtexpfa})
+        copies->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]")), copies));
     f4->addWidget(Label6);
     f4->addWidget(txtexpfa);
     Cmdok = new QPushButton(QStringLiteral("OK"), Frame2);

@@ -1,5 +1,6 @@
 // The clearing of the card and the display of one article.
 #include "master/QV_artges.h"
+#include "data/coded_lists.h"
 #include "master/article_pricing.h"
 #include "platform/ui/datagrid.h"
 #include "shell/QV_variable.h"
@@ -235,16 +236,12 @@ void QV_artges::fill_from_row() {
     Txtop1->setText(QStringLiteral("A"));
     show_kind(txtaig->text());
 
-    const QString fam = lookup_label(
-        QStringLiteral("select lib_par from strparam where cod_par = 'A' and num_par = ?"), {txtfam->text()},
-        QStringLiteral("lib_par"), &found);
-    Label8->setText(found ? fam : kUnknownCode);
-    if (c.qx()) {
-        const QString sfam = lookup_label(
-            QStringLiteral("select lib_par from strparam where cod_par = 'W' and num_par = ?"),
-            {txtsfam->text()}, QStringLiteral("lib_par"), &found);
-        Label43->setText(found ? sfam : kUnknownCode);
-    }
+    Label8->setText(data::list_label(Db1, QStringLiteral("A"), txtfam->text()).value_or(kUnknownCode));
+    // "000", the code every article gets until one is chosen, is no manufacturer: nothing to name.
+    if (c.qx())
+        Label43->setText(txtsfam->text().trimmed() == QLatin1String("000")
+                             ? QString()
+                             : data::list_label(Db1, QStringLiteral("W"), txtsfam->text()).value_or(kUnknownCode));
     Label7->setText(QStringLiteral(" "));
     const QString fou = lookup_label(QStringLiteral("select fou_nom from strfournis where fou_cod = ?"),
                                      {txtfou->text()}, QStringLiteral("fou_nom"), &found);

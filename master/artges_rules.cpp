@@ -1,6 +1,7 @@
 // Field rules of the card (reference, designations, kind, type, CE marking, sterilisation,
 // dates) and the pickers of the family, manufacturer, supplier and the two coded lists.
 #include "master/QV_artges.h"
+#include "data/coded_lists.h"
 #include "master/article_pricing.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -93,12 +94,9 @@ void QV_artges::kind_clicked(int group, int index) {
         for (QWidget* w : std::initializer_list<QWidget*>{Frame7, Frame6, Frame2, Frame12}) w->show();
         Frame3->hide();
         for (QLineEdit* e : {Txttyp, Txthom, txtste}) e->setEnabled(true);
-        bool found = false;
-        const QString label = lookup_label(
-            QStringLiteral("select lib_par from strparam where cod_par = 'A' and num_par = ?"), {txtfam->text()},
-            QStringLiteral("lib_par"), &found);
-        if (!found) txtfam->clear();
-        Label8->setText(found ? label : kUnknownCode);
+        const auto label = data::list_label(Db1, QStringLiteral("A"), txtfam->text());
+        if (!label) txtfam->clear();
+        Label8->setText(label.value_or(kUnknownCode));
     } else if (group == 3 && index == 1) {  // "Texte"
         Txtop1->setText(QStringLiteral("T"));
         set_radio(Option4, 1);
@@ -256,12 +254,9 @@ void QV_artges::family_lookup() {
 }
 
 void QV_artges::manufacturer_lookup() {
-    bool found = false;
-    const QString label = lookup_label(
-        QStringLiteral("select lib_par from strparam where cod_par = 'W' and num_par = ?"), {txtsfam->text()},
-        QStringLiteral("lib_par"), &found);
-    if (found) {
-        Label43->setText(label);
+    const auto label = data::list_label(Db1, QStringLiteral("W"), txtsfam->text());
+    if (label) {
+        Label43->setText(*label);
         return;
     }
     txtsfam->clear();

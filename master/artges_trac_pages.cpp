@@ -127,8 +127,10 @@ void Pages::build() {
     };
     Msktrac_deb = new ui::DateEdit;
     Msktrac_deb->setObjectName(QStringLiteral("Msktrac_deb"));
+    Msktrac_deb->setPeriodBound();
     Msktrac_fin = new ui::DateEdit;
     Msktrac_fin->setObjectName(QStringLiteral("Msktrac_fin"));
+    Msktrac_fin->setPeriodBound();
     txttrac_fac = new QLineEdit;
     txttrac_fac->setObjectName(QStringLiteral("txttrac_fac"));
     txttrac_dep = new QLineEdit;

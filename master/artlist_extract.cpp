@@ -1,4 +1,5 @@
 #include "master/artlist_extract.h"
+#include "data/coded_lists.h"
 
 #include "platform/db/db.h"
 #include "platform/ui/numbers.h"
@@ -47,11 +48,7 @@ csv::Cell plain_number(const QVariant& v) {
 
 // The label of a code of a coded list, or the code itself when the list does not hold it.
 QString coded_label(const db::Database& mondrel, const QString& list, const QString& code) {
-    const QVariant v = mondrel.scalar(
-        QStringLiteral(
-            "SELECT lib_par FROM strparam WHERE cod_par = ? AND num_par = ? ORDER BY rowid LIMIT 1"),
-        {list, code});
-    return v.isValid() ? v.toString() : code;
+    return data::list_label(mondrel, list, code).value_or(code);
 }
 // Empty field: no lookup, empty column.
 QString coded_or_empty(const db::Database& mondrel, const QString& list, const QString& code) {

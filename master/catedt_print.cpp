@@ -1,5 +1,6 @@
 // The printed purchase catalogue and the discount edition (detail by family, or recap).
 #include "master/QV_catedt.h"
+#include "data/coded_lists.h"
 
 #include "platform/print/column_text.h"
 #include "platform/print/printer.h"
@@ -54,9 +55,9 @@ QString QV_catedt::label_of(const QString& reference) const {
 }
 
 QString QV_catedt::family_label(const QString& code, bool* known) const {
-    const QVariant v = Db1.scalar(QStringLiteral("select lib_par from strparam where cod_par = 'A' and num_par = ?"), {code});
-    *known = v.isValid();
-    return v.toString();
+    const auto label = data::list_label(Db1, QStringLiteral("A"), code);
+    *known = label.has_value();
+    return label.value_or(QString());
 }
 
 void QV_catedt::print_catalogue() {

@@ -2,6 +2,7 @@
 // copies the code of an entry into the box when the operator picks one. Moving through a
 // picker without choosing writes nothing.
 #include "master/QV_cltges.h"
+#include "data/coded_lists.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -39,8 +40,7 @@ QString discount_text(const QVariant& v) {
 }
 
 bool param_known(const db::Database& d, const QString& letter, const QString& code) {
-    return d.scalar(QStringLiteral("select count(*) from strparam where cod_par = ? and num_par = ?"),
-                    {letter, code}).toInt() > 0;
+    return data::list_holds(d, letter, code);
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ void QV_nsvges::build() {
         selref = ui::make_edit(QStringLiteral("selref"), 13, criteria);
         selnom = ui::make_edit(QStringLiteral("selnom"), 1, criteria);
         Mskdeb = dateBox(criteria, QStringLiteral("Mskdeb"));
+        Mskdeb->setPeriodBound();
         Mskfin = dateBox(criteria, QStringLiteral("Mskfin"));
+        Mskfin->setPeriodBound();
         l->addWidget(new QLabel(QStringLiteral("Réfrence"), criteria), 0, 0);
         l->addWidget(selref, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("Etat"), criteria), 0, 2);

@@ -197,8 +197,10 @@ void QV_proedt::build() {
         txtnumliv = ui::make_edit(QStringLiteral("txtnumliv"), 10, Frame6);
         mskdatliv = new kv::ui::DateEdit(Frame6);
         mskdatliv->setObjectName(QStringLiteral("mskdatliv"));
+        mskdatliv->setPeriodBound();
         mskdatdlv = new kv::ui::DateEdit(Frame6);
         mskdatdlv->setObjectName(QStringLiteral("mskdatdlv"));
+        mskdatdlv->setPeriodBound();
         txtfoucde = ui::make_edit(QStringLiteral("txtfoucde"), 6, Frame6);
         l->addWidget(labelled(Frame6, QStringLiteral("N° Bon Livraison "), txtnumliv));
         l->addWidget(labelled(Frame6, QStringLiteral("Date Livraison"), mskdatliv));

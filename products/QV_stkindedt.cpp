@@ -63,8 +63,10 @@ void DeliveryIndexWindow::build() {
                  0, 0, 1, 4);
     Mskdeb = new ui::DateEdit(Frame1);
     Mskdeb->setObjectName(QStringLiteral("Mskdeb"));
+    Mskdeb->setPeriodBound();
     Mskfin = new ui::DateEdit(Frame1);
     Mskfin->setObjectName(QStringLiteral("Mskfin"));
+    Mskfin->setPeriodBound();
     l->addWidget(ui::make_label(QStringLiteral("Label2"), QStringLiteral("Date début de livraison :"), Frame1), 1, 0);
     l->addWidget(Mskdeb, 1, 1);
     l->addWidget(ui::make_label(QStringLiteral("Label3"), QStringLiteral("Date fin de livraison :"), Frame1), 1, 2);

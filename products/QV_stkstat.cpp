@@ -135,8 +135,10 @@ void QV_stkstat::build() {
                  1, 0, 1, 3);
     Mskdeb = new ui::DateEdit(Frame1);
     Mskdeb->setObjectName(QStringLiteral("Mskdeb"));
+    Mskdeb->setPeriodBound();
     Mskfin = new ui::DateEdit(Frame1);
     Mskfin->setObjectName(QStringLiteral("Mskfin"));
+    Mskfin->setPeriodBound();
     l->addWidget(ui::make_label(QStringLiteral("Label2"), QStringLiteral("Date début :"), Frame1), 2, 0);
     l->addWidget(Mskdeb, 2, 1);
     l->addWidget(ui::make_label(QStringLiteral("Label3"), QStringLiteral("Date fin :"), Frame1), 3, 0);

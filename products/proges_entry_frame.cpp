@@ -820,7 +820,8 @@ void ProgesEntryFrame::Impl::expiryLost() {
     const int y = t.mid(3).toInt(&okY);
     const QString ste = txtdstestk->text().trimmed();
     const bool before = ste.size() == 7 && !follows && (t.mid(3) + t.left(2)) < (ste.mid(3) + ste.left(2));
-    if (t.size() != 7 || t.at(2) != QLatin1Char('/') || !okM || !okY || m < 1 || m > 12 || y < 1000 || before) {
+    if (t.size() != 7 || t.at(2) != QLatin1Char('/') || !okM || !okY || m < 1 || m > 12 || y < 1000 || before ||
+        ui::month_out_of_reach(t)) {
         ui::inform(QStringLiteral("date péremption incorrecte"));
         txtdperstk->setText(kNoMonth);
         txtdperstk->setFocus();

@@ -23,9 +23,10 @@ QString eight(qint64 n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char(
 
 QString two(double n) { return QStringLiteral("%1").arg(static_cast<int>(n), 2, 10, QLatin1Char('0')); }
 
+// A real month, its year within reach: a far year ("03/2929") is a typing slip no unit keeps.
 bool month_ok(const QString& m) {
     static const QRegularExpression re(QStringLiteral("^(0[1-9]|1[0-2])/\\d{4}$"));
-    return re.match(m).hasMatch();
+    return re.match(m).hasMatch() && !ui::month_out_of_reach(m);
 }
 
 // A date box that is either empty ("__/__/____" or blank) or a real date.

@@ -85,6 +85,7 @@ void QV_suivilot::build() {
     selarr = box(Frame1, "selarr", 3);
     msksel = new ui::DateEdit(Frame1);
     msksel->setObjectName(QStringLiteral("msksel"));
+    msksel->setPeriodBound();
     msksel->refuseImpossibleDateWhenLeft();  // a search criterion nothing else checks
     selderog = box(Frame1, "selderog", 15);
     selchrono = box(Frame1, "selchrono", 3);

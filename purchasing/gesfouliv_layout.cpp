@@ -187,15 +187,17 @@ QWidget* QV_gesfouliv::buildLine() {
     txtdperstk = new ui::MonthEdit(Frame21);
     txtdperstk->setObjectName(QStringLiteral("txtdperstk"));
     txtindste = ui::make_edit("txtindste", 20, Frame21);
-    l21->addWidget(ui::make_label(nullptr, QStringLiteral("N°  :"), Frame21), 0, 0);
-    l21->addWidget(Txtnumstestk, 0, 1);
-    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Du"), Frame21), 0, 2);
-    l21->addWidget(txtdstestk, 0, 3);
-    // The expiry last, so that Tab goes from it to "Valider", the line being complete.
-    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Ind.Sté"), Frame21), 0, 4);
-    l21->addWidget(txtindste, 0, 5);
-    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Péremption :"), Frame21), 1, 0);
-    l21->addWidget(txtdperstk, 1, 1);
+    // The expiry on the first row, so that Tab goes from the lot to it, as a line is typed
+    // (after the sterilisation month when the article has one of its own: the expiry is
+    // proposed from it); the sterilisation number and index follow, then "Valider".
+    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Du"), Frame21), 0, 0);
+    l21->addWidget(txtdstestk, 0, 1);
+    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Péremption :"), Frame21), 0, 2);
+    l21->addWidget(txtdperstk, 0, 3);
+    l21->addWidget(ui::make_label(nullptr, QStringLiteral("N°  :"), Frame21), 1, 0);
+    l21->addWidget(Txtnumstestk, 1, 1);
+    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Ind.Sté"), Frame21), 1, 2);
+    l21->addWidget(txtindste, 1, 3);
     g->addWidget(Frame21, 5, 2, 1, 3);
 
     txtmemo = new QPlainTextEdit(Frame3);

@@ -1,6 +1,7 @@
 // The frame "Livraison de produits": a line of the order picked for delivery, its quantity,
 // price, depot, lot and months, and its commit.
 #include "purchasing/QV_gesfouliv.h"
+#include "platform/ui/dates.h"
 #include "reference/currency.h"
 
 #include "platform/ui/datagrid.h"
@@ -232,7 +233,7 @@ void QV_gesfouliv::txtdperstk_LostFocus() {
         e = normalise_month(e);
         txtdperstk->setText(e);
         const int m = month_of(e);
-        bad = m > 12 || m < 1 || e.size() != 7 || !month_valid(e);
+        bad = m > 12 || m < 1 || e.size() != 7 || !month_valid(e) || ui::month_out_of_reach(e);
     }
     if (bad) {
         tell(QStringLiteral("date péremption incorrecte"));
@@ -286,7 +287,7 @@ void QV_gesfouliv::Cmdcrepro_Click() {
             xste = QStringLiteral("0");
         }
         const QString e = normalise_month(txtdperstk->text());
-        if (!month_valid(e) || (!noSterilMonth && month_key(e) < xste)) {
+        if (!month_valid(e) || ui::month_out_of_reach(e) || (!noSterilMonth && month_key(e) < xste)) {
             tell(QStringLiteral("date péremption incorrecte"));
             txtdperstk->setText(noSterilMonth ? QStringLiteral("__/____") : proposed_expiry(s, true));
             focusTo(txtdperstk);

@@ -1,4 +1,5 @@
 #include "reference/partxrep_rules.h"
+#include "data/coded_lists.h"
 
 #include "platform/ui/numbers.h"
 
@@ -46,11 +47,7 @@ bool partxrep_delete(const db::Database& db, const QString& rep, const QString& 
 }
 
 std::optional<QString> coded_label(const db::Database& db, const QString& letter, const QString& code) {
-    const db::Recordset rs = db.openRecordset(
-        QStringLiteral("select lib_par from strparam where cod_par = ? and num_par = ? order by rowid"),
-        {letter, code});
-    if (rs.eof()) return std::nullopt;
-    return rs.text(QStringLiteral("lib_par"));
+    return data::list_label(db, letter, code);
 }
 
 std::optional<double> parse_rate(const QString& text) { return ui::parse_number(text.trimmed()); }

@@ -1,4 +1,5 @@
 #include "statistics/staedt_rows.h"
+#include "data/coded_lists.h"
 
 #include "platform/ui/numbers.h"
 
@@ -52,10 +53,7 @@ std::optional<QString> Labels::lib_par(const QString& list, const QString& code)
     if (it != cache_.end()) return *it;
     std::optional<QString> r;
     if (mondrel_.isOpen() && !code.isNull()) {
-        db::Recordset rs = mondrel_.openRecordset(
-            QStringLiteral("SELECT lib_par FROM strparam WHERE cod_par = ? AND num_par = ? ORDER BY rowid LIMIT 1"),
-            {list, code});
-        if (!rs.eof()) r = rs.text(QStringLiteral("lib_par"));
+        r = data::list_label(mondrel_, list, code);
     }
     cache_.insert(key, r);
     return r;

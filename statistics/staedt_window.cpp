@@ -181,8 +181,10 @@ void QV_staedt::build() {
         Label3 = staedt_label(Frame1, "Label3", QStringLiteral("Date fin :"));
         Mskdeb = new ui::DateEdit(Frame1);
         Mskdeb->setObjectName(QStringLiteral("Mskdeb"));
+        Mskdeb->setPeriodBound();
         Mskfin = new ui::DateEdit(Frame1);
         Mskfin->setObjectName(QStringLiteral("Mskfin"));
+        Mskfin->setPeriodBound();
         f->addWidget(Label1, 0, 0, 1, 2);
         f->addWidget(Label2, 1, 0);
         f->addWidget(Mskdeb, 1, 1);

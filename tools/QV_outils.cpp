@@ -257,8 +257,10 @@ void QV_outils::build() {
     static_cast<QVBoxLayout*>(f->layout())->addWidget(l2);
     Mskdate = new ui::DateEdit(f);
     Mskdate->setObjectName(QStringLiteral("Mskdate"));
+    Mskdate->setPeriodBound();
     Mskdatefin = new ui::DateEdit(f);
     Mskdatefin->setObjectName(QStringLiteral("Mskdatefin"));
+    Mskdatefin->setPeriodBound();
     addButtons(f, QStringLiteral("01"), &QV_outils::run01,
                {Mskdate, new QLabel(QStringLiteral("et <= au"), f), Mskdatefin});
     // 03, 04, 05

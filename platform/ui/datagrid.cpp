@@ -6,6 +6,7 @@
 #include "platform/ui/numbers.h"
 #include "platform/ui/typed_text.h"
 
+#include <utility>
 #include <QApplication>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -575,7 +576,15 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
         if (column >= 0 && column < static_cast<int>(cols.size())) emit headerClicked(column, cols[column].field);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && model_->hasRecord(index.row())) emit rowActivated(index.row());
+        const int taken = std::exchange(clickActivated_, -1);
+        if (index.isValid() && model_->hasRecord(index.row()) && index.row() != taken) emit rowActivated(index.row());
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (!activatesOnClick_) return;
+        clickActivated_ = -1;
+        if (!index.isValid() || !model_->hasRecord(index.row())) return;
+        clickActivated_ = index.row();
+        emit rowActivated(index.row());
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
@@ -724,6 +733,8 @@ QString DataGrid::currentText(const QString& field) const {
     if (row < 0) return QString();
     return shown_text(model_->value(row, field));
 }
+
+void DataGrid::activateOnClick() { activatesOnClick_ = true; }
 
 void DataGrid::activateRow(int row) {
     if (!model_->hasRecord(row)) return;

@@ -78,6 +78,10 @@ public:
 
     // Simulated user actions for tests and keyboard handling.
     void activateRow(int row);                // as a double-click on that row
+    // A picker whose row is taken by a single click as by a double click (a lot group, for
+    // instance): the operator sees it taken at once. The double click that follows a click
+    // on the same row takes it once.
+    void activateOnClick();
     void clickHeader(int column);             // as a click on that column's header
     // Types a value into a cell and leaves the row (write-back); row == rowCountShown() is
     // the empty last line when adding is allowed.
@@ -121,6 +125,8 @@ protected:
 private:
     void reportFailure(const QString& message, int number);
     RecordsetModel* model_;
+    bool activatesOnClick_ = false;
+    int clickActivated_ = -1;  // the row a click has just taken, until the next click elsewhere
 };
 
 }  // namespace kv::ui

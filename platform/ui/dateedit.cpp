@@ -23,7 +23,31 @@ bool nothing_typed(const QLineEdit* box) {
         if (c.isLetterOrNumber()) return false;
     return true;
 }
+
+// The refusal of a year typed far off, for the date and month boxes alike.
+QString far_year(int year) {
+    return QStringLiteral(" : l'année %1 est à plus de 20 ans d'aujourd'hui.").arg(year);
+}
 }  // namespace
+
+MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent) { watchSelection(); }
+
+MaskedEdit::MaskedEdit(const QString& mask, QWidget* parent) : QLineEdit(parent) {
+    setInputMask(mask);
+    watchSelection();
+}
+
+// A value the program selected whole (on entry, after "Créer", after a refusal) is one the
+// operator is meant to type over: the first click into the box keeps it selected. A selection
+// the operator made with his keys or the mouse is his own and is left to Qt.
+void MaskedEdit::watchSelection() {
+    connect(this, &QLineEdit::selectionChanged, this, [this] { programSelected_ = !userActing_ && selectedWhole(); });
+}
+
+bool MaskedEdit::selectedWhole() const {
+    return hasSelectedText() && selectionStart() <= 0 && selectionLength() >= displayText().size() &&
+           !nothing_typed(this);
+}
 
 // A masked box with nothing typed left where Qt puts its cursor (the end of the mask, or where
 // a click fell) finds no blank for the digits typed and drops them without a word; one that
@@ -54,21 +78,60 @@ void MaskedEdit::focusInEvent(QFocusEvent* event) {
 
 void MaskedEdit::focusOutEvent(QFocusEvent* event) {
     enteredByClick_ = false;
+    cursorPlaced_ = false;
     clickHeld_ = false;
     QLineEdit::focusOutEvent(event);
+}
+
+void MaskedEdit::keyPressEvent(QKeyEvent* event) {
+    const QString key = event->text();
+    const bool typed = key.size() == 1 && key.at(0).isLetterOrNumber();
+    bool atEnd = !hasSelectedText() && cursorPosition() >= displayText().size();
+    if (typed && atEnd && cursorPlaced_ && !nothing_typed(this)) {
+        // Pointed at past the end of its text, the box is typed into as a person means it: a
+        // value begun goes on at its first blank, a full one is typed anew.
+        const int blank = displayText().indexOf(QLatin1Char('_'));
+        if (blank >= 0) setCursorPosition(blank);
+        else selectAll();
+        atEnd = false;
+    }
+    cursorPlaced_ = false;
+    const QString before = displayText();
+    programSelected_ = false;
+    userActing_ = true;
+    QLineEdit::keyPressEvent(event);
+    userActing_ = false;
+    // Past the last position of its mask the box takes nothing more: the operator who typed a
+    // new value there would otherwise go on believing it was taken.
+    if (typed && atEnd && !inputMask().isEmpty() && !nothing_typed(this) && displayText() == before) {
+        inform(named(QStringLiteral("Saisie refusée")) +
+               QStringLiteral(" : la zone est pleine, « %1 » n'y entre pas. Elle est sélectionnée : tapez la "
+                              "valeur entière.")
+                   .arg(key));
+        selectAll();
+    }
 }
 
 void MaskedEdit::mousePressEvent(QMouseEvent* event) {
     const bool entering = enteredByClick_;
     enteredByClick_ = false;
-    if (entering && event->button() == Qt::LeftButton && !nothing_typed(this)) {
-        selectAll();
-        clickHeld_ = true;
-        event->accept();
-        return;
+    if (event->button() == Qt::LeftButton) {
+        const bool keep = !nothing_typed(this) && (entering || (programSelected_ && selectedWhole()));
+        programSelected_ = false;
+        if (keep) {
+            userActing_ = true;
+            selectAll();
+            userActing_ = false;
+            clickHeld_ = true;
+            event->accept();
+            return;
+        }
     }
+    userActing_ = true;
     QLineEdit::mousePressEvent(event);
+    userActing_ = false;
     if (nothing_typed(this)) setCursorPosition(0);
+    cursorPlaced_ = event->button() == Qt::LeftButton && !hasSelectedText();
 }
 
 void MaskedEdit::mouseMoveEvent(QMouseEvent* event) {
@@ -76,7 +139,9 @@ void MaskedEdit::mouseMoveEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    userActing_ = true;
     QLineEdit::mouseMoveEvent(event);
+    userActing_ = false;
 }
 
 void MaskedEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -85,17 +150,12 @@ void MaskedEdit::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    userActing_ = true;
     QLineEdit::mouseReleaseEvent(event);
+    userActing_ = false;
 }
 
-
-DateEdit::DateEdit(QWidget* parent) : MaskedEdit(parent) {
-    // Digits allowed but not required, so that leaving a partly typed box still reports the
-    // end of the entry and the window's own check gives its message.
-    setInputMask(kDateEditMask);
-}
-
-QString DateEdit::caption() const {
+QString MaskedEdit::caption() const {
     QString name = accessibleName();
     if (name.isEmpty() && window()) {
         for (const QLabel* l : window()->findChildren<QLabel*>())
@@ -107,12 +167,12 @@ QString DateEdit::caption() const {
     if (name.isEmpty() && parentWidget()) {
         for (const QLayout* layout : parentWidget()->findChildren<QLayout*>()) {
             if (const auto* form = qobject_cast<const QFormLayout*>(layout)) {
-                if (const auto* l = qobject_cast<const QLabel*>(form->labelForField(const_cast<DateEdit*>(this)))) {
+                if (const auto* l = qobject_cast<const QLabel*>(form->labelForField(const_cast<MaskedEdit*>(this)))) {
                     name = l->text();
                     break;
                 }
             }
-            const int at = layout->indexOf(const_cast<DateEdit*>(this));
+            const int at = layout->indexOf(const_cast<MaskedEdit*>(this));
             if (at > 0) {
                 if (const QLayoutItem* before = layout->itemAt(at - 1))
                     if (const auto* l = qobject_cast<const QLabel*>(before->widget())) name = l->text();
@@ -126,9 +186,15 @@ QString DateEdit::caption() const {
     return name;
 }
 
-QString DateEdit::named(const QString& message) const {
+QString MaskedEdit::named(const QString& message) const {
     const QString name = caption();
     return name.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, name);
+}
+
+DateEdit::DateEdit(QWidget* parent) : MaskedEdit(parent) {
+    // Digits allowed but not required, so that leaving a partly typed box still reports the
+    // end of the entry and the window's own check gives its message.
+    setInputMask(kDateEditMask);
 }
 
 void DateEdit::refuseImpossibleDateWhenLeft() {
@@ -141,7 +207,7 @@ void DateEdit::refuseImpossibleDate() {
     if (formatted_ || isEmpty() || isValidDate()) return;
     const QString typed = text();
     if (typed.contains(QLatin1Char('_'))) return;  // partly typed: not a date the calendar refuses
-    if (year_out_of_reach(date())) {
+    if (yearRefused()) {
         refuseFarYear();
         setFocus(Qt::OtherFocusReason);
         return;
@@ -188,9 +254,19 @@ void DateEdit::mousePressEvent(QMouseEvent* event) {
     MaskedEdit::mousePressEvent(event);
 }
 
+void DateEdit::setPeriodBound() { periodBound_ = true; }
+
+bool DateEdit::yearRefused() const {
+    const QDate d = date();
+    if (!d.isValid()) return false;
+    return periodBound_ ? d.year() < kFirstPeriodYear : year_out_of_reach(d);
+}
+
 void DateEdit::refuseFarYear() {
+    const int year = date().year();
     inform(named(QStringLiteral("Date invalide")) +
-           QStringLiteral(" : l'année %1 est à plus de 20 ans d'aujourd'hui.").arg(date().year()));
+           (periodBound_ ? QStringLiteral(" : l'année %1 est antérieure à %2.").arg(year).arg(kFirstPeriodYear)
+                         : far_year(year)));
     selectAll();
 }
 
@@ -225,8 +301,7 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
     }
     const QString before = displayText();
     MaskedEdit::keyPressEvent(event);
-    if (displayText() != before && !displayText().contains(QLatin1Char('_')) && year_out_of_reach(date()))
-        refuseFarYear();
+    if (displayText() != before && !displayText().contains(QLatin1Char('_')) && yearRefused()) refuseFarYear();
 }
 
 void DateEdit::showFormatted() {
@@ -252,7 +327,7 @@ void DateEdit::showTyped() {
 
 bool DateEdit::isEmpty() const { return text() == empty_date(); }
 
-bool DateEdit::isValidDate() const { return date().isValid() && !year_out_of_reach(date()); }
+bool DateEdit::isValidDate() const { return date().isValid() && !yearRefused(); }
 
 QDate DateEdit::date() const { return parse_french_date(text()); }
 
@@ -303,6 +378,11 @@ void MonthEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     MaskedEdit::keyPressEvent(event);
+    const QString now = text();
+    if (displayText() != shown && !now.contains(QLatin1Char('_')) && month_out_of_reach(now)) {
+        inform(named(QStringLiteral("Date invalide")) + far_year(now.right(4).toInt()));
+        selectAll();
+    }
 }
 
 void MonthEdit::focusOutEvent(QFocusEvent* event) {

@@ -22,6 +22,12 @@ bool year_out_of_reach(const QDate& date) {
     return date.isValid() && std::abs(date.year() - QDate::currentDate().year()) > 20;
 }
 
+bool month_out_of_reach(const QString& month) {
+    static const QRegularExpression shape(QStringLiteral("^\\s*\\d{1,2}/(\\d{4})\\s*$"));
+    const QRegularExpressionMatch m = shape.match(month);
+    return m.hasMatch() && m.captured(1).toInt() - QDate::currentDate().year() > 20;
+}
+
 QString format_french_date(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : empty_date();
 }

@@ -21,6 +21,13 @@ QDate parse_french_date(const QString& text);
 // A year more than 20 years from today's (before or after): no date a user means to type.
 bool year_out_of_reach(const QDate& date);
 
+// A month "mm/yyyy" (an expiry, a sterilisation) whose year lies more than 20 years ahead of
+// today's: a typing slip ("03/2929") that no unit keeps. False for a month not typed whole.
+bool month_out_of_reach(const QString& month);
+
+// The first year a period's bound (a search from, a statement from) takes.
+inline constexpr int kFirstPeriodYear = 1900;
+
 // "dd/mm/yyyy", or the empty mask for an invalid date.
 QString format_french_date(const QDate& date);
 

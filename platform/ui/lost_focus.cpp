@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QShortcutEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -66,6 +67,20 @@ bool being_destroyed(const QWidget* w, const QMetaObject* ownClass) {
     return false;
 }
 
+// A button that abandons the entry ("Annuler", "Abandon"), by its caption or, for a picture
+// button, the name it is given.
+bool is_cancel_button(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b) return false;
+    static const QStringList kCancels{QStringLiteral("Annuler"), QStringLiteral("Abandon"),
+                                      QStringLiteral("Abandonner")};
+    for (QString caption : {b->text(), b->accessibleName()}) {
+        caption.remove(QLatin1Char('&'));
+        if (kCancels.contains(caption.trimmed())) return true;
+    }
+    return false;
+}
+
 class LostFocusFilter : public QObject {
 public:
     LostFocusFilter(QWidget* watched, std::function<void()> handler)
@@ -80,6 +95,10 @@ public:
         // A move inside the widget (the line edit of an editable combo) is no loss.
         QWidget* next = QApplication::focusWidget();
         if (next && (next == w || w->isAncestorOf(next))) return false;
+        // Clicked (or pressed by its access key), a cancel button abandons what the box holds:
+        // the box's check would only keep the operator in an entry he is leaving.
+        if ((reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) && is_cancel_button(next))
+            return false;
         running = true;
         reason_now = reason;
         taker_now = next;

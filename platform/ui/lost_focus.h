@@ -6,7 +6,9 @@
 // the second exit and an untouched empty box would run no rule.
 //
 // The focus leaving for another window (a message box, the desktop) or for a popup menu is not
-// a loss: the operator comes back to the same box. While one rule runs, the focus moves it
+// a loss: the operator comes back to the same box. Nor is a click on a cancel button ("Annuler",
+// "Abandon", "Abandonner", by caption or picture name) or its access key: the entry is
+// abandoned without the checks of the box it leaves. While one rule runs, the focus moves it
 // makes (setting the focus back on a refused box, for instance) run no other rule.
 
 #include <Qt>

@@ -61,6 +61,70 @@ TEST_F(PoseTypedBoxes, DatesAndHourFilledByTheWindowAndClickedIntoStoreWhatIsTyp
     EXPECT_EQ(h.text("fac_hre"), "10:15");
 }
 
+// "Créer" fills "Du" with today, selected, the focus in it: a click into the box, past the end
+// of its text or on it, keeps it selected, and the date typed is the one stored; so is a date
+// typed after a second click past the end.
+TEST_F(PoseTypedBoxes, TheDateCreerFillsTakesWhatIsTypedAfterAClickIntoItsFocusedBox) {
+    for (const ClicksIntoBox& c : clicks_before_typing()) {
+        SCOPED_TRACE(c.how);
+        QV_gespose* w = open();
+        messages->answer(ui::Answer::No);
+        click(w, "cmdajout");
+        auto* du = find<ui::DateEdit>(w, "Mskdat");
+        ASSERT_TRUE(du->hasFocus());
+        ASSERT_EQ(du->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+        for (const InBox where : c.clicks) click_in_box(du, where);
+        type_keys(w, "Mskdat", "28122026");
+        EXPECT_EQ(du->text(), "28/12/2026");
+        type_into(w, "Txtclt", "000100");
+        type_into(w, "txtchr", "005");
+        type_into(w, "txtpat", "DUPONT JEAN");
+        type_into(w, "txtdos", "DOS-77");
+        type_into(w, "Mskint", "27122026");
+        messages->clear();
+        click(w, "cmdvalide");
+        EXPECT_EQ(confirmations().scalar("select fac_dat from strcdee").toString(), "28/12/2026")
+            << messages->texts().join(" | ").toStdString();
+        confirmations().execute("delete from strcdee");
+        delete w;
+    }
+}
+
+// "Annuler" abandons a new confirmation whose "Du" holds a date refused: no check of the box runs
+// on the way, nothing is written and the window is back to its list.
+TEST_F(PoseTypedBoxes, AnnulerAbandonsAnEntryWhoseDateIsRefused) {
+    QV_gespose* w = open();
+    messages->answer(ui::Answer::No);
+    click(w, "cmdajout");
+    type_keys(w, "Mskdat", "31022026");
+    ASSERT_TRUE(find<QWidget>(w, "Mskdat")->hasFocus());
+    messages->clear();
+    click(w, "cmdannule");
+    EXPECT_FALSE(messages->texts().contains("Date commande invalide")) << messages->texts().join(" | ").toStdString();
+    EXPECT_FALSE(find<QWidget>(w, "Mskdat")->hasFocus());
+    EXPECT_FALSE(find<QWidget>(w, "cmdvalide")->isVisible());
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
+}
+
+// The header's columns stay put when the client's depot fills in beside "dépôt :".
+TEST_F(PoseTypedBoxes, TheHeaderStaysPutWhenTheDepotFillsIn) {
+    QV_gespose* w = open();
+    messages->answer(ui::Answer::No);
+    click(w, "cmdajout");
+    auto* depot = find<QLabel>(w, "Lbldep");
+    ASSERT_TRUE(depot->text().trimmed().isEmpty());
+    const auto x = [&](const char* name) { return find<QWidget>(w, name)->mapTo(w, QPoint()).x(); };
+    settle();
+    const int hour = x("Mskhre"), date = x("Mskdat"), doc = x("txtdem");
+    type_into(w, "Mskdat", "16/03/2026");
+    type_into(w, "Txtclt", "000100");
+    settle();
+    ASSERT_FALSE(depot->text().trimmed().isEmpty());
+    EXPECT_EQ(x("Mskhre"), hour);
+    EXPECT_EQ(x("Mskdat"), date);
+    EXPECT_EQ(x("txtdem"), doc);
+}
+
 // A year typed far off (2812 for 2026) is refused as soon as it is typed, naming the box; the
 // save refuses it too and writes nothing.
 TEST_F(PoseTypedBoxes, AYearMoreThanTwentyYearsAwayIsRefusedNamingTheBox) {

@@ -338,6 +338,27 @@ TEST_F(LinesWindow, TheArticlePickerByKeyboardAndNoRefusalBeforeAQuantityIsTyped
     EXPECT_EQ(msgs.texts(), QStringList()) << msgs.texts().join("|").toStdString();
 }
 
+// A single click on a lot group takes it, as a double click does; a double click on another group
+// takes that one once.
+TEST_F(LinesWindow, AClickOnALotGroupTakesIt) {
+    ScriptedMessages msgs;
+    openInvoice();
+    startTrackedLine("5");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    auto* g7 = grid("DBGrid7");
+    ASSERT_EQ(g7->rowCountShown(), 2);
+    const int la = rowOf(g7, "lot_tri", "LA");
+    QTest::mouseClick(g7->viewport(), Qt::LeftButton, {}, g7->visualRect(g7->model()->index(la, 1)).center());
+    settle();
+    EXPECT_EQ(find<QLabel>(w, "Label39")->text(), "Quantité sélectionnée : 3");
+    EXPECT_EQ(g7->windowTitle(), "QUANTITES EN STOCK : 4");
+    double_click_cell(g7, rowOf(g7, "lot_tri", "LB"), 1);
+    settle();
+    EXPECT_EQ(find<QLabel>(w, "Label39")->text(), "Quantité sélectionnée : 5");
+    EXPECT_EQ(g7->windowTitle(), "QUANTITES EN STOCK : 2");
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
 TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     ScriptedMessages msgs;
     openInvoice();

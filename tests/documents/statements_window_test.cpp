@@ -77,6 +77,12 @@ TEST_F(Statements, PeriodChecksSpeakInOrderThenCloseTheWindow) {
         {"31022024", "31032026", {"date début non valide", "Opération abandonnée"}},
         {"31032026", "01032026", {"date fin < date début", "Opération abandonnée"}},
         {"01032026", "31032026", {"Edition vide"}},  // no invoice yet
+        // A period reaches the whole history, from 1900 on.
+        {"01012000", "31032026", {"Edition vide"}},
+        {"01011900", "31032026", {"Edition vide"}},
+        {"31121899", "31032026",
+         {"Date invalide (Date début) : l'année 1899 est antérieure à 1900.", "date début non valide",
+          "Opération abandonnée"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.deb) + " " + c.fin);

@@ -383,6 +383,22 @@ QString words_without_rules(const std::vector<PdfPage>& pages) {
     return words.join(u' ');
 }
 
+// A carrier code stored with a trailing blank ("FP ", as the delivery notes keep it) is the code
+// "FP" of list "E": its label follows the heading, in the sub-header and under the totals.
+TEST_F(Sheets, ACarrierCodeStoredWithATrailingBlankPrintsItsLabel) {
+    mondrel.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('E', 'FP', 'Franco de port')"));
+    const SheetEdition e = both_families().front();
+    const QString no = QStringLiteral("000981");
+    document("vente.mdb", edition_header(no, {{"fac_trs", "FP "}}),
+             {edition_line(no, 1, "A", 2, 10.00, "2", 20.0, {{"fac_nbl", "000501"}})});
+    subHeader("vente.mdb", edition_header(no, {{"fac_lg", "F01"}, {"fac_blv", "000501"}, {"fac_datf", "02/03/2026"},
+                                               {"fac_trs", "FP "}, {"fac_btr", "B56"}}));
+    const std::vector<PdfPage> pages = printPdf(e, "FAC", no, no);
+    const QString text = words_without_rules(pages);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Mode Expédition : Franco de port N° Bon : B56"))) << text.toStdString();
+    EXPECT_EQ(text.count(QString::fromUtf8("Mode Expédition : Franco de port")), 2) << text.toStdString();
+}
+
 // A carrier code that list "E" does not know keeps its heading, in a taken-over note's
 // sub-header as on the shipping line under the totals; a code it knows is followed by its
 // label after one more blank. Every edition that prints the sub-headers.

@@ -95,6 +95,28 @@ TEST_F(KstrEdition, WindowProposesItsOwnCopyCounts) {
     EXPECT_EQ(count("BON DE LIVRAISON N° 000322 du 15/03/2026"), 2);
 }
 
+// A number of copies takes one digit: a slash or a letter typed over it is not taken, and the
+// copies printed are the ones typed.
+TEST_F(KstrEdition, ACopiesBoxTakesOnlyADigit) {
+    deliveryNote("000323");
+    auto* w = open<editions::QV_docedtKstr>("LIV", "EDT", "000323", "000323");
+    auto* copies = find<QLineEdit>(w, "Txtexpbl");
+    for (const char* typed : {"/", "x", "-"}) {
+        SCOPED_TRACE(typed);
+        focus_on(copies);
+        copies->selectAll();
+        QTest::keyClicks(copies, QString::fromLatin1(typed));
+        EXPECT_EQ(copies->text(), "2");
+    }
+    copies->selectAll();
+    QTest::keyClicks(copies, QStringLiteral("1"));
+    EXPECT_EQ(copies->text(), "1");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(count("BON DE LIVRAISON N° 000323 du 15/03/2026"), 1);
+}
+
 TEST_F(KstrEdition, RecapRowShowsTheGroupsAmount) {
     auto unit = [](int lg) {
         return edition_line("000330", lg, "R", 1, 100, "2", 20.0,

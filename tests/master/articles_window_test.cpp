@@ -287,6 +287,31 @@ TEST_F(ArticleCard, CompanyRulesAtLoadAndOnANewCard) {
     for (const char* name : {"txtli3", "txtrefequiv", "Combo1", "Combo3", "Label69"}) EXPECT_TRUE(shown(name)) << name;
 }
 
+// A card of company QX names its manufacturer: none for the code "000" every article gets until
+// one is chosen, the list's label for a code it holds (kept with a trailing blank or not), and
+// "Ce code n'existe pas" for a code it does not hold.
+TEST_F(ArticleCard, TheManufacturerOfACardIsNamed) {
+    company("QX", "VELDRIN");
+    mondrel().execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('W', 'AE', 'Aesculor Europe')"));
+    const struct {
+        const char *ref, *code, *shown;
+    } cases[] = {
+        {"A-000", "000", ""},
+        {"A-AES", "AES", "Aesculor Medical"},
+        {"A-AEB", "AE ", "Aesculor Europe"},
+        {"A-ZZZ", "ZZZ", "Ce code n'existe pas"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.ref);
+        store(k.ref, {{"art_sfam", k.code}});
+        gv().ref_sel = k.ref;
+        open();
+        ASSERT_TRUE(shown("Frame01"));
+        EXPECT_EQ(label("Label43"), k.shown);
+        delete w_.data();
+    }
+}
+
 TEST_F(ArticleCard, QxNewReferenceIsProposedAsTradeArticle) {
     company("QX", "AUTRE");
     open();

@@ -99,6 +99,45 @@ TEST_F(FrameTest, FullEntryCreatesTheUnits) {
     EXPECT_EQ(text("Txtrefstk"), QString());
 }
 
+// An expiry typed in a far year ("032929" for 2029) is refused as it is typed, naming its box;
+// left so, it is refused again, and neither the box nor "Valider" makes a unit with it. Typed
+// within reach, it is taken.
+TEST_F(FrameTest, AnExpiryMoreThanTwentyYearsAheadIsRefused) {
+    const QString farOff = QStringLiteral("Date invalide (Péremption) : l'année 2929 est à plus de 20 ans d'aujourd'hui.");
+    for (const bool leftFirst : {true, false}) {
+        SCOPED_TRACE(leftFirst ? "box left" : "Valider at once");
+        frame_ = std::make_unique<products::ProgesEntryFrame>(nullptr);
+        frame_->show();
+        frame_->start();
+        fillUpToPrice(QStringLiteral("1"));
+        type_into(w(), QStringLiteral("txtlotartstk"), QStringLiteral("L26N1229"));
+        auto* expiry = find<QLineEdit>(w(), QStringLiteral("txtdperstk"));
+        focus_on(expiry);
+        expiry->selectAll();
+        messages_->clear();
+        QTest::keyClicks(expiry, QStringLiteral("032929"));
+        EXPECT_EQ(messages_->texts(), QStringList{farOff});
+        EXPECT_EQ(expiry->selectedText(), expiry->displayText());
+        messages_->clear();
+        if (leftFirst) {
+            leave_focus(expiry);
+            EXPECT_EQ(messages_->texts(), QStringList{QStringLiteral("date péremption incorrecte")});
+            EXPECT_EQ(expiry->property("text").toString(), QStringLiteral("__/____"));
+        } else if (shown("Cmdvalstk")) {
+            click(w(), QStringLiteral("Cmdvalstk"));
+            // Refused as the expiry, or as the sterilisation month that follows it.
+            EXPECT_EQ(messages_->texts().filter(QStringLiteral(" incorrecte")).size(), 1)
+                << messages_->texts().join(" | ").toStdString();
+        }
+        EXPECT_EQ(units(mondrel()), 0);
+        EXPECT_EQ(mondrel().scalar(QStringLiteral("select count(*) from strproduit where dat_per like '2929%'")).toInt(), 0);
+    }
+    type_into(w(), QStringLiteral("txtdperstk"), QStringLiteral("032029"));
+    ASSERT_TRUE(shown("Cmdvalstk"));
+    click(w(), QStringLiteral("Cmdvalstk"));
+    EXPECT_EQ(mondrel().scalar(QStringLiteral("select dat_per from strproduit")).toString(), QStringLiteral("2029/03"));
+}
+
 // The order date refuses only what was typed: with no order number an order date left empty
 // is no fault and the entry goes on to the lot; an order number without its date, or a date
 // that is none or falls after the delivery, is refused with the focus kept on the date.

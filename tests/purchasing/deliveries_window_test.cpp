@@ -141,9 +141,10 @@ TEST_F(DeliveryWindow, TheExpiryIsTypedIntoItsMonthMask) {
     EXPECT_EQ(units("T100", "dat_per").size(), 4);
 }
 
-// By the keyboard: an expiry month typed and left by Tab goes on to "Valider"; a month that is
-// none is refused with its message and the focus kept in the box, never emptied in silence.
-TEST_F(DeliveryWindow, TabFromTheExpiryGoesToValiderAndABadMonthIsSaid) {
+// By the keyboard: an expiry month typed and left by Tab goes on to the sterilisation index, then
+// "Valider"; a month that is none is refused with its message and the focus kept in the box,
+// never emptied in silence.
+TEST_F(DeliveryWindow, TabFromTheExpiryGoesOnToValiderAndABadMonthIsSaid) {
     order("000505", {{"T100", 5}});
     openDelivery();
     chooseAndValidate("505", "BL-5", "15/03/2024");
@@ -163,9 +164,41 @@ TEST_F(DeliveryWindow, TabFromTheExpiryGoesToValiderAndABadMonthIsSaid) {
     type_and_tab(lw, "txtdperstk", "052029");
     EXPECT_EQ(messages->texts(), QStringList{});
     EXPECT_EQ(ltext("txtdperstk"), "05/2029");
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(lw, "txtindste"));
+    press_key(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(lw, "Cmdcrepro"));
     press_key(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(units("T100", "dat_per"), QStringList{"2029/05"});
+}
+
+// An expiry typed in a far year (2929) is refused as it is typed, naming its box; neither leaving
+// the box nor "Valider" makes a unit with it.
+TEST_F(DeliveryWindow, AnExpiryMoreThanTwentyYearsAheadIsRefused) {
+    order("000507", {{"T100", 5}});
+    openDelivery();
+    chooseAndValidate("507", "BL-7", "15/03/2024");
+    for (const bool leftFirst : {true, false}) {
+        SCOPED_TRACE(leftFirst ? "box left" : "Valider at once");
+        pickLine("T100");
+        type_into(lw, "txtdepstk", "001");
+        type_into(lw, "txtqteliv", "1");
+        type_into(lw, "Txtpa", "15");
+        type_into(lw, "txtlotartstk", "L26N1229");
+        auto* expiry = find<QLineEdit>(lw, "txtdperstk");
+        focus_on(expiry);
+        expiry->selectAll();
+        messages->clear();
+        QTest::keyClicks(expiry, QStringLiteral("032929"));
+        EXPECT_EQ(messages->texts(),
+                  QStringList{"Date invalide (Péremption) : l'année 2929 est à plus de 20 ans d'aujourd'hui."});
+        EXPECT_EQ(expiry->selectedText(), expiry->displayText());
+        messages->clear();
+        if (leftFirst) leave_focus(expiry);
+        else click(lw, "Cmdcrepro");
+        EXPECT_TRUE(messages->texts().contains("date péremption incorrecte")) << messages->texts().join(" | ").toStdString();
+        EXPECT_EQ(units("T100"), QStringList{});
+        if (lshown("Frame3")) click(lw, "cmdabandon");
+    }
 }
 
 TEST_F(DeliveryWindow, AnOrderForAClientOrderSetsItsUnitsApartInTheMainDepot) {
@@ -355,8 +388,8 @@ TEST_F(DeliveryWindow, ALineIsDoneWithTabAndReturnOnly) {
     const struct {
         const char* typed;
         const char* next;
-    } walk[] = {{"2", "Txtpa"},           {"15", "txtdepstk"}, {"001", "txtlotartstk"},
-                {"LOT-K", "txtindste"},  {"", "txtdperstk"},   {"052030", "Cmdcrepro"}};
+    } walk[] = {{"2", "Txtpa"},                {"15", "txtdepstk"},      {"001", "txtlotartstk"},
+                {"LOT-K", "txtdperstk"},      {"052030", "txtindste"}, {"", "Cmdcrepro"}};
     for (const auto& step : walk) {
         typed(QString::fromLatin1(step.typed));
         key(Qt::Key_Tab);

@@ -2,6 +2,8 @@
 // and the footer's payment mode, franco and view.
 #include "tests/purchasing/orders_fixture.h"
 
+#include <QTest>
+
 namespace kv::test::orders {
 namespace {
 
@@ -40,6 +42,27 @@ TEST_F(OrderHeader, TheSupplierIsFoundByTheStartOfItsNameOrPickedFromTheList) {
     type_into(w, "Txtclt", "999");
     EXPECT_EQ(messages->last(), "Ce code n'existe pas");
     EXPECT_EQ(text("Txtclt"), "");
+}
+
+// A new order is dated today in "Du": clicked into, once or twice, past the end of its text or on
+// it, and typed over, the order is stored with the date typed.
+TEST_F(OrderHeader, TheDateOfANewOrderClickedIntoAndTypedOverIsStored) {
+    for (const ClicksIntoBox& c : clicks_before_typing()) {
+        SCOPED_TRACE(c.how);
+        open();
+        click(w, "cmdajout");
+        auto* du = find<ui::DateEdit>(w, "Mskdatf");
+        for (const InBox where : c.clicks) click_in_box(du, where);
+        QTest::keyClicks(du, QStringLiteral("28122026"));
+        EXPECT_EQ(du->text(), "28/12/2026");
+        type_into(w, "Txtclt", "000001");
+        messages->clear();
+        click(w, "cmdvalide");
+        const QString no = text("txtno");
+        ASSERT_FALSE(no.trimmed().isEmpty()) << messages->texts().join(" | ").toStdString();
+        EXPECT_EQ(header(no, "fac_datf"), "28/12/2026");
+        delete w.data();
+    }
 }
 
 TEST_F(OrderHeader, TheRegimeOptionsGiveTheCodeOfTheOrder) {

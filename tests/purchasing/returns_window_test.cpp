@@ -4,6 +4,8 @@
 #include "purchasing/gesbon_store.h"
 #include "tests/purchasing/deliveries_fixture.h"
 
+#include <QTest>
+
 namespace kv::test::deliveries {
 namespace {
 
@@ -110,6 +112,29 @@ TEST_F(ReturnNotes, UnitsAreReturnedAndANoteDeletedPutsThemBack) {
     EXPECT_EQ(unitState("24030001"), "N|002|||");
     EXPECT_EQ(unitState("24030002"), "N|002|AV0001|retour clt|000777");
     EXPECT_DOUBLE_EQ(article("T100", "art_stk").toDouble(), 10);
+}
+
+// "Créer" dates a new note today in "Du", selected, the focus in it: clicked into, past the end of
+// its text or on it, and typed over, the note is stored with the date typed.
+TEST_F(ReturnNotes, TheDateOfANewNoteClickedIntoAndTypedOverIsStored) {
+    for (const ClicksIntoBox& c : clicks_before_typing()) {
+        SCOPED_TRACE(c.how);
+        openReturns();
+        click(bw, "cmdajout");
+        auto* du = find<ui::DateEdit>(bw, "Mskdatf");
+        ASSERT_TRUE(du->hasFocus());
+        for (const InBox where : c.clicks) click_in_box(du, where);
+        QTest::keyClicks(du, QStringLiteral("28122026"));
+        EXPECT_EQ(du->text(), "28/12/2026");
+        type_into(bw, "Txtclt", "1");
+        type_into(bw, "txtrefc", "RMA-5");
+        messages->clear();
+        click(bw, "cmdvalide");
+        const QString no = find<QLineEdit>(bw, "txtno")->text();
+        EXPECT_EQ(bonfou.scalar("select fac_datf from strcdee where fac_no = ?", {no}).toString(), "28/12/2026")
+            << messages->texts().join(" | ").toStdString();
+        delete bw.data();
+    }
 }
 
 TEST_F(ReturnNotes, AChangeKeepsOnlyTheReferenceAndATransferredNoteStays) {

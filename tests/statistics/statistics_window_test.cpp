@@ -101,6 +101,9 @@ TEST_F(StatisticsWindow, PeriodChecksInOrderThenAbandon) {
         {"01012024", "", {"date obligatoire", "Opération abandonnée"}},
         {"30022021", "31012025", {"date début non valide", "Opération abandonnée"}},
         {"31012025", "01012024", {"date fin < date début", "Opération abandonnée"}},
+        {"31121899", "31012025",
+         {"Date invalide (Date début) : l'année 1899 est antérieure à 1900.", "date début non valide",
+          "Opération abandonnée"}},
     };
     for (const Case& c : cases) {
         messages.clear();
@@ -112,6 +115,21 @@ TEST_F(StatisticsWindow, PeriodChecksInOrderThenAbandon) {
     }
     kv::db::Database tri = kv::db::Database::open(gv().chemin_user + "tri.mdb");
     EXPECT_EQ(tri.scalar("SELECT count(*) FROM statd").toInt(), 0);
+}
+
+// A period reaches the whole history: "c.a. par Clients" from 2005 (or 1900) is built, not refused.
+TEST_F(StatisticsWindow, APeriodFromLongAgoIsTaken) {
+    for (const char* deb : {"01012005", "01011900"}) {
+        SCOPED_TRACE(deb);
+        messages.clear();
+        rebuild("1", deb, "31012025");
+        const QStringList got = messages.texts();
+        EXPECT_FALSE(got.contains("date début non valide")) << got.join(" | ").toStdString();
+        EXPECT_FALSE(got.contains("Opération abandonnée")) << got.join(" | ").toStdString();
+        ASSERT_FALSE(closed());
+        EXPECT_TRUE(shown("Frame3"));
+        delete w.data();
+    }
 }
 
 // The period is typed with the keyboard alone: Return in "Date début" validates nothing,

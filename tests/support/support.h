@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class QAbstractButton;
 class QTableView;
+class QLineEdit;
 
 namespace kv::test {
 
@@ -114,6 +116,17 @@ void focus_on(QWidget* w);
 void leave_focus(QWidget* w);
 // Clicks a button; a button that takes the focus on a click takes it first, as the mouse does.
 void click(QWidget* root, const QString& name);
+// A real mouse click into a box (its window made active): past the end of its text, as a person
+// points at a box, or on its text (between its fourth and fifth characters).
+enum class InBox { PastTheEnd, OnTheText };
+void click_in_box(QLineEdit* box, InBox where);
+// The clicks a person makes into a box before typing over what it holds: once past the end of
+// its text, once on it, twice past the end.
+struct ClicksIntoBox {
+    const char* how;
+    std::vector<InBox> clicks;
+};
+const std::vector<ClicksIntoBox>& clicks_before_typing();
 // Signs in on the sign-in frame of `root` (the main window) as the user does: login and
 // password typed, "Ok" clicked.
 void sign_in_at(QWidget* root, const QString& login, const QString& password);

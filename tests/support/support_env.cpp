@@ -208,6 +208,26 @@ void click(QWidget* root, const QString& name) {
     b->click();
 }
 
+void click_in_box(QLineEdit* box, InBox where) {
+    ASSERT_NE(box, nullptr);
+    make_active(box);
+    const QMargins m = box->textMargins();
+    const int y = box->height() / 2;
+    int x = box->width() - 4;
+    if (where == InBox::OnTheText)
+        x = box->contentsRect().left() + m.left() + 3 + box->fontMetrics().horizontalAdvance(box->displayText().left(4));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
+const std::vector<ClicksIntoBox>& clicks_before_typing() {
+    static const std::vector<ClicksIntoBox> kClicks{
+        {"past the end", {InBox::PastTheEnd}},
+        {"on the text", {InBox::OnTheText}},
+        {"twice past the end", {InBox::PastTheEnd, InBox::PastTheEnd}},
+    };
+    return kClicks;
+}
+
 void choose_entry(QWidget* root, const QString& name, const QString& entry) {
     auto* box = root->findChild<QComboBox*>(name);
     ASSERT_NE(box, nullptr) << "list not found: " << name.toStdString();
