@@ -15,8 +15,9 @@ inline const QString kReturnMark = QStringLiteral("AVOIR");
 // line's lot field. A line whose two fields join into its lot field was cut: its lot is
 // printed whole and has no serial. Otherwise a line of kind "N" or "F" prints its lot field
 // (a transfer note's unit of kind "F" keeps its own piece number in the second field, which
-// stays its serial). Without a lot field, a first field of ten characters of a kind "N" line
-// continues in the second; any other first field is the lot and the second its serial.
+// stays its serial). Without a lot field (a line stored before every writer kept it), a first
+// field of ten characters of a kind "N" or "F" line continues in the second: the lot was cut
+// over them; any other first field is the lot and the second its serial.
 struct LineLot {
     QString lot, serial;
 };
@@ -24,7 +25,7 @@ inline LineLot line_lot(const QString& type, const QString& id1, const QString& 
     const bool tracked = type == QLatin1String("N") || type == QLatin1String("F");
     if (type != QLatin1String("G") && !id2.isEmpty() && !lot.isEmpty() && id1 + id2 == lot) return {lot, QString()};
     if (tracked && !lot.isEmpty()) return {lot, id2};
-    if (type == QLatin1String("N") && id1.size() == 10 && !id2.isEmpty()) return {id1 + id2, QString()};
+    if (tracked && id1.size() == 10 && !id2.isEmpty()) return {id1 + id2, QString()};
     return {id1, id2};
 }
 

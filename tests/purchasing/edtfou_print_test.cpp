@@ -376,3 +376,52 @@ TEST_F(SupplierPrints, WideCapitalsStayInTheirColumnsOnTheReturnNoteAndTheOrder)
 
 }  // namespace
 }  // namespace kv::test::deliveries
+
+namespace kv::test::deliveries {
+namespace {
+
+// An order and a return note of 16 lines each take several pages under the company's footer
+// at its real length: the footer stands whole inside the paper on every page, as every other
+// word does, the pages the lines fill as the last.
+TEST_F(SupplierPrints, SixteenLinesKeepEveryWordAndTheFooterInsideThePaperOnEveryPage) {
+    gv().pied_ste = "SOCIETE TEST - SAS au capital de 150 000 EUR - 12 rue des Tanneurs 69007 LYON - "
+                    "RCS Lyon 812 345 678 - TVA FR12812345678";
+    std::vector<std::pair<QString, double>> lines;
+    for (int i = 0; i < 16; ++i) lines.push_back({i % 2 ? "U300" : "T100", 1.0 + i});
+    order("000820", lines);
+    db::Database bonfou = inst->open("bonfou.mdb");
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    for (int i = 1; i <= 16; ++i) {
+        const QString lot = QStringLiteral("L2026045871200AB%1").arg(i, 4, 10, QLatin1Char('0'));
+        mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, fou_cde, "
+                        "num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values (?, '20', 'T100', ?, 'S', 'N', "
+                        "'001', '000001', 'BL1', '15/03/2024', 25, 'IMPLANT', 'N', '2031/10')",
+                        {QStringLiteral("2404%1").arg(i, 4, 10, QLatin1Char('0')), lot});
+        purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", lot, "S", "001"};
+        r.quantity = 1;
+        ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok) << lot.toStdString();
+    }
+    struct Paper {
+        const char *kind, *file;
+        QString no;
+    } papers[] = {{"CDE", "commande-16", "000820"}, {"BON", "retour-16", no}};
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.kind);
+        const QString file = inst->program() + "/" + paper.file + ".pdf";
+        dialog.confirmFile(file);
+        openOnNumber(paper.kind, paper.no);
+        click(pw, "Cmdok");
+        const std::vector<PdfPage> pages = pdf_pages(file);
+        ASSERT_GT(pages.size(), 2u);
+        EXPECT_EQ(pdf_outside(pages), QStringList());
+        EXPECT_EQ(pdf_rules_outside(pages), QStringList());
+        std::vector<int> all(pages.size());
+        for (size_t p = 0; p < pages.size(); ++p) all[p] = static_cast<int>(p) + 1;
+        EXPECT_EQ(pdf_pages_with(pages, QStringLiteral("RCS Lyon 812 345 678 - TVA FR12812345678")), all);
+        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
+            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/" + paper.file + ".pdf");
+    }
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
