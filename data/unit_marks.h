@@ -15,7 +15,7 @@ inline const QString kReturnMark = QStringLiteral("AVOIR");
 // line's lot field. A line whose two fields join into its lot field was cut: its lot is
 // printed whole and has no serial. Otherwise a line of kind "N" or "F" prints its lot field
 // (a transfer note's unit of kind "F" keeps its own piece number in the second field, which
-// stays its serial). Without a lot field (a line stored before every writer kept it), a first
+// stays its serial, unless it is the 0 of a unit without one). Without a lot field (a line stored before every writer kept it), a first
 // field of ten characters of a kind "N" or "F" line continues in the second: the lot was cut
 // over them; any other first field is the lot and the second its serial.
 struct LineLot {
@@ -24,9 +24,12 @@ struct LineLot {
 inline LineLot line_lot(const QString& type, const QString& id1, const QString& id2, const QString& lot = QString()) {
     const bool tracked = type == QLatin1String("N") || type == QLatin1String("F");
     if (type != QLatin1String("G") && !id2.isEmpty() && !lot.isEmpty() && id1 + id2 == lot) return {lot, QString()};
-    if (tracked && !lot.isEmpty()) return {lot, id2};
-    if (tracked && id1.size() == 10 && !id2.isEmpty()) return {id1 + id2, QString()};
-    return {id1, id2};
+    if (tracked && lot.isEmpty() && id1.size() == 10 && !id2.isEmpty()) return {id1 + id2, QString()};
+    // A unit of kind "F" numbers its pieces from 1: the piece number 0 every stock entry
+    // writes is no piece of its own.
+    const QString serial = type == QLatin1String("F") && id2 == QLatin1String("0") ? QString() : id2;
+    if (tracked && !lot.isEmpty()) return {lot, serial};
+    return {id1, serial};
 }
 
 }  // namespace kv::data

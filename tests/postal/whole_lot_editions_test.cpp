@@ -211,6 +211,41 @@ TEST_F(WholeLotEditions, EveryWriterKeepsTheWholeLotAndEveryEditionPrintsIt) {
     struct Writer {
         const char* name;
         std::function<Printed(const QString& ref, const QString& lot)> write;
+        bool keepsLot = true;  // false: a line stored before its lot field was kept
+    };
+    const auto invoiceConfirmation = [&](const QString& ref, const QString& lot) {
+        const QString conf = number();
+        const db::Database cdk = inst.open(QStringLiteral("cdekstr.mdb"));
+        cdk.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_dat, fac_int, "
+                                   "fac_pat, fac_dos, fac_lvn, fac_cpt) values ('2026', ?, 'ENT', '000001', "
+                                   "'CLINIQUE DU PARC', '16/03/2026', '14/03/2026', 'DUPONT JEAN', 'DOS-1', "
+                                   "'BLOC DU PARC', 'N')"),
+                    {conf});
+        cdk.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg) values ('2026', ?, '000')"), {conf});
+        cdk.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_lot, fac_fou, "
+                                   "fac_rnv, fac_qte) values ('2026', ?, '001', ?, 'LIGNE', ?, '000001', 'O', 1)"),
+                    {conf, ref, lot});
+        // The unit the line placed.
+        mondrel.execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', "
+                                       "dat_vte = '16/03/2026', ann_sam = ?, fou_cde = '000001' where rowid = "
+                                       "(select rowid from strproduit where ref_art = ? and lot_art = ? and "
+                                       "tes_vte = 'N' order by rowid limit 1)"),
+                        {conf, confirmations::placement_mark("2026", conf), ref, lot});
+        confirmations::InvoicingRun run;
+        run.dataFolder = inst.data();
+        run.confirmationsPath = inst.data() + QStringLiteral("cdekstr.mdb");
+        run.productsPath = inst.data() + QStringLiteral("mondrel.mdb");
+        run.invoiceDate = QStringLiteral("20/03/2026");
+        run.companyCode = gv().cod_ste;
+        run.companyName = gv().nom_ste;
+        run.silenceWarnings = true;
+        run.selection.pickedYear = QStringLiteral("2026");
+        run.selection.pickedNo = conf;
+        confirmations::InvoicingResult result;
+        QStringList said;
+        confirmations::generate_invoices(run, [&](const QString& m) { said << m; }, result);
+        EXPECT_EQ(result.invoiced, 1) << said.join(u'|').toStdString();
+        return Printed{"FAC", result.first};
     };
     const Writer writers[] = {
         {"invoice window",
@@ -257,64 +292,43 @@ TEST_F(WholeLotEditions, EveryWriterKeepsTheWholeLotAndEveryEditionPrintsIt) {
              EXPECT_EQ(r.linesWritten, 1) << r.messages.join(u'|').toStdString();
              return Printed{"BTR", no};
          }},
-        {"confirmation invoicing",
+        {"confirmation invoicing", invoiceConfirmation},
+        // An invoice the confirmation invoicing stored with its lot cut over the two fields
+        // alone: its reprint joins them.
+        {"confirmation invoice stored earlier",
          [&](const QString& ref, const QString& lot) {
-             const QString conf = number();
-             const db::Database cdk = inst.open(QStringLiteral("cdekstr.mdb"));
-             cdk.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_dat, fac_int, "
-                                        "fac_pat, fac_dos, fac_lvn, fac_cpt) values ('2026', ?, 'ENT', '000001', "
-                                        "'CLINIQUE DU PARC', '16/03/2026', '14/03/2026', 'DUPONT JEAN', 'DOS-1', "
-                                        "'BLOC DU PARC', 'N')"),
-                         {conf});
-             cdk.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg) values ('2026', ?, '000')"), {conf});
-             cdk.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_lot, fac_fou, "
-                                        "fac_rnv, fac_qte) values ('2026', ?, '001', ?, 'LIGNE', ?, '000001', 'O', 1)"),
-                         {conf, ref, lot});
-             // The unit the line placed.
-             mondrel.execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', "
-                                            "dat_vte = '16/03/2026', ann_sam = ?, fou_cde = '000001' where rowid = "
-                                            "(select rowid from strproduit where ref_art = ? and lot_art = ? and "
-                                            "tes_vte = 'N' order by rowid limit 1)"),
-                             {conf, confirmations::placement_mark("2026", conf), ref, lot});
-             confirmations::InvoicingRun run;
-             run.dataFolder = inst.data();
-             run.confirmationsPath = inst.data() + QStringLiteral("cdekstr.mdb");
-             run.productsPath = inst.data() + QStringLiteral("mondrel.mdb");
-             run.invoiceDate = QStringLiteral("20/03/2026");
-             run.companyCode = gv().cod_ste;
-             run.companyName = gv().nom_ste;
-             run.silenceWarnings = true;
-             run.selection.pickedYear = QStringLiteral("2026");
-             run.selection.pickedNo = conf;
-             confirmations::InvoicingResult result;
-             QStringList said;
-             confirmations::generate_invoices(run, [&](const QString& m) { said << m; }, result);
-             EXPECT_EQ(result.invoiced, 1) << said.join(u'|').toStdString();
-             return Printed{"FAC", result.first};
-         }},
+             const Printed doc = invoiceConfirmation(ref, lot);
+             inst.open(QStringLiteral("vente.mdb"))
+                 .execute(QStringLiteral("update strfacl set fac_lot = null where fac_no = ?"), {doc.no});
+             return doc;
+         },
+         false},
     };
     const QString lots[] = {kLot.left(16) + QStringLiteral("0002"), QStringLiteral("L2026045871200AB0001XYZ9876543")};
     for (const QString& ref : {kRef, kindN})
         for (const QString& lot : lots) {
             // Units enough for every writer.
             enter(ref, ref == kRef ? "F" : "N", lot, 8);
+            int n = 0;
             for (const Writer& w : writers) {
                 SCOPED_TRACE(QStringLiteral("%1, %2, lot of %3").arg(w.name, ref).arg(lot.size()).toStdString());
                 const Printed doc = w.write(ref, lot);
                 ASSERT_FALSE(doc.no.isEmpty());
                 const db::Database file = inst.open(editions::edition_file(doc.kind));
-                EXPECT_EQ(file.scalar(QStringLiteral("select fac_lot from strfacl where fac_no = ? and fac_ref = ?"),
-                                      {doc.no, ref})
-                              .toString(),
-                          lot);
+                if (w.keepsLot)
+                    EXPECT_EQ(file.scalar(QStringLiteral("select fac_lot from strfacl where fac_no = ? and fac_ref = ?"),
+                                          {doc.no, ref})
+                                  .toString(),
+                              lot);
+                const QString name = QStringLiteral("%1-%2-%3").arg(++n).arg(ref).arg(lot.size());
                 struct Paper {
                     const char* name;
                     std::function<std::vector<PdfPage>()> print;
                 };
                 std::vector<Paper> papers{
-                    {"standard", [&] { return edition("w-standard", doc.kind, doc.no, editions::standard_profile()); }},
-                    {"barcode", [&] { return edition("w-barcode", doc.kind, doc.no, editions::barcode_profile()); }}};
-                if (doc.kind == QLatin1String("FAC")) papers.push_back({"postal", [&] { return postalFile("w-postal", doc.no); }});
+                    {"standard", [&] { return edition("standard-" + name, doc.kind, doc.no, editions::standard_profile()); }},
+                    {"barcode", [&] { return edition("barcode-" + name, doc.kind, doc.no, editions::barcode_profile()); }}};
+                if (doc.kind == QLatin1String("FAC")) papers.push_back({"postal", [&] { return postalFile("postal-" + name, doc.no); }});
                 for (const Paper& paper : papers) {
                     SCOPED_TRACE(paper.name);
                     const std::vector<PdfPage> pages = paper.print();

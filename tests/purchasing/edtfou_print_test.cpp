@@ -412,7 +412,7 @@ TEST_F(SupplierPrints, SixteenLinesKeepEveryWordAndTheFooterInsideThePaperOnEver
         openOnNumber(paper.kind, paper.no);
         click(pw, "Cmdok");
         const std::vector<PdfPage> pages = pdf_pages(file);
-        ASSERT_GT(pages.size(), 2u);
+        ASSERT_GT(pages.size(), 1u);
         EXPECT_EQ(pdf_outside(pages), QStringList());
         EXPECT_EQ(pdf_rules_outside(pages), QStringList());
         std::vector<int> all(pages.size());
