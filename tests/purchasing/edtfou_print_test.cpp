@@ -384,7 +384,7 @@ namespace {
 // at its real length: the footer stands whole inside the paper on every page, as every other
 // word does, the pages the lines fill as the last.
 TEST_F(SupplierPrints, SixteenLinesKeepEveryWordAndTheFooterInsideThePaperOnEveryPage) {
-    gv().pied_ste = "SOCIETE TEST - SAS au capital de 150 000 EUR - 12 rue des Tanneurs 69007 LYON - "
+    gv().pied_ste = "MEDIORTHO DIFFUSION - SAS au capital de 150 000 EUR - 12 rue des Tanneurs 69007 LYON - "
                     "RCS Lyon 812 345 678 - TVA FR12812345678";
     std::vector<std::pair<QString, double>> lines;
     for (int i = 0; i < 16; ++i) lines.push_back({i % 2 ? "U300" : "T100", 1.0 + i});
