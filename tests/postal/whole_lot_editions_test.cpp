@@ -139,6 +139,25 @@ protected:
             engine(kind, no, no, profile)->lance_edition(nullptr, c);
         });
     }
+    // Each paper printed, its lot read back whole, without a "Pièce" made of its tail nor the
+    // lot cut after ten characters, and nothing over anything else or off the paper.
+    struct Paper {
+        const char* name;
+        std::function<std::vector<PdfPage>()> print;
+    };
+    void printedWhole(const std::vector<Paper>& papers, const QString& lot) {
+        for (const Paper& paper : papers) {
+            SCOPED_TRACE(paper.name);
+            const std::vector<PdfPage> pages = paper.print();
+            ASSERT_FALSE(pages.empty()) << messages.texts().join(u'|').toStdString();
+            QString text;
+            for (const PdfPage& p : pages) text += p.text() + u' ';
+            EXPECT_TRUE(pdf_whole(pages, lot)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Pièce"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(lot.left(10) + u' ')) << text.toStdString();
+            EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+        }
+    }
     std::vector<PdfPage> postalFile(const QString& name, const QString& no) {
         return printed(name, postal::postal_profile(), [&] {
             editions::EditionChoices c;
@@ -166,11 +185,7 @@ TEST_F(WholeLotEditions, AKindFLotCutOverTheLineIsPrintedWholeWithoutAPiece) {
     EXPECT_EQ(line.text(QStringLiteral("fac_id2")), "1200AB0001");
     EXPECT_EQ(line.text(QStringLiteral("fac_lot")), kLot);
 
-    struct Paper {
-        const char* name;
-        std::function<std::vector<PdfPage>()> print;
-    };
-    const Paper papers[] = {
+    const std::vector<Paper> papers{
         {"standard", [&] { return edition("standard", "FAC", "000801", editions::standard_profile()); }},
         {"barcode", [&] { return edition("barcode", "FAC", "000801", editions::barcode_profile()); }},
         {"postal", [&] { return postalFile("postal", "000801"); }},
@@ -178,17 +193,7 @@ TEST_F(WholeLotEditions, AKindFLotCutOverTheLineIsPrintedWholeWithoutAPiece) {
         {"delivery-note", [&] { return edition("delivery-note", "LIV", "000802", editions::standard_profile()); }},
         {"delivery-note-barcode", [&] { return edition("delivery-note-barcode", "LIV", "000802", editions::barcode_profile()); }},
     };
-    for (const Paper& paper : papers) {
-        SCOPED_TRACE(paper.name);
-        const std::vector<PdfPage> pages = paper.print();
-        ASSERT_FALSE(pages.empty()) << messages.texts().join(u'|').toStdString();
-        QString text;
-        for (const PdfPage& p : pages) text += p.text() + u' ';
-        EXPECT_TRUE(pdf_whole(pages, kLot)) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("Pièce"))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("L202604587 "))) << text.toStdString();
-        EXPECT_EQ(pdf_layout_faults(pages), QStringList());
-    }
+    printedWhole(papers, kLot);
 }
 
 
@@ -321,24 +326,11 @@ TEST_F(WholeLotEditions, EveryWriterKeepsTheWholeLotAndEveryEditionPrintsIt) {
                                   .toString(),
                               lot);
                 const QString name = QStringLiteral("%1-%2-%3").arg(++n).arg(ref).arg(lot.size());
-                struct Paper {
-                    const char* name;
-                    std::function<std::vector<PdfPage>()> print;
-                };
                 std::vector<Paper> papers{
                     {"standard", [&] { return edition("standard-" + name, doc.kind, doc.no, editions::standard_profile()); }},
                     {"barcode", [&] { return edition("barcode-" + name, doc.kind, doc.no, editions::barcode_profile()); }}};
                 if (doc.kind == QLatin1String("FAC")) papers.push_back({"postal", [&] { return postalFile("postal-" + name, doc.no); }});
-                for (const Paper& paper : papers) {
-                    SCOPED_TRACE(paper.name);
-                    const std::vector<PdfPage> pages = paper.print();
-                    ASSERT_FALSE(pages.empty()) << messages.texts().join(u'|').toStdString();
-                    QString text;
-                    for (const PdfPage& p : pages) text += p.text() + u' ';
-                    EXPECT_TRUE(pdf_whole(pages, lot)) << text.toStdString();
-                    EXPECT_FALSE(text.contains(QStringLiteral("Pièce"))) << text.toStdString();
-                    EXPECT_FALSE(text.contains(lot.left(10) + u' ')) << text.toStdString();
-                }
+                printedWhole(papers, lot);
             }
         }
 }
