@@ -15,9 +15,10 @@ inline const QString kReturnMark = QStringLiteral("AVOIR");
 // line's lot field. A line whose two fields join into its lot field was cut: its lot is
 // printed whole and has no serial. Otherwise a line of kind "N" or "F" prints its lot field
 // (a transfer note's unit of kind "F" keeps its own piece number in the second field, which
-// stays its serial, unless it is the 0 of a unit without one). Without a lot field (a line stored before every writer kept it), a first
-// field of ten characters of a kind "N" or "F" line continues in the second: the lot was cut
-// over them; any other first field is the lot and the second its serial.
+// stays its serial, unless it is the 0 of a unit without one). Without a lot field (a line
+// stored before every writer kept it), a first field of ten characters of a kind "N" or "F"
+// line continues in the second: the lot was cut over them; any other first field is the lot
+// and the second its serial.
 struct LineLot {
     QString lot, serial;
 };
