@@ -425,3 +425,33 @@ TEST_F(SupplierPrints, SixteenLinesKeepEveryWordAndTheFooterInsideThePaperOnEver
 
 }  // namespace
 }  // namespace kv::test::deliveries
+
+namespace kv::test::deliveries {
+namespace {
+
+// A returned unit of kind "F" is named on the return note by its grouping, its own piece
+// number beside it in the line: a grouping of ten characters is no lot cut over the two
+// fields, and the piece number never runs on into the printed "Lot : ".
+TEST_F(SupplierPrints, AReturnedUnitOfKindFKeepsItsGroupingApartFromItsPiece) {
+    db::Database bonfou = inst->open("bonfou.mdb");
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    const QString lot = QStringLiteral("L2026045871200AB0099");
+    mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, reg_art, pie_art, num_ste, tes_vte, "
+                    "num_dep, fou_cde, num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values ('24049001', '20', "
+                    "'T100', ?, 'GRP2024-01', 7, 'S', 'N', '001', '000001', 'BL1', '15/03/2024', 25, 'IMPLANT', 'F', "
+                    "'2031/10')",
+                    {lot});
+    purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", lot, "S", "001"};
+    r.quantity = 1;
+    ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
+    const QString file = inst->program() + "/retour-f.pdf";
+    dialog.confirmFile(file);
+    openOnNumber("BON", no);
+    click(pw, "Cmdok");
+    const QString text = pdf_text(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Lot : GRP2024-01 "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("GRP2024-017"))) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
