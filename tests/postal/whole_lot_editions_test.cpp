@@ -43,8 +43,9 @@ protected:
     }
 
     void enter(const QString& lot, int quantity) { enter(kRef, "F", lot, quantity); }
-    void enter(const QString& ref, const char* type, const QString& lot, int quantity) {
-        products::StockEntry e = stock::sample_entry(quantity, QStringLiteral("001"));
+    void enter(const QString& ref, const char* type, const QString& lot, int quantity,
+               const QString& depot = QStringLiteral("001")) {
+        products::StockEntry e = stock::sample_entry(quantity, depot);
         e.reference = ref;
         e.label = QStringLiteral("ROTULE GENOU 35");
         e.type = QLatin1String(type);
@@ -208,6 +209,8 @@ TEST_F(WholeLotEditions, EveryWriterKeepsTheWholeLotAndEveryEditionPrintsIt) {
                     {kindN});
     inst.open(QStringLiteral("numerotation_fac.mdb"))
         .execute(QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values ('FAC', '2026', '000900')"));
+    // The clinic's consignment depot, where the confirmations take their units.
+    mondrel.execute(QStringLiteral("update strclient set clt_dep = '102' where clt_cod = '000001'"));
     int next = 700;
     const auto number = [&] { return QStringLiteral("%1").arg(++next, 6, 10, QLatin1Char('0')); };
     struct Printed {
@@ -219,23 +222,39 @@ TEST_F(WholeLotEditions, EveryWriterKeepsTheWholeLotAndEveryEditionPrintsIt) {
         bool keepsLot = true;  // false: a line stored before its lot field was kept
     };
     const auto invoiceConfirmation = [&](const QString& ref, const QString& lot) {
-        const QString conf = number();
-        const db::Database cdk = inst.open(QStringLiteral("cdekstr.mdb"));
-        cdk.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_dat, fac_int, "
-                                   "fac_pat, fac_dos, fac_lvn, fac_cpt) values ('2026', ?, 'ENT', '000001', "
-                                   "'CLINIQUE DU PARC', '16/03/2026', '14/03/2026', 'DUPONT JEAN', 'DOS-1', "
-                                   "'BLOC DU PARC', 'N')"),
-                    {conf});
-        cdk.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg) values ('2026', ?, '000')"), {conf});
-        cdk.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_lot, fac_fou, "
-                                   "fac_rnv, fac_qte) values ('2026', ?, '001', ?, 'LIGNE', ?, '000001', 'O', 1)"),
-                    {conf, ref, lot});
-        // The unit the line placed.
-        mondrel.execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', "
-                                       "dat_vte = '16/03/2026', ann_sam = ?, fou_cde = '000001' where rowid = "
-                                       "(select rowid from strproduit where ref_art = ? and lot_art = ? and "
-                                       "tes_vte = 'N' order by rowid limit 1)"),
-                        {conf, confirmations::placement_mark("2026", conf), ref, lot});
+        // A unit of the lot in the clinic's consignment depot, placed on a confirmation as its
+        // window saves the header and the line.
+        enter(ref, ref == kRef ? "F" : "N", lot, 1, QStringLiteral("102"));
+        const QString confirmationsPath = inst.data() + QStringLiteral("cdekstr.mdb");
+        confirmations::PoseHeader h;
+        h.clt = h.nclt = QStringLiteral("000001");
+        h.nom = QStringLiteral("CLINIQUE DU PARC");
+        h.dep = QStringLiteral("102");
+        h.dat = QStringLiteral("16/03/2026");
+        h.intervention = QStringLiteral("14/03/2026");
+        h.pat = QStringLiteral("DUPONT JEAN");
+        h.dos = QStringLiteral("DOS-1");
+        h.lvn = QStringLiteral("BLOC DU PARC");
+        confirmations::create_header(inst.open(QStringLiteral("cdekstr.mdb")), inst.data(), QString(), h);
+        QString key;
+        for (const confirmations::DepotGroup& g :
+             confirmations::depot_groups(mondrel, ref, h.dep, gv().cod_ste, gv().nom_ste))
+            if (g.lot == lot) key = g.key;
+        confirmations::PoseLine line;
+        line.aa = h.aa;
+        line.no = h.no;
+        line.lg = QStringLiteral("001");
+        line.ref = ref;
+        line.li1 = QStringLiteral("LIGNE");
+        line.lot = lot;
+        line.fou = QStringLiteral("000001");
+        line.rnv = QStringLiteral("O");
+        line.qte = 1;
+        EXPECT_EQ(confirmations::save_line(confirmationsPath, inst.data() + QStringLiteral("mondrel.mdb"), line,
+                                           {h.dep, key, {}, h.dat}, gv().cod_ste, gv().nom_ste)
+                      .status,
+                  confirmations::LineSave::Status::Saved);
+        const QString conf = h.no;
         confirmations::InvoicingRun run;
         run.dataFolder = inst.data();
         run.confirmationsPath = inst.data() + QStringLiteral("cdekstr.mdb");
@@ -244,7 +263,7 @@ TEST_F(WholeLotEditions, EveryWriterKeepsTheWholeLotAndEveryEditionPrintsIt) {
         run.companyCode = gv().cod_ste;
         run.companyName = gv().nom_ste;
         run.silenceWarnings = true;
-        run.selection.pickedYear = QStringLiteral("2026");
+        run.selection.pickedYear = h.aa;
         run.selection.pickedNo = conf;
         confirmations::InvoicingResult result;
         QStringList said;
