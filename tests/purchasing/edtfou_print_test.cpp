@@ -29,6 +29,17 @@ protected:
                        "fac_qrel = 1, fac_tip = 'TIPS9' where fac_lg = '004'");
         cdefou.execute("update strcdee set fac_refc = 'REF-42', fac_rglt = '02', fac_ht = 999, fac_ttc = 999");
     }
+    // The paper of the kind ("CDE", "BON") printed from its window to a PDF file named name,
+    // kept for a look in the folder KV_LOT_PDFS names.
+    std::vector<PdfPage> printedPaper(const char* kind, const QString& no, const QString& name) {
+        const QString file = inst->program() + "/" + name + ".pdf";
+        dialog.confirmFile(file);
+        openOnNumber(kind, no);
+        click(pw, "Cmdok");
+        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
+            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/" + name + ".pdf");
+        return pdf_pages(file);
+    }
 };
 
 TEST_F(SupplierPrints, ACompleteOrderIsPrintedAndItsTotalsWrittenBack) {
@@ -359,18 +370,12 @@ TEST_F(SupplierPrints, WideCapitalsStayInTheirColumnsOnTheReturnNoteAndTheOrder)
             click(pw, "Cmdok");
             EXPECT_EQ(recorded_crossings(printer.recording()), QStringList());
         }
-        const QString file = inst->program() + "/" + paper.file + ".pdf";
-        dialog.confirmFile(file);
-        openOnNumber(paper.kind, paper.no);
-        click(pw, "Cmdok");
-        const std::vector<PdfPage> pages = pdf_pages(file);
+        const std::vector<PdfPage> pages = printedPaper(paper.kind, paper.no, paper.file);
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(pdf_layout_faults(pages), QStringList());
         QStringList wholes{wideRef, wideLi1, wideLi2, QStringLiteral("3102170"), QStringLiteral("CE0123")};
         if (QLatin1String(paper.kind) == QLatin1String("BON")) wholes << wideLot << QStringLiteral("DEMO-2612");
         for (const QString& t : wholes) EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString();
-        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
-            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/" + paper.file + ".pdf");
     }
 }
 
@@ -407,19 +412,13 @@ TEST_F(SupplierPrints, SixteenLinesKeepEveryWordAndTheFooterInsideThePaperOnEver
     } papers[] = {{"CDE", "commande-16", "000820"}, {"BON", "retour-16", no}};
     for (const Paper& paper : papers) {
         SCOPED_TRACE(paper.kind);
-        const QString file = inst->program() + "/" + paper.file + ".pdf";
-        dialog.confirmFile(file);
-        openOnNumber(paper.kind, paper.no);
-        click(pw, "Cmdok");
-        const std::vector<PdfPage> pages = pdf_pages(file);
+        const std::vector<PdfPage> pages = printedPaper(paper.kind, paper.no, paper.file);
         ASSERT_GT(pages.size(), 1u);
         EXPECT_EQ(pdf_outside(pages), QStringList());
         EXPECT_EQ(pdf_rules_outside(pages), QStringList());
         std::vector<int> all(pages.size());
         for (size_t p = 0; p < pages.size(); ++p) all[p] = static_cast<int>(p) + 1;
         EXPECT_EQ(pdf_pages_with(pages, QStringLiteral("RCS Lyon 812 345 678 - TVA FR12812345678")), all);
-        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
-            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/" + paper.file + ".pdf");
     }
 }
 
@@ -444,11 +443,8 @@ TEST_F(SupplierPrints, AReturnedUnitOfKindFKeepsItsGroupingApartFromItsPiece) {
     purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", lot, "S", "001"};
     r.quantity = 1;
     ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
-    const QString file = inst->program() + "/retour-f.pdf";
-    dialog.confirmFile(file);
-    openOnNumber("BON", no);
-    click(pw, "Cmdok");
-    const QString text = pdf_text(file);
+    QString text;
+    for (const PdfPage& page : printedPaper("BON", no, QStringLiteral("retour-f"))) text += page.text() + u' ';
     EXPECT_TRUE(text.contains(QStringLiteral("Lot : GRP2024-01 "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("GRP2024-017"))) << text.toStdString();
 }
