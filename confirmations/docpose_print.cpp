@@ -91,7 +91,9 @@ private:
         closeColumns();
         out_.setFontSize(9);
         if (page_ > 0) {
-            at(10000, y_, QStringLiteral("Page : ") + QString::number(page_));
+            // Under the table's frame, clear of its columns: the last line's row may hold a
+            // lot of several rows in the column under x 10000.
+            at(10000, tableBottom_ + 50, QStringLiteral("Page : ") + QString::number(page_));
             out_.newPage();
         }
         ++page_;

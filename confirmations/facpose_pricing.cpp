@@ -145,6 +145,9 @@ FacRow price_pose_line(const PricingFiles& files, const PoseLineInput& in, QStri
     for (const char* f : {"fac_li1", "fac_li2", "fac_tip", "fac_tva", "fac_tar"}) r.set(QString::fromLatin1(f), QString());
     for (const char* f : {"fac_pa", "fac_px", "fac_pv", "fac_ht", "fac_ttc"}) r.set(QString::fromLatin1(f), 0.0);
     r.set(QStringLiteral("fac_fou"), in.unitSupplier);
+    // The lot cut over the two identification fields, and whole in the lot field: the
+    // papers print the whole lot, never its tail as a piece number.
+    r.set(QStringLiteral("fac_lot"), in.lot);
     if (!in.lot.isEmpty()) {
         r.set(QStringLiteral("fac_id1"), in.lot.left(10));
         if (in.lot.size() > 10) r.set(QStringLiteral("fac_id2"), in.lot.mid(10));

@@ -163,7 +163,9 @@ private:
         p_.setFontSize(10);
         text(9000, y_, QStringLiteral("   Page : ") + QString::number(numPage_));
         y_ += 300;
-        text(0, y_, QString(200, u'_'));
+        // The rule under the title across the paper, its last stroke inside the page.
+        const double stroke = p_.textWidth(QStringLiteral("_"));
+        text(0, y_, QString(stroke > 0 ? std::min(200, static_cast<int>(p_.scaleWidth() / stroke)) : 200, u'_'));
         y_ += 300;
     }
 

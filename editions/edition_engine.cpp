@@ -450,6 +450,7 @@ void EditionEngine::edite_document() {
         edt_id2 = first.text(QStringLiteral("fac_id2"));
         edt_typ = first.text(QStringLiteral("fac_typ"));
         edt_lot = first.text(QStringLiteral("fac_lot"));
+        edt_imm = first.text(QStringLiteral("fac_imm"));
         edt_qte = 0;
         edt_sum = 0;
     }

@@ -285,7 +285,7 @@ private:
     bool firstCopy_ = true;
     EditionChoices choices_;
     bool credit_ = false;  // the document's total excluding tax is negative: a credit note
-    QString edt_id1, edt_id2, edt_typ, edt_lot;  // the lot of the recap group, for the editions that group by lot
+    QString edt_id1, edt_id2, edt_typ, edt_lot, edt_imm;  // the lot of the recap group, for the editions that group by lot
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
     // The run's start (orientation, two-sided printing, the letterhead question and override)

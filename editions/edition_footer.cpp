@@ -6,6 +6,7 @@
 #include "editions/variant_profiles.h"
 
 #include "master/vat_rule.h"
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
 
@@ -40,8 +41,7 @@ void EditionEngine::companyFooter(double x, double y, double right) {
     // One size on every page, whatever the size the page's last text left, and the whole
     // text on the page.
     out.setFontBold(true);
-    double s = profile_.footerTextSize;
-    out.setFontSize(s);
+    out.setFontSize(profile_.footerTextSize);
     // Within 12 mm of the paper's edges (the printable area starts 1/8 inch inside them), out
     // of the margin a printer cannot print.
     const double margin = 510;
@@ -61,11 +61,7 @@ void EditionEngine::companyFooter(double x, double y, double right) {
     }
     // Otherwise moved to the left as far as it needs; smaller only when the width of the
     // page does not hold it.
-    while (widest() > page - margin && s > 5) {
-        s -= 0.5;
-        out.setFontSize(s);
-    }
-    const double left = std::max(margin, std::min(x, page - widest()));
+    const double left = print::fit_in_page(out, x, rows, margin);
     // Above the footer picture, never under it: rows that would reach the picture go up, the
     // last of them a row (200) above its top as the rows of the page stand one under another.
     if (const auto picture = footerPictureRect()) {

@@ -30,7 +30,8 @@ void EditionEngine::printReferenceCell(const EditionRow& l) {
 
 data::LineLot EditionEngine::lineLot(const EditionRow& l) {
     return data::line_lot(l.text(QStringLiteral("fac_typ")), l.text(QStringLiteral("fac_id1")),
-                          l.text(QStringLiteral("fac_id2")), l.text(QStringLiteral("fac_lot")));
+                          l.text(QStringLiteral("fac_id2")), l.text(QStringLiteral("fac_lot")),
+                          l.text(QStringLiteral("fac_imm")));
 }
 
 std::vector<EditionEngine::ColumnPiece> EditionEngine::lotPieces(const QString& label, const data::LineLot& lot) {
@@ -301,6 +302,7 @@ void EditionEngine::startGroup(const EditionRow& l) {
     edt_id2 = l.text(QStringLiteral("fac_id2"));
     edt_typ = l.text(QStringLiteral("fac_typ"));
     edt_lot = l.text(QStringLiteral("fac_lot"));
+    edt_imm = l.text(QStringLiteral("fac_imm"));
     edt_qte = l.num(QStringLiteral("fac_qte"));
     edt_sum = edt_ht;
     edt_ttc = l.num(QStringLiteral("fac_ttc"));
@@ -313,7 +315,7 @@ void EditionEngine::ligne_recap() {
         fontSize(8);
         columnText(100, edt_ref, 0, 5);
         columnText(1200, edt_li1);
-        if (profile_.recapByLot) columnText(4800, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(edt_typ, edt_id1, edt_id2, edt_lot)));
+        if (profile_.recapByLot) columnText(4800, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(edt_typ, edt_id1, edt_id2, edt_lot, edt_imm)));
         text(profile_.recapQtyX, Y, fmt_whole(edt_qte));
         // The group's amount is the sum of its lines' amounts.
         const double amount = edt_sum;

@@ -108,6 +108,7 @@ private:
     void edite_document();
     void imprime_entete();
     void closePage();
+    void companyFooter();
     void letterheads();
     void imprime_ligne();
     void textBlock();
@@ -267,9 +268,7 @@ void EdtfouRun::closePage() {
     p_.setFontSize(9);
     text(10000, y0 + 400, QStringLiteral("Page : ") + QString::number(xpage_));
     text(9500, y0 + 1000, QStringLiteral("Report : ") + edtfou_money(xreport_) + QLatin1Char(' ') + h("fac_mon").toString());
-    p_.setFontBold(true);
-    text(2400, 15000, run_.footerText);
-    p_.setFontBold(false);
+    companyFooter();
     const QImage& foot = run_.pictures.footer;
     if (run_.companyCode == QStringLiteral("ZK")) {
         picture(foot, 300, 15100, 3);
@@ -277,6 +276,19 @@ void EdtfouRun::closePage() {
         p_.line(100, 15000, 11500, 15000);
         picture(foot, 2000, 15100, 2);
     }
+}
+
+// The company's footer text in bold at the foot of every page, whole inside the paper whatever
+// size the page's last text left: moved left, and smaller only where the page's width does
+// not hold it.
+void EdtfouRun::companyFooter() {
+    if (run_.footerText.isEmpty()) return;
+    const double size = p_.fontSize();
+    p_.setFontBold(true);
+    const double x = print::fit_in_page(p_, 2400, run_.footerText.split(QLatin1Char('\n')));
+    text(x, 15000, run_.footerText);
+    p_.setFontBold(false);
+    p_.setFontSize(size);
 }
 
 // The letterhead of the company, drawn at the top of every page; for QX and CH the footer
@@ -521,9 +533,7 @@ void EdtfouRun::imprime_pied() {
     traits_colonnes();
     Y_ += 200;
     text(10000, Y_, QStringLiteral("Page : ") + QString::number(xpage_));
-    p_.setFontBold(true);
-    text(2400, 15000, run_.footerText);
-    p_.setFontBold(false);
+    companyFooter();
     Y_ += 200;
     if (Y_ < 12000) Y_ = 12000;
     const double t = Y_;

@@ -128,4 +128,18 @@ int print_column(Printer& p, double x, double y, double right, const std::vector
     return static_cast<int>(rows.size());
 }
 
+double fit_in_page(Printer& p, double x, const QStringList& rows, double margin, double smallest) {
+    const auto widest = [&] {
+        double w = 0;
+        for (const QString& row : rows) w = std::max(w, p.textWidth(row));
+        return w;
+    };
+    const double right = p.scaleWidth() - margin;
+    for (double size = p.fontSize(); widest() > right - margin && size > smallest;) {
+        size -= 0.5;
+        p.setFontSize(size);
+    }
+    return std::max(margin, std::min(x, right - widest()));
+}
+
 }  // namespace kv::print

@@ -54,4 +54,10 @@ constexpr double kColumnGap = 40;
 QStringList wrap_rows(const QString& text, double room, const std::function<double(const QString&)>& width,
                       bool cutWords = false);
 
+// Where rows of text printed from x keep inside the paper, within margin twips of its edges
+// (out of the margin a printer cannot print): moved to the left as far as they need, and drawn
+// smaller (down to smallest) only when the width of the page does not hold them. Leaves the
+// printer's font at the size they take; returns the x to print them from.
+double fit_in_page(Printer& p, double x, const QStringList& rows, double margin = 510, double smallest = 5);
+
 }  // namespace kv::print

@@ -118,6 +118,40 @@ TEST_F(LotPrints, ALineOfWideCapitalsTakesTheRowsItNeedsAndTheNextComesUnder) {
     }
 }
 
+// A confirmation of 16 lines of one supplier, with lots of 20 and of 30 characters, takes more
+// than one page: the number of each full page stands clear of the page's last lot, nothing
+// over anything else on any page, whichever layout.
+TEST_F(LotPrints, AConfirmationOfSixteenLinesKeepsItsPageNumberOffTheLots) {
+    for (const int size : {20, 30}) {
+        const QString no = size == 20 ? QStringLiteral("000003") : QStringLiteral("000004");
+        std::vector<Line> lines;
+        QStringList lots;
+        for (int i = 1; i <= 16; ++i) {
+            lots << (size == 20 ? kLot20.left(16) : kLot30.left(26)) + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            lines.push_back({QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), "IMP100", lots.back(),
+                             QStringLiteral("9999%1").arg(size * 100 + i, 4, 10, QLatin1Char('0')), 1});
+        }
+        addConfirmation(conf, mondrel, "2026", no, "000100", "16/03/2026", lines);
+        for (const bool consultation : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (consultation ? " consultation" : " standard"));
+            PosePrintJob job;
+            job.year = "2026";
+            job.first = job.last = no;
+            job.companyCode = "QX";
+            job.companyName = "SOCIETE TEST";
+            job.droitZone = "N";
+            job.consultationLayout = consultation;
+            const std::vector<PdfPage> pages =
+                printBoth([&](print::Printer& out) { print_pose_range(out, conf, mondrel, job); },
+                          QStringLiteral("sixteen-%1%2").arg(size).arg(consultation ? "-consultation" : ""));
+            ASSERT_GT(pages.size(), 1u);
+            EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+            EXPECT_FALSE(pdf_pages_with(pages, QStringLiteral("Page : 1")).empty());
+            for (const QString& lot : lots) EXPECT_TRUE(pdf_whole(pages, lot)) << lot.toStdString();
+        }
+    }
+}
+
 TEST_F(LotPrints, TheDailyBookHoldsEachLotWholeInItsColumnClearOfTheAmount) {
     invoiceDay(openInvoicing(), "16/03/2026", "20/03/2026");
     vente.execute("update strface set fac_ht = 552.72 where fac_lg = 'ENT'");

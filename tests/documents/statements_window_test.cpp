@@ -490,6 +490,8 @@ TEST_F(Statements, DueDateListingToPdfReadsBack) {
     EXPECT_TRUE(text.contains("170,00"));  // 250 - 80
     EXPECT_FALSE(text.contains("000303"));  // due in april
     EXPECT_EQ(text.count(QChar('\f')), 1);  // one page
+    // The rule under the title ends inside the paper.
+    EXPECT_EQ(kv::test::pdf_rules_outside(kv::test::pdf_pages(file)), QStringList());
 }
 
 // A client whose name is wide capitals at its field's full length, between two clients of

@@ -29,6 +29,17 @@ protected:
                        "fac_qrel = 1, fac_tip = 'TIPS9' where fac_lg = '004'");
         cdefou.execute("update strcdee set fac_refc = 'REF-42', fac_rglt = '02', fac_ht = 999, fac_ttc = 999");
     }
+    // The paper of the kind ("CDE", "BON") printed from its window to a PDF file named name,
+    // kept for a look in the folder KV_LOT_PDFS names.
+    std::vector<PdfPage> printedPaper(const char* kind, const QString& no, const QString& name) {
+        const QString file = inst->program() + "/" + name + ".pdf";
+        dialog.confirmFile(file);
+        openOnNumber(kind, no);
+        click(pw, "Cmdok");
+        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
+            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/" + name + ".pdf");
+        return pdf_pages(file);
+    }
 };
 
 TEST_F(SupplierPrints, ACompleteOrderIsPrintedAndItsTotalsWrittenBack) {
@@ -359,19 +370,83 @@ TEST_F(SupplierPrints, WideCapitalsStayInTheirColumnsOnTheReturnNoteAndTheOrder)
             click(pw, "Cmdok");
             EXPECT_EQ(recorded_crossings(printer.recording()), QStringList());
         }
-        const QString file = inst->program() + "/" + paper.file + ".pdf";
-        dialog.confirmFile(file);
-        openOnNumber(paper.kind, paper.no);
-        click(pw, "Cmdok");
-        const std::vector<PdfPage> pages = pdf_pages(file);
+        const std::vector<PdfPage> pages = printedPaper(paper.kind, paper.no, paper.file);
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(pdf_layout_faults(pages), QStringList());
         QStringList wholes{wideRef, wideLi1, wideLi2, QStringLiteral("3102170"), QStringLiteral("CE0123")};
         if (QLatin1String(paper.kind) == QLatin1String("BON")) wholes << wideLot << QStringLiteral("DEMO-2612");
         for (const QString& t : wholes) EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString();
-        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
-            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/" + paper.file + ".pdf");
     }
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
+
+namespace kv::test::deliveries {
+namespace {
+
+// An order and a return note of 16 lines each take several pages under the company's footer
+// at its real length: the footer stands whole inside the paper on every page, as every other
+// word does, the pages the lines fill as the last.
+TEST_F(SupplierPrints, SixteenLinesKeepEveryWordAndTheFooterInsideThePaperOnEveryPage) {
+    gv().pied_ste = "MEDIORTHO DIFFUSION - SAS au capital de 150 000 EUR - 12 rue des Tanneurs 69007 LYON - "
+                    "RCS Lyon 812 345 678 - TVA FR12812345678";
+    std::vector<std::pair<QString, double>> lines;
+    for (int i = 0; i < 16; ++i) lines.push_back({i % 2 ? "U300" : "T100", 1.0 + i});
+    order("000820", lines);
+    db::Database bonfou = inst->open("bonfou.mdb");
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    for (int i = 1; i <= 16; ++i) {
+        const QString lot = QStringLiteral("L2026045871200AB%1").arg(i, 4, 10, QLatin1Char('0'));
+        mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, fou_cde, "
+                        "num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values (?, '20', 'T100', ?, 'S', 'N', "
+                        "'001', '000001', 'BL1', '15/03/2024', 25, 'IMPLANT', 'N', '2031/10')",
+                        {QStringLiteral("2404%1").arg(i, 4, 10, QLatin1Char('0')), lot});
+        purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", lot, "S", "001"};
+        r.quantity = 1;
+        ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok) << lot.toStdString();
+    }
+    struct Paper {
+        const char *kind, *file;
+        QString no;
+    } papers[] = {{"CDE", "commande-16", "000820"}, {"BON", "retour-16", no}};
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.kind);
+        const std::vector<PdfPage> pages = printedPaper(paper.kind, paper.no, paper.file);
+        ASSERT_GT(pages.size(), 1u);
+        EXPECT_EQ(pdf_outside(pages), QStringList());
+        EXPECT_EQ(pdf_rules_outside(pages), QStringList());
+        std::vector<int> all(pages.size());
+        for (size_t p = 0; p < pages.size(); ++p) all[p] = static_cast<int>(p) + 1;
+        EXPECT_EQ(pdf_pages_with(pages, QStringLiteral("RCS Lyon 812 345 678 - TVA FR12812345678")), all);
+    }
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
+
+namespace kv::test::deliveries {
+namespace {
+
+// A returned unit of kind "F" is named on the return note by its grouping, its own piece
+// number beside it in the line: a grouping of ten characters is no lot cut over the two
+// fields, and the piece number never runs on into the printed "Lot : ".
+TEST_F(SupplierPrints, AReturnedUnitOfKindFKeepsItsGroupingApartFromItsPiece) {
+    db::Database bonfou = inst->open("bonfou.mdb");
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    const QString lot = QStringLiteral("L2026045871200AB0099");
+    mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, reg_art, pie_art, num_ste, tes_vte, "
+                    "num_dep, fou_cde, num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values ('24049001', '20', "
+                    "'T100', ?, 'GRP2024-01', 7, 'S', 'N', '001', '000001', 'BL1', '15/03/2024', 25, 'IMPLANT', 'F', "
+                    "'2031/10')",
+                    {lot});
+    purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", lot, "S", "001"};
+    r.quantity = 1;
+    ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
+    QString text;
+    for (const PdfPage& page : printedPaper("BON", no, QStringLiteral("retour-f"))) text += page.text() + u' ';
+    EXPECT_TRUE(text.contains(QStringLiteral("Lot : GRP2024-01 "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("GRP2024-017"))) << text.toStdString();
 }
 
 }  // namespace
