@@ -83,9 +83,10 @@ TEST_F(PoseInput, TheSaveRefusesAnUnknownSurgeonAndAnImpossibleTime) {
     EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 1);
 }
 
-// A date box that cannot be read says so in one line, in the confirmation screen and in the
-// invoicing; nothing is selected or invoiced.
-TEST_F(PoseInput, AnImpossibleDateIsRefusedWithAMessage) {
+// A date box that cannot be read is refused on its box: said in one line in the confirmation
+// screen, in silence in the invoicing (the focus goes back into the box); nothing is selected
+// or invoiced.
+TEST_F(PoseInput, AnImpossibleDateIsRefusedOnItsBox) {
     QV_gespose* w = open();
     click(w, "cmdajout");
     messages->clear();
