@@ -147,6 +147,10 @@ TEST_F(Window, ATableKindStartsOnItsConfirmationAndTheZoneKindIsDispatched) {
     settle();
     EXPECT_EQ(find<QLabel>(z, "Label1")->text(), "Codification des zones Clients");
     EXPECT_TRUE(find<QGroupBox>(z, "Frame1")->isVisible());
+    // Its folder is named from the installation, without the machine's path.
+    const QString folder = find<QLabel>(z, "folderLabel")->text();
+    EXPECT_FALSE(folder.isEmpty());
+    EXPECT_FALSE(folder.contains(inst.program())) << folder.toStdString();
     z->close();
     settle();
 }
