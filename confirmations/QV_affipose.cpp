@@ -1,6 +1,7 @@
 #include "confirmations/QV_affipose.h"
 
 #include "confirmations/pose_store.h"
+#include "data/schema.h"
 #include "data/zone_files.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
@@ -11,6 +12,7 @@
 #include "shell/window_registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -84,7 +86,10 @@ void QV_affipose::build() {
 void QV_affipose::load() {
     DBGrid2->hide();
     const GlobalContext& g = gv();
-    Db2 = db::Database::open(QDir(g.chemin_app).filePath(QStringLiteral("cdepose.mdb")));
+    const QString list = QDir(g.chemin_app).filePath(QStringLiteral("cdepose.mdb"));
+    // The cross-zone list is rebuilt from the zones' files at every load: lost, it is made anew.
+    if (!QFileInfo::exists(list)) data::create_database(list, *data::registry().database(QStringLiteral("cdepose.mdb"))).close();
+    Db2 = db::Database::open(list);
     ui::busy_pointer();
     const CrossZoneCopy copy = rebuild_cross_zone_list(Db2, g.chemin_data);
     ui::default_pointer();

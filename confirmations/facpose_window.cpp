@@ -234,10 +234,8 @@ void QV_facpose::DBGrid1_DblClick(int row) {
 
 bool QV_facpose::dateBoxAccepted() const { return mskdatcon->isEmpty() || mskdatcon->isValidDate(); }
 
-void QV_facpose::refuseDate(ui::DateEdit* box) {
-    ui::inform(QStringLiteral("Date invalide"));
-    box->setFocus();
-}
+// Refused in silence: the focus goes back into the box, which still shows what was typed.
+void QV_facpose::refuseDate(ui::DateEdit* box) { box->setFocus(); }
 
 void QV_facpose::filtre_selection() {
     if (!Db1.isOpen() || Frame1->isHidden()) return;

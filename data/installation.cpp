@@ -237,6 +237,11 @@ QString named_path(const QString& programFolder, const QString& path) {
     return name.isEmpty() ? QDir::toNativeSeparators(path) : name;
 }
 
+QString absent_database_text(const QString& file, const QString& folder, const QString& consequence) {
+    return QStringLiteral("La base « %1 » est absente du dossier %2 : %3. Remettez-la en place depuis une sauvegarde.")
+        .arg(file, folder, consequence);
+}
+
 QString company_folder_refusal(const QString& dataFolder, const QString& named) {
     if (!QFileInfo(dataFolder).isDir())
         return QStringLiteral("Le dossier des données « %1 », n'existe pas : la société n'est pas ouverte.").arg(named);
@@ -264,9 +269,8 @@ QString company_folder_refusal(const QString& dataFolder, const QString& named) 
         if (schema.location != Location::DataFolder) continue;
         if (!QFileInfo::exists(QDir(dataFolder).filePath(schema.file))) {
             if (added_database(schema.file, level)) continue;
-            return QStringLiteral("La base « %1 » est absente du dossier des données « %2 » : la société n'est pas "
-                                  "ouverte. Remettez-la en place depuis une sauvegarde.")
-                .arg(schema.file, named);
+            return absent_database_text(schema.file, QStringLiteral("des données « %1 »").arg(named),
+                                        QStringLiteral("la société n'est pas ouverte"));
         }
         if (const QString refusal = damaged(schema.file); !refusal.isEmpty()) return refusal;
     }

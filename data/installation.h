@@ -88,6 +88,11 @@ QString program_file_line(const QString& programFolder, const QString& file, QSt
 // (tube ou périphérique)"); "" for a plain file or nothing.
 QString not_plain_file(const QString& path);
 
+// How every refusal names a database of the installation that is absent: "La base « vente.mdb »
+// est absente du dossier <folder> : <consequence>. Remettez-la en place depuis une sauvegarde."
+// `folder` says which folder ("des données « donnees »", "du programme").
+QString absent_database_text(const QString& file, const QString& folder, const QString& consequence);
+
 // Why the company of a data folder cannot be opened as it stands (in French, naming the file
 // and the folder as `named` gives it), "" when it can: the folder is missing, or one of its
 // databases is absent or damaged (empty, or not a database file).

@@ -78,6 +78,25 @@ void numbering_in_band(const QString& kind, const QString& zone, const QString& 
                              .arg(number, numbering_quoted(zone.trimmed().toUpper()), range));
 }
 
+// The codes of the zone list that can name a file, in list order.
+QStringList numbering_listed_zones(const QString& dataFolder) {
+    QStringList zones;
+    const QString masterPath = QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb"));
+    if (!QFileInfo::exists(masterPath)) return zones;
+    db::Database master = db::Database::open(masterPath, db::OpenMode::ReadOnly);
+    if (master.hasTable(QStringLiteral("strparam"))) {
+        static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,3}$"));
+        for (db::Recordset z = master.openRecordset(
+                 QStringLiteral("select num_par from strparam where cod_par = 'Z' order by rowid"));
+             !z.eof(); z.moveNext()) {
+            const QString code = z.text(QStringLiteral("num_par")).trimmed().toUpper();
+            if (form.match(code).hasMatch() && !zones.contains(code)) zones << code;
+        }
+    }
+    master.close();
+    return zones;
+}
+
 }  // namespace
 
 NumberingError::NumberingError(Reason reason, int number, const QString& text)
@@ -289,21 +308,7 @@ int add_year_counter_rows(const QString& dataFolder, const QDate& today) {
     const QStringList years = {QString::number(today.year()), QString::number(today.year() + 1)};
     const QDir folder(dataFolder);
     // The zones of the list whose code can name a file.
-    QStringList zones;
-    const QString masterPath = folder.filePath(QStringLiteral("mondrel.mdb"));
-    if (QFileInfo::exists(masterPath)) {
-        db::Database master = db::Database::open(masterPath, db::OpenMode::ReadOnly);
-        if (master.hasTable(QStringLiteral("strparam"))) {
-            static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,3}$"));
-            for (db::Recordset z = master.openRecordset(
-                     QStringLiteral("select num_par from strparam where cod_par = 'Z' order by rowid"));
-                 !z.eof(); z.moveNext()) {
-                const QString code = z.text(QStringLiteral("num_par")).trimmed().toUpper();
-                if (form.match(code).hasMatch() && !zones.contains(code)) zones << code;
-            }
-        }
-        master.close();
-    }
+    const QStringList zones = numbering_listed_zones(dataFolder);
     int added = 0;
     for (const QString& kind : numbered_kinds()) {
         QStringList files = {QString()};
@@ -333,13 +338,85 @@ int add_year_counter_rows(const QString& dataFolder, const QDate& today) {
     return added;
 }
 
+namespace {
+
+// Where the documents of a kind are kept once numbered: each file with its table and the field of
+// their number (the current file, then its archive). A zone's confirmations have a file of their
+// own; every other kind shares the company's files whatever the zone.
+struct HeldNumbers {
+    QString file, table, field;
+};
+
+std::vector<HeldNumbers> numbering_document_files(const QString& kind, const QString& zone) {
+    const auto headers = [](std::initializer_list<const char*> files) {
+        std::vector<HeldNumbers> out;
+        for (const char* f : files)
+            out.push_back({QString::fromLatin1(f), QStringLiteral("strface"), QStringLiteral("fac_no")});
+        return out;
+    };
+    if (kind == QLatin1String("BTR")) return headers({"bontrs.mdb", "histobtr.mdb"});
+    if (kind == QLatin1String("CDE")) return headers({"commande.mdb"});
+    if (kind == QLatin1String("DEV")) return headers({"devis.mdb"});
+    if (kind == QLatin1String("FAC")) return headers({"vente.mdb", "historic.mdb", "histofac.mdb"});
+    if (kind == QLatin1String("LIV")) return headers({"bonliv.mdb", "histoliv.mdb"});
+    if (kind == QLatin1String("CDP"))
+        return {{QStringLiteral("cdekstr_%1.mdb").arg(zone), QStringLiteral("strcdee"), QStringLiteral("fac_no")}};
+    if (kind == QLatin1String("FRS")) return {{QStringLiteral("cdefou.mdb"), QStringLiteral("strcdee"), QStringLiteral("fac_no")}};
+    if (kind == QLatin1String("RES"))
+        return {{QStringLiteral("reservation.mdb"), QStringLiteral("strresa"), QStringLiteral("resa_no")}};
+    return {};
+}
+
+// The highest number of a kind that the company's documents and counters already hold, among
+// the numbers no zone of the list keeps to its band: where a zone without a band of its own
+// numbers, since its documents share the company's files.
+qint64 numbering_highest_held(const QString& dataFolder, const QString& kind, const QString& zone) {
+    std::vector<NumberBand> bands;
+    for (const QString& z : numbering_listed_zones(dataFolder))
+        if (const auto band = kind_zone_band(kind, z)) bands.push_back(*band);
+    const int width = kind == QLatin1String("RES") ? 8 : 6;
+    qint64 highest = 0;
+    const auto read = [&](const QString& file, const QString& table, const QString& sql, const QVariantList& params) {
+        const QString path = QDir(dataFolder).filePath(file);
+        if (!QFileInfo::exists(path)) return;
+        db::Database d = db::Database::open(path, db::OpenMode::ReadOnly);
+        if (d.hasTable(table))
+            d.forEachRow(sql, params, [&](const QStringList&, const QVariantList& values) {
+                const QString number = values.value(0).toString().trimmed();
+                const qint64 v = numbering_value(number);
+                if (v <= 0) return;
+                const QString shown = number.rightJustified(width, QLatin1Char('0'));
+                for (const NumberBand& b : bands)
+                    if (b.contains(shown)) return;
+                highest = std::max(highest, v);
+            });
+        d.close();
+    };
+    for (const HeldNumbers& h : numbering_document_files(kind, zone))
+        read(h.file, h.table, QStringLiteral("select distinct %1 from %2").arg(h.field, h.table), {});
+    // The numbers the company's counter gave for documents of the same files (its confirmations
+    // lie in a file of their own).
+    if (kind != QLatin1String("CDP"))
+        read(numbering_file(kind), QStringLiteral("strnumero"),
+             QStringLiteral("select doc_num from strnumero where doc_typ = ?"), {kind});
+    return highest;
+}
+
+}  // namespace
+
+QString zone_counter_start(const QString& dataFolder, const QString& kind, const QString& zone) {
+    const QString k = numbering_kind_checked(kind);
+    if (const auto band = kind_zone_band(k, zone)) return band->above;
+    return QStringLiteral("%1").arg(numbering_highest_held(dataFolder, k, zone.trimmed().toUpper()), 6, 10,
+                                    QLatin1Char('0'));
+}
+
 int start_zone_counters(const QString& path, const QString& kind, const QString& zone, const QDate& today) {
     const QString k = numbering_kind_checked(kind);
-    const std::optional<NumberBand> band = kind_zone_band(k, zone);
-    const QString start = band ? band->above : QStringLiteral("000000");
+    const QString start = zone_counter_start(QFileInfo(path).absolutePath(), k, zone);
     db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
     int changed = 0;
-    if (band)
+    if (numbering_value(start) > 0)
         for (db::Recordset r = counter.openRecordset(
                  QStringLiteral("select rowid, doc_num from strnumero where doc_typ = ? order by rowid"), {k});
              !r.eof(); r.moveNext())

@@ -172,11 +172,16 @@ bool add_counter_row(const QString& path, const QString& kind, const QString& ye
 // rows are all there is only read. Returns the number of rows added.
 int add_year_counter_rows(const QString& dataFolder, const QDate& today);
 
-// A zone's counter file just made from its template: its rows of the kind below the lower
-// bound of the zone's band start at that bound, so that the zone's first document is numbered
-// in its band, and the rows of the year of `today` and of the next one are added when the
-// template lacks them (at the bound, or "000000" without a band). Returns the rows moved or
-// added.
+// Where the counters of a zone just added start for a kind: the lower bound of the zone's band
+// of the kind; for a zone without a band, whose documents share the company's files, the
+// highest number of the kind those files and the company's counter already hold (numbers that
+// a listed zone keeps to its band left aside), so that its first document takes a free number.
+QString zone_counter_start(const QString& dataFolder, const QString& kind, const QString& zone);
+
+// A zone's counter file just made from its template, in the data folder: its rows of the kind
+// below the zone's start (zone_counter_start) are set to it, so that the zone's first document
+// is numbered at the first try, and the rows of the year of `today` and of the next one are
+// added when the template lacks them, at that start. Returns the rows moved or added.
 int start_zone_counters(const QString& path, const QString& kind, const QString& zone,
                         const QDate& today = QDate::currentDate());
 

@@ -30,7 +30,7 @@ struct SalesSlices {
 };
 
 // The number of invoice lines a slice aims at: a read short enough even on years of invoices.
-inline constexpr int kSalesSliceLines = 20000;
+inline constexpr int kSalesSliceLines = 2000;
 
 // The slices of the period [deb, fin] ("yyyymmdd", both included) of the sales file attached as
 // `schema`. `headersPerSlice` > 0 fixes the headers of a slice; 0 takes kSalesSliceLines by the

@@ -1,7 +1,11 @@
 #include "data/settings.h"
 
 #include "data/installation.h"
+#include "platform/db/plain_file.h"
 #include "platform/secret/password.h"
+
+#include <QFileInfo>
+#include <algorithm>
 
 #include <QDir>
 #include <QSettings>
@@ -20,8 +24,39 @@ QString settings_file(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("korvalis.ini"));
 }
 
+namespace {
+
+// What in the text of the settings file shows it is no settings file (its reader would take it
+// for an empty one, and the next setting written would replace the settings it lost): "" when
+// every line is blank, a comment, a section or a "key=value".
+QString settings_damage(const QString& path) {
+    constexpr qint64 kBound = 256 * 1024;  // a few hundred lines of settings at most
+    bool whole = false;
+    const QByteArray bytes = db::read_plain_file(path, kBound, &whole);
+    if (!whole) return QStringLiteral("est endommagé (bien trop long pour un fichier de réglages)");
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r')) line.chop(1);
+        const auto control = std::find_if(line.cbegin(), line.cend(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u < 0x20 && u != '\t') || u == 0x7f;
+        });
+        const QByteArray t = line.trimmed();
+        const bool shaped = t.isEmpty() || t.startsWith(';') || t.startsWith('#') ||
+                            (t.startsWith('[') && t.endsWith(']')) || (t.indexOf('=') > 0);
+        if (control != line.cend() || !shaped)
+            return QStringLiteral("est endommagé (ligne %1 : ce n'est pas une ligne de réglages)").arg(i + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
 QString settings_file_refusal(const QString& programFolder) {
-    const QString kind = not_plain_file(settings_file(programFolder));
+    const QString path = settings_file(programFolder);
+    QString kind = not_plain_file(path);
+    if (kind.isEmpty() && QFileInfo::exists(path)) kind = settings_damage(path);
     if (kind.isEmpty()) return {};
     return QStringLiteral("Le fichier « korvalis.ini » du dossier du programme %1 : les réglages de l'installation ne "
                           "sont pas lus et le programme ne démarre pas. Remettez à sa place le fichier des réglages.")

@@ -29,8 +29,10 @@ QMap<QString, QString> setting_hash_lines(const QString& text);
 
 QString settings_file(const QString& programFolder);
 // Why the settings file cannot be read (in French, naming it), "" when it can or is absent: a
-// link, a folder, a pipe or a device under its name. The settings are never read from such a
-// name (a setting reads as its default) nor written through it (set_setting refuses).
+// link, a folder, a pipe or a device under its name, or a file whose text is no settings (a
+// line that is neither blank, a comment, a section nor "key=value", or that holds control
+// characters). The settings are never read from such a name (a setting reads as its default)
+// nor written through it (set_setting refuses).
 QString settings_file_refusal(const QString& programFolder);
 QVariant setting(const QString& programFolder, const QString& key, const QVariant& def = {});
 void set_setting(const QString& programFolder, const QString& key, const QVariant& value);

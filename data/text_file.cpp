@@ -324,7 +324,11 @@ QString header_line_passed(const QString& fileName, const QString& header) {
         if (!piece.trimmed().isEmpty() && ui::parse_number(piece.trimmed()))
             return file_line_head(fileName, 1) +
                    QStringLiteral("première ligne passée comme ligne de titres, mais elle porte des données « %1 »").arg(shown);
-    return file_line_head(fileName, 1) + QStringLiteral("ligne de titres passée « %1 »").arg(shown);
+    return file_line_head(fileName, 1) + titles_line_passed(header);
+}
+
+QString titles_line_passed(const QString& header) {
+    return QStringLiteral("ligne de titres passée « %1 »").arg(shown_line(header));
 }
 
 QString line_without_separator(const QString& fileName, int line, const QString& text) {

@@ -50,6 +50,9 @@ QString semicolon_file_refusal(const QStringList& lines, const QString& fileName
 // How the end report of a run names the first line of a file it passed over as its header:
 // "Ligne 1 du fichier « stock.csv » : ligne de titres passée « ref;lot;qte »".
 QString header_line_passed(const QString& fileName, const QString& header);
+// The same words after a line's head, for a reader that names its header line at the line it
+// found it: "ligne de titres passée « ref;lot;qte »". Every reader names it so.
+QString titles_line_passed(const QString& header);
 
 // How the end report names a filled line without any ";", passed over: "Ligne 4 du fichier
 // « lpp.csv » : ligne sans « ; » passée « 3146452 1050.25 »".

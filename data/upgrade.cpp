@@ -318,6 +318,8 @@ QStringList roll_back_interrupted_writes(const QString& folder) {
         } catch (const db::DbError&) {
         }
     }
+    // What the rollbacks ruled out or finished stays no longer beside the files.
+    db::remove_stray_journals(folder);
     return opened;
 }
 

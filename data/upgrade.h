@@ -70,6 +70,8 @@ bool upgrade_table(const QString& dataFolder, const QString& file, const QString
 // open of such a file fails, so the company opening runs this before opening anything
 // read-only. A file that cannot be opened is passed over: its own open reports it; but a
 // commit over several files stopped half-way whose master journal can be neither found nor
-// ruled out raises its DbError (db::settle_interrupted_commit). Returns the files opened so.
+// ruled out raises its DbError (db::settle_interrupted_commit). The journals and master
+// journals the rollbacks leave behind are then removed (db::remove_stray_journals). Returns
+// the files opened so.
 QStringList roll_back_interrupted_writes(const QString& folder);
 }  // namespace kv::data

@@ -151,12 +151,16 @@ public:
     void init_entete();                // header defaults (also in modify mode: charge_document)
     void ecrit_entete();               // header and footer boxes into the current row of Rs3
     void relit_entete();               // re-reads the header, shows the lines and their total
+    // Shows the bar of the line buttons, the deletion button only where its handler accepts it
+    // (the right to delete in documents, or a line being added).
+    void show_line_buttons();
     void show_stored_header();         // the header tab again, its boxes as the header is stored
     void take_header_card(const HeaderWrite& w) const;  // the header in hand as stored now
     void calcul_echeance();            // due date Mskedat from the payment mode Txtrglt
     void affiche_pied();               // shows the footer Frame9 and reloads the document
     HeaderCheck controle_entete();     // header checks, numbering, header write or commit
-    // False, with the message said and the focus on the box, when the box holds no real date.
+    // False, with the message said (none when empty) and the focus on the box, when the box
+    // holds no real date.
     bool refuse_impossible_date(ui::DateEdit* box, const QString& message);
     void Combo7_LostFocus();           // exit depot of a transfer note (zones, refusal)
     // Whether a client in the user's reach holds the exit depot (always, without zones; the

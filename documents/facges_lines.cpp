@@ -663,7 +663,7 @@ void FacgesLines::cmdannul_l_Click() {
     w_->relit_entete();
     txtref->setEnabled(true);
     Frame7_l->hide();
-    w_->Frame300->show();
+    w_->show_line_buttons();
     w_->DBGrid2->hide();
     if (!g.num_orig.isEmpty() && w_->rs19.isOpen()) {
         w_->rs19.moveNext();

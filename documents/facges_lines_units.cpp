@@ -383,7 +383,7 @@ void FacgesLines::valide_ligne() {
     w_->relit_entete();
     txtref->setEnabled(true);
     Frame7_l->hide();
-    w_->Frame300->show();
+    w_->show_line_buttons();
     if (!added) return;
     if (!g.num_orig.isEmpty() && w_->rs19.isOpen()) {
         w_->rs19.moveNext();

@@ -2,6 +2,7 @@
 // name search, the sort by a header click, the kind switch, and the zone bands as the list
 // applies them.
 #include "documents/QV_facges.h"
+#include "data/installation.h"
 #include "documents/facges_rules.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -28,7 +29,18 @@ bool QV_facges::open_kind_database() {
         return false;
     }
     const QString path = gv().chemin_data + k->file;
-    if (QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path)) {
+        // Every database of a kind is the company's own: absent, it was lost (while the program
+        // ran, or since the opening) and only a backup brings its documents back.
+        Db2 = {};
+        ui::inform(data::absent_database_text(
+            k->file, QStringLiteral("des données « %1 »").arg(data::named_path(gv().chemin_app, gv().chemin_data)),
+            QStringLiteral("la liste %1 ne peut pas être affichée").arg(k->caption.startsWith(QLatin1String("Les "))
+                                                                            ? QStringLiteral("des ") + k->caption.mid(4)
+                                                                            : k->caption)));
+        return false;
+    }
+    {
         // The list is filled again each time a search box is left: the kind's connection is
         // kept while it is on the same file with nothing attached to it.
         if (!(Db2.isOpen() && Db2.path() == path && Db2.attachedNames().isEmpty())) Db2 = db::Database::open(path);

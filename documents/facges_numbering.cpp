@@ -36,7 +36,7 @@ void QV_facges::abandon_header() {
 bool QV_facges::refuse_impossible_date(ui::DateEdit* box, const QString& message) {
     if (box->isEmpty() || box->isValidDate()) return true;
     ui::default_pointer();
-    ui::inform(message);
+    if (!message.isEmpty()) ui::inform(message);
     box->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -70,8 +70,9 @@ HeaderCheck QV_facges::controle_entete() {
             return HeaderCheck::Abandoned;
         }
         // An impossible date (31/02, 99/99/9999) is refused on its box before anything is taken
-        // or written; the due date only counts once the footer is shown.
-        if (!refuse_impossible_date(Mskfdat, QStringLiteral("Date invalide"))) return HeaderCheck::Stay;
+        // or written, in silence: the focus back in the box says it; the due date only counts
+        // once the footer is shown.
+        if (!refuse_impossible_date(Mskfdat, QString())) return HeaderCheck::Stay;
         if (Frame9->isVisible() && !refuse_impossible_date(Mskedat, QStringLiteral("Date d'échéance invalide")))
             return HeaderCheck::Stay;
         // Amounts typed in the footer are read as they are shown; a wrong one is said before

@@ -82,9 +82,7 @@ void QV_facges::Option100_Click() {
         }
         lock_header(true);
         Frame1->hide();
-        Frame300->show();
-        Cmdsupprime_l->show();
-        if (g.droit_supp_doc != QLatin1String("O") && g.aig_ajout == 0) Cmdsupprime_l->hide();
+        show_line_buttons();
         DBGrid4->show();
         if (!g.num_orig.isEmpty()) {
             if (rs19.isOpen() && rs19.recordCount() > 0) rs19.moveFirst();
@@ -129,6 +127,12 @@ void QV_facges::Option100_Click() {
     affiche_pied();
     lock_header(false);
     Frame300->hide();
+}
+
+void QV_facges::show_line_buttons() {
+    const GlobalContext& g = gv();
+    Cmdsupprime_l->setVisible(g.droit_supp_doc == QLatin1String("O") || g.aig_ajout != 0);
+    Frame300->show();
 }
 
 }  // namespace kv::documents

@@ -1,6 +1,8 @@
 #include "integration/file_choice.h"
 
+#include "data/installation.h"
 #include "platform/ui/widgets.h"
+#include "shell/QV_variable.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -62,7 +64,9 @@ void FileChoice::setFolder(const QString& folder) {
     Dir1->clear();
     File1->clear();
     QDir d(folder_);
-    folderLabel->setText(QDir::toNativeSeparators(folder_));
+    // Inside the installation the folder is named from it: the machine's own path is no one's
+    // business.
+    folderLabel->setText(data::shown_path(gv().chemin_app, folder_));
     // The drive list shows the root (or home folder) the folder lies under.
     int best = -1;
     qsizetype bestLength = -1;

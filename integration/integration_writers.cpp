@@ -233,7 +233,9 @@ void stamp_article(Row& row, const QString& user, const QDate& today) {
 QString set_designation(Row& row, const QString& text, int keep) {
     const QString d = text.toUpper().left(keep);
     set(row, QStringLiteral("art_li1"), d.left(40));
-    set(row, QStringLiteral("art_li2"), d.size() > 40 ? d.mid(40, 40) : QString());
+    // The second label goes on from the first: the blank between two words cut there would
+    // otherwise open it.
+    set(row, QStringLiteral("art_li2"), d.size() > 40 ? d.mid(40, 40).trimmed() : QString());
     if (text.size() <= keep) return {};
     return QStringLiteral("la désignation a %1 caractères : seuls les %2 premiers sont repris, sur les deux libellés de "
                           "l'article, « %3 » est laissé")

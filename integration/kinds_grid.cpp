@@ -76,7 +76,10 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
                 const QStringList f = split_fields(text, 7);
                 const auto rate = number(field(f, 5)), amount = number(field(f, 6));
                 // A first line of titles is the file's header, as in the other files.
-                if (line == 1 && !text.trimmed().isEmpty() && (!rate || !amount)) continue;
+                if (line == 1 && !text.trimmed().isEmpty() && (!rate || !amount)) {
+                    out.headerPassed = head(line) + data::titles_line_passed(text);
+                    continue;
+                }
                 // A line that gives no grid row (empty, separators only, short of its 7 fields) is
                 // passed over and named, as every reader does.
                 if (const QString passed = data::passed_over_reason(text, 7); !passed.isEmpty()) {
@@ -109,6 +112,7 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
         });
     } catch (const Refusal& r) {
         out.count = 0;
+        out.headerPassed.clear();
         if (!r.keepNotices) out.notices.clear();
         out.message = r.text;
         return out;

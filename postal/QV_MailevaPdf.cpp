@@ -101,7 +101,15 @@ void QV_MailevaPdf::load() {
     trapped([this] {
         ui::busy_pointer();
         const QString program = gv().chemin_app;
-        Db1 = db::Database::open(QDir(program).filePath(QStringLiteral("maileva.mdb")));
+        if (const QString refusal =
+                batch_list_refusal(program, QStringLiteral("la liste des factures à expédier ne peut pas être faite"));
+            !refusal.isEmpty()) {
+            ui::default_pointer();
+            hide_list(refusal);
+            ui::inform(refusal);
+            return;
+        }
+        Db1 = db::Database::open(batch_list_path(program));
         // Each row counts the sheets the batch prints of its invoice (three copies), not those
         // of the file the export left: an envelope is filled with what is sent.
         QStringList numbers;

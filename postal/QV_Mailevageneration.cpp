@@ -40,7 +40,12 @@ void QV_Mailevageneration::run() {
     } pointer;
     trapped([this] {
         const QString folder = invoice_folder(gv().chemin_app);
-        db::Database list = db::Database::open(QDir(gv().chemin_app).filePath(QStringLiteral("maileva.mdb")));
+        if (const QString refusal = batch_list_refusal(gv().chemin_app, QStringLiteral("le lot ne peut pas être généré"));
+            !refusal.isEmpty()) {
+            ui::inform(refusal);
+            return;
+        }
+        db::Database list = db::Database::open(batch_list_path(gv().chemin_app));
         QStringList numbers;
         db::Recordset rs = list.openRecordset(QStringLiteral("select maileva_facture from strmaileva order by ") +
                                                   rank_order() + QStringLiteral(", rowid"));

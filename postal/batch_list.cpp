@@ -2,6 +2,10 @@
 
 #include "documents/line_pricing.h"
 #include "postal/postal_files.h"
+#include "data/installation.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QHash>
 
@@ -19,6 +23,15 @@ QString duplicate_mark() { return QStringLiteral("DOUBLE"); }
 int sheets_of(const QString& text) {
     const double n = documents::leading_number(text.trimmed());
     return n > 0 ? static_cast<int>(std::floor(n)) : 0;
+}
+
+QString batch_list_path(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral("maileva.mdb"));
+}
+
+QString batch_list_refusal(const QString& programFolder, const QString& consequence) {
+    if (QFileInfo::exists(batch_list_path(programFolder))) return {};
+    return data::absent_database_text(QStringLiteral("maileva.mdb"), QStringLiteral("du programme"), consequence);
 }
 
 int build_batch_list(const db::Database& d, const QString& folder, const std::map<QString, int>& printed) {

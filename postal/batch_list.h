@@ -12,6 +12,12 @@ namespace kv::postal {
 
 inline constexpr int kEnvelopeSheets = 30;
 
+// The list's database in the program folder, and why it cannot be used: "" when it is there;
+// absent, it is named as every lost database is (the list of the invoices waiting to be sent
+// is not made anew in silence).
+QString batch_list_path(const QString& programFolder);
+QString batch_list_refusal(const QString& programFolder, const QString& consequence);
+
 // Empties the list and fills it with the invoice files of the folder (postal_files.h), in one
 // transaction; returns the number of rows. Only files of the invoice pattern are listed: the
 // batch file, a leftover work file and any other file stay out.

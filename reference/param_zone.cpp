@@ -89,9 +89,9 @@ QString zone_report(const ZoneCopy& copy) {
 
 bool create_zone_databases(const QString& dataFolder, const QString& userFolder, const QString& zone) {
     if (missing_zone_files(dataFolder, zone).isEmpty()) return true;
-    // The file is named from the installation: the machine's own path is no one's business.
+    // The administrator adding the zone is told where its files go: the product file's full path.
     ui::inform(QStringLiteral("creation des bases spécifiques à la zone : ") +
-               data::shown_path(gv().chemin_app, path_inside(dataFolder, zone_files(zone).front().targetName)));
+               QDir::toNativeSeparators(path_inside(dataFolder, zone_files(zone).front().targetName)));
     const ZoneCopy copy = copy_zone_files(dataFolder, userFolder, zone);
     if (copy.failed.isEmpty()) return true;
     ui::inform(zone_report(copy));

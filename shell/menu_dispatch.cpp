@@ -74,11 +74,7 @@ const std::tuple<const char*, const char*, const char*> kSalesRepRefused[] = {
     {"mnu_vte_liv_ges", "LIV", "QV_facges"},   {"mnu_vte_fac_ges", "FAC", "QV_facges"},
     {"mnu_cde_ges", nullptr, "QV_gesfoucde"},  {"mnu_planning_1", nullptr, "QV_resa"},
     {"mnu_planning_2", nullptr, "QV_resa_mat"}, {"mnu_expedition_1", nullptr, "QV_expedition"},
-    {"mnu_vte_fac_cpt", nullptr, "QV_trsfac"},
 };
-// The delivery-note movement file reads the delivery notes, which the documents menu refuses
-// to the profile COM: so does its entry.
-const char* const kSalesRepRefusedToo = "mnu_out_livdk";
 
 // Only the answer No is tested: any other answer asks for the barcode edition.
 bool barcode_edition_wanted() {
@@ -277,10 +273,9 @@ QHash<QString, Handler> build_handlers() {
         });
     }
 
-    add(kSalesRepRefusedToo, [](MenuHost*) {
-        if (refused_to_sales_rep()) return;
-        open("QV_livdk");
-    });
+    // The accounting transfer and the delivery-note movement file open for every profile.
+    add("mnu_vte_fac_cpt", [](MenuHost*) { open("QV_trsfac"); });
+    add("mnu_out_livdk", [](MenuHost*) { open("QV_livdk"); });
 
     // Entries with a routing rule.
     add("mnu_clt_con", [](MenuHost*) {
@@ -404,7 +399,6 @@ QStringList refused_entries() {
     if (!keeps_accounts()) out << QStringLiteral("mnu1_fic_mot");
     if (is_sales_rep()) {
         for (const auto& guarded : kSalesRepRefused) out << QString::fromLatin1(std::get<0>(guarded));
-        out << QString::fromLatin1(kSalesRepRefusedToo);
     }
     if (!invoices_confirmations()) out << QStringLiteral("mnu_fac_con");
     return out;

@@ -86,6 +86,10 @@ const QString kNothingChanged =
 }  // namespace
 
 std::optional<QStringList> read_input_file(const QString& path, int fields) {
+    if (const QString refusal = input_file_refusal(gv().chemin_app, path); !refusal.isEmpty()) {
+        ui::inform(refusal);
+        return std::nullopt;
+    }
     if (!QFileInfo(path).isFile()) {
         ui::inform(QStringLiteral("le fichier : ") + path +
                    QStringLiteral(" n'existe pas.. veuillez rectifier et relancer .."));
@@ -240,7 +244,7 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
             // or a space, which references do not hold) is the line of column titles.
             static const QRegularExpression titleWords(QStringLiteral("^[^0-9]*([a-zà-ÿ]|\\S\\s+\\S)[^0-9]*$"));
             if (first && is_column_title(c.at(0)) && titleWords.match(c.at(0).trimmed()).hasMatch())
-                report.header(head() + header_line_passed(line));
+                report.header(head() + data::titles_line_passed(line));
             else report.skip(head() + missing_article(c.at(0)));
             continue;
         }
@@ -540,7 +544,7 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
         if (!a) a = article(QStringLiteral("0") + rr->reference);
         // A first line of column titles is the file's header, whatever its first column holds.
         if (!a && first && !ui::parse_number(rr->rate.trimmed()) && is_column_title(rr->rate)) {
-            report.header(head() + header_line_passed(lines->at(i)));
+            report.header(head() + data::titles_line_passed(lines->at(i)));
             continue;
         }
         if (!a) {
@@ -556,7 +560,7 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
         // A discount is a rate of 0 to 100 %: beyond, the purchase price would be negative.
         const std::optional<double> rate = ui::parse_number(rr->rate.trimmed());
         if (!rate && first && is_column_title(rr->rate)) {
-            report.header(head() + header_line_passed(lines->at(i)));
+            report.header(head() + data::titles_line_passed(lines->at(i)));
             continue;
         }
         if (!rate || *rate < 0 || *rate > 100) {

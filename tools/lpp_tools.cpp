@@ -308,6 +308,10 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
     data::upgrade_table(ctx.dataFolder, QStringLiteral("mondrel.mdb"), QStringLiteral("strlpp"));
     db::Database d = db::Database::open(mondrelPath);
     ui::default_pointer();
+    if (const QString refusal = input_file_refusal(ctx.programFolder, file); !refusal.isEmpty()) {
+        ui::inform(refusal);
+        return;
+    }
     if (!QFileInfo(file).isFile()) {
         ui::inform(QStringLiteral("le fichier : ") + file + QStringLiteral(" n'existe pas.. veuillez rectifier et relancer .."));
         return;
@@ -354,7 +358,7 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
         const std::optional<double> tariff = ui::parse_number(tariffText);
         // A first line of column titles is the file's header, whatever its first column holds.
         if (!tariff && first && is_column_title(tariffText) && !tariffs.contains(db::nocase_key(ct->code))) {
-            report.header(data::file_line_head(file, i + 1) + header_line_passed(text.lines.at(i)));
+            report.header(data::file_line_head(file, i + 1) + data::titles_line_passed(text.lines.at(i)));
             continue;
         }
         // The line is known by its code first: a code the table does not hold passes the line
@@ -370,7 +374,7 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
             continue;
         }
         if (!tariff && first && is_column_title(tariffText)) {
-            report.header(data::file_line_head(file, i + 1) + header_line_passed(text.lines.at(i)));
+            report.header(data::file_line_head(file, i + 1) + data::titles_line_passed(text.lines.at(i)));
             continue;
         }
         if (!tariff || *tariff < 0) {

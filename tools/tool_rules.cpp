@@ -1,9 +1,11 @@
 #include "tools/tool_rules.h"
 
+#include "data/installation.h"
 #include "platform/ui/numbers.h"
 #include "shell/connexion_rules.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 namespace kv::tools {
 
@@ -14,6 +16,15 @@ QStringList semicolon_columns(const QString& line, int n) {
     for (int i = 0; i + 1 < pieces.size() && i < n; ++i) columns[i] = pieces.at(i);
     if (n > 0) columns[n - 1] = pieces.back();
     return columns;
+}
+
+QString input_file_refusal(const QString& programFolder, const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile()) return {};
+    return QStringLiteral("le fichier : %1 %2 : il n'est pas lu.. veuillez rectifier et relancer ..")
+        .arg(data::shown_path(programFolder, path),
+             info.isDir() ? QStringLiteral("n'est pas un fichier mais un dossier")
+                          : QStringLiteral("n'est pas un fichier ordinaire (tube ou périphérique)"));
 }
 
 std::optional<ReferenceRate> reference_rate(const QString& line) {
@@ -35,10 +46,6 @@ bool is_column_title(const QString& field) {
     for (const QChar c : field)
         if (c.isLetter()) return true;
     return false;
-}
-
-QString header_line_passed(const QString& line) {
-    return QStringLiteral("ligne des titres de colonnes « %1 », passée").arg(line.trimmed());
 }
 
 QString duplicate_key(const QString& reference) {

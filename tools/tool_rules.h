@@ -22,6 +22,11 @@ struct ReferenceRate {
 };
 std::optional<ReferenceRate> reference_rate(const QString& line);
 
+// Why a tool's input file cannot be read although something stands under its name (a folder,
+// a pipe or a device), named from the installation as its settings keep it: "" for a file, or
+// for nothing under the name (the tool's own message says it is missing).
+QString input_file_refusal(const QString& programFolder, const QString& path);
+
 // The code and the tariff text of a line of the LPP tariff file: the trimmed line's text before
 // the first ";" (kept as it is) and the rest after it. Nothing for a blank line or a line
 // without ";".
@@ -34,8 +39,6 @@ std::optional<CodeTariff> code_tariff(const QString& line);
 // The first line of a file whose number field holds a column title ("remise", "tarif") rather
 // than a number, an empty field or a sign: it is the file's header line, passed over.
 bool is_column_title(const QString& field);
-// How the end report names the header line passed over (after the line's head).
-QString header_line_passed(const QString& line);
 
 // The duplicate-search key of an article reference: the reference without its ".", " " and
 // "-" (case and every other character kept): "12.345-6 A" -> "123456A".

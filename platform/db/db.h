@@ -406,6 +406,12 @@ void set_company_folders(const QStringList& folders);
 void settle_interrupted_commit(const QString& databasePath);
 // The master journal a journal records, as recorded; empty for a journal of one file alone.
 QString master_journal_of(const QString& journalPath);
+// What a stopped write leaves that the engine neither rolls back nor removes, removed from
+// `folder` once the interrupted writes are rolled back: a journal whose header was never
+// synced (nothing of its write reached the database), and a master journal that no journal of
+// the company's folders names any more. Each is removed under its database's write lock, so
+// that a write going on at another workstation keeps its own. Returns the names removed.
+QStringList remove_stray_journals(const QString& folder);
 // A connection already open finds another workstation's stopped commit inside any statement,
 // where no check before an open can come. The engine's file layer of this program (made the
 // default before any database is opened: at start-up, and at the latest by the first open)

@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -409,6 +410,67 @@ void settle_interrupted_commit(const QString& databasePath) {
     bool left = false;
     for (const Member& m : c.members) left = left || QFileInfo::exists(m.journal);
     if (!left) QFile::remove(c.master);
+}
+
+namespace {
+
+// A journal the engine would roll back: its header has been written and synced (until its
+// first sync the engine keeps the header blank, and has written nothing into the database yet).
+bool live_journal(const QString& journal) {
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly)) return true;  // what cannot be read is not ruled out
+    const QByteArray head = f.read(8);
+    return head.size() == 8 && std::memcmp(head.constData(), kMagic, 8) == 0;
+}
+
+// Removes `file` while this workstation holds the write lock of `database`: no commit of another
+// one can be under way on it, nor begin meanwhile. False when another holds the lock.
+bool remove_under_write_lock(const QString& database, const QString& file, const std::function<bool()>& stillStray) {
+    try {
+        Database d = Database::open(database);
+        d.beginTrans();
+        const bool removed = stillStray() && QFile::remove(file);
+        d.rollback();
+        d.close();
+        return removed;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+QStringList remove_stray_journals(const QString& folder) {
+    QStringList removed;
+    const QDir dir(folder);
+    // Journals the engine rules out: blank headers of writes stopped before anything reached
+    // their database.
+    for (const QFileInfo& j : dir.entryInfoList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString journal = j.filePath();
+        const QString database = database_of(journal);
+        if (live_journal(journal) || !QFileInfo(database).isFile()) continue;
+        if (remove_under_write_lock(database, journal, [&] { return !live_journal(journal); }))
+            removed << j.fileName();
+    }
+    // Master journals that no journal of the company's folders names any more: their commit was
+    // rolled back, or stopped before any journal recorded them.
+    for (const QFileInfo& m : dir.entryInfoList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString name = m.fileName();
+        if (!engine_master_name(name)) continue;
+        const QString database = dir.filePath(name.left(name.lastIndexOf(QStringLiteral("-mj"))));
+        if (!QFileInfo(database).isFile()) continue;
+        const auto unnamed = [&] {
+            QStringList unreadable;
+            const QStringList folders = search_folders({folder}, &unreadable);
+            if (!unreadable.isEmpty()) return false;
+            const Commit c = look(m.filePath(), name, folders);
+            return c.members.isEmpty() && c.unreadable.isEmpty();
+        };
+        // The commit that writes a master journal holds its main file's write lock until the
+        // master journal is gone.
+        if (unnamed() && remove_under_write_lock(database, m.filePath(), unnamed)) removed << name;
+    }
+    return removed;
 }
 
 }  // namespace kv::db

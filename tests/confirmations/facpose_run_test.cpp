@@ -229,7 +229,7 @@ TEST_F(FacposeWindow, ReturnInTheInvoicingDateValidatesIt) {
 
 // The day to invoice has the focus as the list opens: typed there, Return validates the
 // selection as its button does and the invoicing date is asked next; an impossible day is
-// refused once, the focus kept in the box, and nothing goes on.
+// refused in silence, the focus kept in the box, and nothing goes on.
 TEST_F(FacposeWindow, ReturnInTheDayToInvoiceValidatesTheSelection) {
     QV_facpose* w = openInvoicing();
     auto* day = find<QLineEdit>(w, "mskdatcon");
@@ -238,7 +238,7 @@ TEST_F(FacposeWindow, ReturnInTheDayToInvoiceValidatesTheSelection) {
     messages->clear();
     press_key(day, Qt::Key_Return);
     settle();
-    EXPECT_EQ(messages->texts(), QStringList{"Date invalide"});
+    EXPECT_EQ(messages->texts(), QStringList{});
     EXPECT_EQ(QApplication::focusWidget(), day);
     EXPECT_TRUE(find<QWidget>(w, "Frame2")->isHidden());
     EXPECT_FALSE(find<QWidget>(w, "frame3")->isHidden());

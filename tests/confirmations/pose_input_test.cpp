@@ -83,9 +83,10 @@ TEST_F(PoseInput, TheSaveRefusesAnUnknownSurgeonAndAnImpossibleTime) {
     EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 1);
 }
 
-// A date box that cannot be read says so in one line, in the confirmation screen and in the
-// invoicing; nothing is selected or invoiced.
-TEST_F(PoseInput, AnImpossibleDateIsRefusedWithAMessage) {
+// A date box that cannot be read is refused on its box: said in one line in the confirmation
+// screen, in silence in the invoicing (the focus goes back into the box); nothing is selected
+// or invoiced.
+TEST_F(PoseInput, AnImpossibleDateIsRefusedOnItsBox) {
     QV_gespose* w = open();
     click(w, "cmdajout");
     messages->clear();
@@ -98,7 +99,9 @@ TEST_F(PoseInput, AnImpossibleDateIsRefusedWithAMessage) {
     for (const char* date : {"31022026", "99992026", "1203"}) {
         messages->clear();
         type_into(f, "mskdatcon", date);
-        EXPECT_EQ(messages->texts(), QStringList{"Date invalide"}) << date;
+        // Refused in silence, the focus back in the box.
+        EXPECT_EQ(messages->texts(), QStringList{}) << date;
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(f, "mskdatcon")) << date;
     }
     type_into(f, "mskdatcon", "16032026");
     click(f, "cmdvalide");
@@ -106,7 +109,8 @@ TEST_F(PoseInput, AnImpossibleDateIsRefusedWithAMessage) {
         messages->clear();
         type_into(f, "Mskdatfac", date);
         click(f, "cmdvalfac");
-        EXPECT_TRUE(messages->texts().contains("Date invalide")) << date;
+        EXPECT_EQ(messages->texts(), QStringList{}) << date;
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(f, "Mskdatfac")) << date;
         EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
     }
     EXPECT_EQ(counterValue(), "000041");

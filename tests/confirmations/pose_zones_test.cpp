@@ -181,6 +181,16 @@ TEST_F(PoseCrossZone, TheListGathersEveryZoneHighestNumbersFirst) {
     EXPECT_EQ(column(l, "fac_no"), (QStringList{"210003", "110001", "110007"}));
 }
 
+// The cross-zone list is rebuilt from the zones' files at each opening: lost, it is made anew,
+// without a word, and holds every zone's confirmations.
+TEST_F(PoseCrossZone, ALostListIsMadeAnewAtTheOpening) {
+    ASSERT_TRUE(QFile::remove(QDir(gv().chemin_app).filePath("cdepose.mdb")));
+    messages->clear();
+    QV_affipose* l = openList();
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(column(l, "fac_no"), (QStringList{"210003", "110007", "110001"}));
+}
+
 // Desks opening the list at the same time, many times over: the list is one for the
 // installation, and each opening rebuilds it whole, so that a desk reading it meanwhile always
 // finds every confirmation once per zone it stands in (a number of three zones three times).

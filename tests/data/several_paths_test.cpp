@@ -156,6 +156,28 @@ TEST_F(SeveralPaths, ACommitKilledThroughOnePathIsRolledBackWholeThroughTheOther
     EXPECT_GT(halfDone, 0) << "no stop fell inside a commit over both files";
 }
 
+// A commit over both files killed at any moment, then the company opened from the same path:
+// what the stop left is rolled back whole, and no journal, blank or not, and no master journal
+// stays beside the files.
+TEST_F(SeveralPaths, TheOpeningAfterAKilledCommitLeavesNoJournalBehind) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_unit_mover";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    QString from = "produit_KOD.mdb", to = "produit_PEV.mdb";
+    int halfDone = 0, leftBeforeOpening = 0;
+    for (int run = 0; run < 40 && (halfDone < 4 || leftBeforeOpening < 4); ++run) {
+        SCOPED_TRACE(run);
+        halfDone += killMidCommit(from, to) ? 1 : 0;
+        const QStringList journals{"*-journal", "*-mj*"};
+        leftBeforeOpening += QDir(folder()).entryList(journals, QDir::Files | QDir::Hidden).isEmpty() ? 0 : 1;
+        data::roll_back_interrupted_writes(folder());
+        EXPECT_EQ(QDir(folder()).entryList(journals, QDir::Files | QDir::Hidden), QStringList{});
+        expectAllOrNothing(from, to);
+        if (Database::open(path(from)).scalar("select count(*) from strproduit").toInt() == 0) std::swap(from, to);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(halfDone, 0) << "no stop fell inside a commit over both files";
+}
+
 // A master journal that can be neither found nor ruled out (the path recorded cannot be read,
 // and it is in none of the company's folders) stops the opening and leaves every file as the
 // stop left it; once it is back in the data folder, the opening rolls the whole commit back.

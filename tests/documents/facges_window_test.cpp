@@ -84,14 +84,35 @@ TEST_F(FacgesWindow, ConsignmentNotesListTheirOwnTables) {
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
+// A kind's database lost (before the window opens, or while it is open) is named as every
+// lost database is: absent, to be put back from a backup.
 TEST_F(FacgesWindow, AKindWithoutDatabaseIsRefusedInPlainWords) {
     ASSERT_TRUE(QFile::remove(dataPath("devis.mdb")));
     const int beeps = kv::ui::beep_count();
     open("DEV");
     ASSERT_EQ(messages->texts().size(), 1);
-    EXPECT_TRUE(messages->last().contains("n'ont pas encore de base de données")) << messages->last().toStdString();
+    const auto lost = [&](const QString& file, const QString& list) {
+        const QString said = messages->last();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("La base « %1 » est absente du dossier des données").arg(file)))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("la liste des %1 ne peut pas être affichée").arg(list))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith("Remettez-la en place depuis une sauvegarde.")) << said.toStdString();
+        EXPECT_FALSE(said.contains(inst->program())) << said.toStdString();
+    };
+    lost("devis.mdb", "Proformas ou Devis");
     EXPECT_EQ(list()->rowCountShown(), 0);
     EXPECT_EQ(kv::ui::beep_count(), beeps);  // no data-error report
+
+    // The invoices' file lost while their list is open: the next reading of the list says so.
+    messages->clear();
+    delete w.data();
+    doc("vente.mdb", number("000300"));
+    open("FAC");
+    EXPECT_EQ(listed(), QStringList{"000300"});
+    ASSERT_TRUE(QFile::remove(dataPath("vente.mdb")));
+    kv::test::type_into(w, "selclt", "000100");
+    ASSERT_FALSE(messages->texts().isEmpty());
+    lost("vente.mdb", "Factures");
 
     messages->clear();
     delete w.data();

@@ -142,7 +142,7 @@ TEST_F(HeaderReopen, ImpossibleDatesAreRefusedOnTheirBox) {
         type_into(w, QStringLiteral("Mskfdat"), QString::fromLatin1(date));
         msgs.clear();
         toLines();
-        EXPECT_EQ(msgs.texts(), QStringList{"Date invalide"});
+        EXPECT_EQ(msgs.texts(), QStringList{});  // refused in silence, the focus back in the box
         EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
         EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Mskfdat"));
         EXPECT_EQ(counterValue("FAC", this_year()), "000000");
@@ -156,7 +156,7 @@ TEST_F(HeaderReopen, ImpossibleDatesAreRefusedOnTheirBox) {
     type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("30/02/2026"));
     msgs.clear();
     toLines();
-    EXPECT_EQ(msgs.texts(), QStringList{"Date invalide"});
+    EXPECT_EQ(msgs.texts(), QStringList{});  // refused in silence, the focus back in the box
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Mskfdat"));
     EXPECT_EQ(headerField("FAC", stored, "fac_datf").toString(), storedDate);
     delete w.data();

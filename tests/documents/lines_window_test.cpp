@@ -188,6 +188,32 @@ TEST_F(LinesWindow, UntrackedLinePricedDiscountedAndTotalled) {
 
 // The line done at the keyboard: the quantity typed, Tab through the amounts to the last box,
 // Return validates the line as its button would.
+// A user without the right to delete in documents, typing a new invoice: the deletion button
+// shows only while its handler accepts it, so that no click of it is ever refused; the line
+// committed stays.
+TEST_F(LinesWindow, TheDeletionButtonShowsOnlyWhereItsHandlerAcceptsIt) {
+    gv().droit_supp_doc = QStringLiteral("N");
+    ScriptedMessages msgs;
+    openInvoice();
+    const auto refused = [&] {
+        return gv().droit_supp_doc != QLatin1String("O") && gv().aig_ajout == 0;
+    };
+    EXPECT_EQ(shown("Cmdsupprime_l"), !refused());
+    untrackedLine();
+    ASSERT_TRUE(shown("Frame300"));
+    EXPECT_TRUE(refused());
+    EXPECT_FALSE(shown("Cmdsupprime_l"));
+    // Cancelled halfway through the next line, the bar comes back as its handler stands.
+    click(w, "cmdajout_l");
+    settle();
+    click(w, "cmdannul_l");
+    settle();
+    ASSERT_TRUE(shown("Frame300"));
+    EXPECT_EQ(shown("Cmdsupprime_l"), !refused());
+    EXPECT_EQ(msgs.texts(), QStringList{});
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_ref = 'ANC-GUI-01'").toInt(), 1);
+}
+
 TEST_F(LinesWindow, ReturnInTheLastBoxOfALineValidatesIt) {
     ScriptedMessages msgs;
     openInvoice();

@@ -250,10 +250,11 @@ TEST_F(Articles, QuimelTakeoverWithItsSevenManufacturers) {
                               "B-12345;TAMBRIX ;plaque;;;;;3166850\n"
                               "B-12346; tambrix;plaque;;;;;\n"
                               "X-1;HALDERWYN;jamais;;;;;\n"
-                              "AB-B-1;BIOMET;" + QByteArray(95, 'd') + ";;;;;\n");
+                              "AB-B-1;BIOMET;" + QByteArray(95, 'd') + ";;;;;\n"
+                              "AB-B-2;BIOMET;" + QByteArray(40, 'p') + " vissee de compression;;;;;\n");
     const auto r = run("0", path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.count, 3);
+    EXPECT_EQ(r.count, 4);
     // A designation over 80 characters is cut to two labels of 40, and the report says so.
     EXPECT_EQ(r.remarks, (QStringList{"Ligne 3 du fichier « quimel.csv » : non codifié tambrix",
                                       "Ligne 5 du fichier « quimel.csv » : référence « AB-B-1 » : la désignation a 95 caractères : "
@@ -270,6 +271,9 @@ TEST_F(Articles, QuimelTakeoverWithItsSevenManufacturers) {
     EXPECT_EQ(article("B12346").value("art_tva").toString(), "2");
     EXPECT_TRUE(article("X-1").isEmpty());
     EXPECT_EQ(article("AB-B-1").value("art_li2").toString(), QString(40, 'D'));
+    // Cut between two words, the second label starts at the word, not at the blank before it.
+    EXPECT_EQ(article("AB-B-2").value("art_li1").toString(), QString(40, 'P'));
+    EXPECT_EQ(article("AB-B-2").value("art_li2").toString(), "VISSEE DE COMPRESSION");
     EXPECT_EQ(count("select count(*) from strparam where num_par = 'F38'"), 2);
     EXPECT_EQ(count("select count(*) from strparam where num_par = ''"), 0);
 }

@@ -43,6 +43,8 @@ protected:
 TEST_F(Files, ThePriceGridTheClientWasLastGivenIsTheOneThatPrices) {
     auto r = grid_file("fam;nom;ref;designation;taux;montant;x\nH2;Hanches;PTH-01;tige;10;;\nN1;Plaques;;;;12,50;\n");
     ASSERT_TRUE(r.ok) << r.message.toStdString();
+    // The header line passed over is named in the end report, as every reader names it.
+    EXPECT_EQ(r.headerPassed, "Ligne 1 du fichier intégré : ligne de titres passée « fam;nom;ref;designation;taux;montant;x »");
     r = grid_file("fam;nom;ref;designation;taux;montant;x\nH2;Hanches;PTH-01;tige;20,5;;\n");
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.written, (QList<QPair<QString, int>>{{"strgrille, lignes de l'ancienne grille supprimées (grille.mdb)", 2},

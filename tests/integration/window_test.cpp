@@ -147,6 +147,10 @@ TEST_F(Window, ATableKindStartsOnItsConfirmationAndTheZoneKindIsDispatched) {
     settle();
     EXPECT_EQ(find<QLabel>(z, "Label1")->text(), "Codification des zones Clients");
     EXPECT_TRUE(find<QGroupBox>(z, "Frame1")->isVisible());
+    // Its folder is named from the installation, without the machine's path.
+    const QString folder = find<QLabel>(z, "folderLabel")->text();
+    EXPECT_FALSE(folder.isEmpty());
+    EXPECT_FALSE(folder.contains(inst.program())) << folder.toStdString();
     z->close();
     settle();
 }
@@ -229,9 +233,11 @@ TEST_F(Window, ThePriceGridInTwoStepsAndNotTwice) {
     EXPECT_EQ(grid.scalar("select count(*) from strtxt").toInt(), 3);
     click(w, "cmdvalide_choix");
     settle();
+    // The header line is passed over, and named.
     EXPECT_EQ(messages.last(), "Génération de la base de données terminée.. Vous pouvez contôler les tarifs \n\nLignes écrites :\n"
-                               "  strgrille (grille.mdb) : 2");
-    EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 2);  // the header line is passed over
+                               "  strgrille (grille.mdb) : 2\n\nLignes ignorées (1) :\n  Ligne 1 du fichier intégré : ligne "
+                               "de titres passée « fam;nom famille;reference;designation;taux;montant;x »");
+    EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 2);
     db::Recordset r = grid.openRecordset("select * from strgrille where grille_fam_cod = 'H2'");
     ASSERT_FALSE(r.eof());
     EXPECT_EQ(r.text("grille_client_cod"), "000241");
@@ -686,7 +692,8 @@ TEST_F(PriceGrid, EachStepCountsItsLinesBeforeItsMessage) {
     EXPECT_EQ(log.windows(), QStringList{"Génération de la grille des tarifs 0..3/3"});
     EXPECT_EQ(messages.texts(), (QStringList{"Intégration terminée, vous pouvez passer à la validation ",
                                              "Génération de la base de données terminée.. Vous pouvez contôler les tarifs \n\n"
-                                             "Lignes écrites :\n  strgrille (grille.mdb) : 2"}));
+                                             "Lignes écrites :\n  strgrille (grille.mdb) : 2\n\nLignes ignorées (1) :\n  "
+                                             "Ligne 1 du fichier intégré : ligne de titres passée « fam;nom;ref;des;taux;montant;x »"}));
     EXPECT_TRUE(log.behind().isEmpty());
     EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 2);  // the header passed over
 }

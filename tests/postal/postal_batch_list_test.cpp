@@ -180,7 +180,9 @@ TEST_F(PostalBatchList, AMissingListDatabaseIsReportedAndNothingIsListed) {
     ASSERT_TRUE(QFile::remove(QDir(inst.program()).filePath("maileva.mdb")));
     open();
     ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
-    EXPECT_TRUE(messages.last().contains("maileva.mdb")) << messages.last().toStdString();
+    // Named as every lost database is, without the machine's path.
+    EXPECT_EQ(messages.last(), "La base « maileva.mdb » est absente du dossier du programme : la liste des factures à "
+                               "expédier ne peut pas être faite. Remettez-la en place depuis une sauvegarde.");
     EXPECT_FALSE(gridShown());
     messages.clear();
     click(window, "cmdcalcul");

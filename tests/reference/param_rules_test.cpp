@@ -145,9 +145,10 @@ TEST(ParamZone, CopiesOnlyMissingFilesAndReportsMissingTemplates) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    // The counter templates are databases (the zone's counters are set up in the copies).
+    // The counter and confirmation templates are databases (the zone's counters are set up in
+    // the copies, from the numbers its confirmations' file holds).
     auto make_template = [&](const QString& name) {
-        if (name.startsWith("numerotation_"))
+        if (name.startsWith("numerotation_") || name == "cdekstr_zone.mdb")
             kv::data::create_database(user + name, *kv::data::registry().database(name)).close();
         else
             write(user + name, "template");

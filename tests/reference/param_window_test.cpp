@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -251,8 +252,10 @@ TEST_F(ParamWindow, NewZoneCreatesItsDatabasesAndCanBeCompletedLater) {
     addCode("ly", "Lyon");  // upper-cased where typed: the row and the files agree
     EXPECT_EQ(codes("Z"), QStringList{"LY"});
     ASSERT_EQ(msgs_.texts().size(), 2);
-    // Named from the installation, without the machine's path.
-    EXPECT_EQ(msgs_.texts()[0], "creation des bases spécifiques à la zone : donnees/produit_LY.mdb");
+    // The administrator is told where the zone's files go, by the product file's full path; the
+    // report of what could not be made names them from the installation.
+    const QString creating = "creation des bases spécifiques à la zone : " + QDir::toNativeSeparators(data + "produit_LY.mdb");
+    EXPECT_EQ(msgs_.texts()[0], creating);
     EXPECT_FALSE(msgs_.texts()[1].contains(inst_->program())) << msgs_.texts()[1].toStdString();
     // The installation has no product or confirmation templates yet: both are named.
     EXPECT_TRUE(msgs_.texts()[1].contains("produit_zone.mdb"));
@@ -270,8 +273,7 @@ TEST_F(ParamWindow, NewZoneCreatesItsDatabasesAndCanBeCompletedLater) {
     }
     msgs_.clear();
     addCode("LY", "Lyon");
-    EXPECT_EQ(msgs_.texts(), (QStringList{"Ce code existe déjà",
-                                          "creation des bases spécifiques à la zone : donnees/produit_LY.mdb"}));
+    EXPECT_EQ(msgs_.texts(), (QStringList{"Ce code existe déjà", creating}));
     EXPECT_TRUE(kv::reference::param::missing_zone_files(data, "LY").isEmpty());
     EXPECT_EQ(codes("Z"), QStringList{"LY"});
 

@@ -80,8 +80,7 @@ protected:
 
 TEST_F(MenuDispatch, SalesRepIsRefusedDocumentsOrdersReservationsAndShipping) {
     for (const char* entry : {"mnu_vte_pro_ges", "mnu_vte_cde_ges", "mnu_vte_liv_ges", "mnu_vte_fac_ges",
-                              "mnu_cde_ges", "mnu_planning_1", "mnu_planning_2", "mnu_expedition_1",
-                              "mnu_out_livdk", "mnu_vte_fac_cpt"}) {
+                              "mnu_cde_ges", "mnu_planning_1", "mnu_planning_2", "mnu_expedition_1"}) {
         SCOPED_TRACE(entry);
         signedAs("COM");
         gv().typ_doc = QStringLiteral("BTR");
@@ -94,14 +93,17 @@ TEST_F(MenuDispatch, SalesRepIsRefusedDocumentsOrdersReservationsAndShipping) {
         EXPECT_TRUE(requests().isEmpty());
         EXPECT_EQ(gv().typ_doc, QStringLiteral("BTR"));
     }
-    // Transfer notes, return notes and the confirmations stay open to the profile.
+    // Transfer notes, return notes, the confirmations, the accounting transfer and the
+    // delivery-note movement file stay open to the profile.
     messages.clear();
     dispatch("mnu_vte_btr_ges");
     dispatch("mnu_bon_ges");
     dispatch("mnu_clt_con");
-    EXPECT_EQ(requests(), (QStringList{"QV_facges", "QV_gesbon", "QV_affipose"}));
+    dispatch("mnu_vte_fac_cpt");
+    dispatch("mnu_out_livdk");
+    EXPECT_EQ(requests(), (QStringList{"QV_facges", "QV_gesbon", "QV_affipose", "QV_trsfac", "QV_livdk"}));
     EXPECT_TRUE(messages.texts().isEmpty());
-    // Any other profile opens the delivery-note extraction from its entry.
+    // So does any other profile.
     signedAs("ADV", "X", "O");
     reg().clearRequests();
     dispatch("mnu_out_livdk");

@@ -146,7 +146,7 @@ TEST_F(MenuTree, SignInEnablesByProfileAndCompany) {
     const Row rows[] = {
         {"ADMIN", "QX", true, true, false, true, true},
         {"SUPER", "CH", true, false, true, false, true},
-        {"COM", "QX", false, false, false, true, false},  // the representative reprints, never enters nor transfers
+        {"COM", "QX", false, true, false, true, false},  // the representative reprints and transfers, never enters
         {"TBX", "CH", false, false, true, false, true},
         {"admin", "ch", false, true, false, true, true},  // exact comparisons
     };
@@ -168,8 +168,9 @@ TEST_F(MenuTree, SignInEnablesByProfileAndCompany) {
         EXPECT_EQ(can_choose(&w, "mnu_vte_cde_edt"), r.orders);
         // The entries whose handlers refuse the representative's profile are greyed for it.
         for (const char* sales : {"mnu_vte_pro_ges", "mnu_vte_liv_ges", "mnu_vte_fac_ges", "mnu_cde_ges",
-                                  "mnu_planning_1", "mnu_planning_2", "mnu_expedition_1", "mnu_out_livdk"})
+                                  "mnu_planning_1", "mnu_planning_2", "mnu_expedition_1"})
             EXPECT_EQ(can_choose(&w, sales), r.salesEntries) << sales;
+        EXPECT_TRUE(can_choose(&w, "mnu_out_livdk"));
         for (const char* always : {"sauve_garde", "mnu1_fic_clt_ges", "mnu_sta_1", "mnu_vte_fac_edt",
                                    "mnu_vte_fac_edt_maileva", "mnu_duq", "mnu1_fic_par_pan2"})
             EXPECT_TRUE(can_choose(&w, always)) << always;

@@ -768,6 +768,48 @@ TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
     }
 }
 
+// A settings file that is no settings file (megabytes of random bytes, or a line of text in the
+// middle of its settings) is refused and named, as a damaged start-up file is, and left as it
+// is: read as empty, it would lose the factoring bank's details and the password hashes, and
+// the next setting written would replace them.
+TEST_F(Startup, AGarbledSettingsFileIsRefusedAndNamed) {
+    QByteArray noise;
+    quint32 seed = 4242;
+    for (int n = 0; n < 2 * 1024 * 1024; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"random bytes", noise},
+        {"a line of text among the settings",
+         "[securite]\nvaleur_acces=abc\ncette ligne n'est pas un reglage\n[support]\ncontact=Jean\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        reset_context();
+        messages.clear();
+        Installation local;
+        const QString path = QDir(local.program()).filePath("korvalis.ini");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        {
+            QV_menu menu(local.program());
+            EXPECT_TRUE(menu.ended());
+        }
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(messages.last().startsWith("Le fichier « korvalis.ini » du dossier du programme est endommagé"))
+            << messages.last().toStdString();
+        EXPECT_FALSE(messages.last().contains(local.program())) << messages.last().toStdString();
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+}
+
 // A zone of list "Z" whose product, confirmation or counter database is absent: the opening
 // refuses the company and names the file and its zone, as it does for an emptied one, before
 // any run meets it; nothing is made in its place.

@@ -115,4 +115,36 @@ inline void fill_company(const Installation& inst) {
     line(h, "2023", "000040", "001", "B200", 1, 50, "H", 50.0, QVariant(), "2");
 }
 
+// Invoices in bulk, five lines each: the headers of 2024 and 2025 and their lines, as the line
+// entry writes them (a placeholder "000", then the lines), in one statement per table, numbered
+// from 200000 in each year.
+inline void bulk_invoices(const db::Database& v, int invoices) {
+    const QString numbers = QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n < %1) ")
+                                .arg(invoices - 1);
+    db::in_transaction(v, [&] {
+        v.execute(numbers + QStringLiteral(
+                                "INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_datf, tri_datf, fac_clt, fac_rep, fac_chr, "
+                                "fac_rem, fac_mon, fac_cpt) SELECT 2024 + n % 2, printf('%06d', 200000 + n / 2), 'ENT', "
+                                "printf('%02d/%02d/%d', 1 + n % 28, 1 + n / 28 % 12, 2024 + n % 2), "
+                                "printf('%d%02d%02d', 2024 + n % 2, 1 + n / 28 % 12, 1 + n % 28), "
+                                "CASE n % 3 WHEN 0 THEN '000101' WHEN 1 THEN '000102' ELSE '000103' END, 'R01', 'H01', "
+                                "CASE WHEN n % 7 = 0 THEN 5 ELSE 0 END, 'EUR', 'N' FROM k"));
+        v.execute(numbers + QStringLiteral(
+                                "INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_qte, fac_px, fac_tar, "
+                                "fac_ht, fac_pa, fac_tva, fac_clt, fac_cpt) "
+                                "SELECT 2024 + n % 2, printf('%06d', 200000 + n / 2), printf('%03d', g), "
+                                "CASE g WHEN 0 THEN NULL WHEN 1 THEN 'A100' WHEN 2 THEN 'B200' ELSE 'C300' END, 'LIB', "
+                                "CASE g WHEN 0 THEN 0 ELSE 1 + g % 3 END, 10 + n % 200, 'H', "
+                                "CASE g WHEN 0 THEN NULL ELSE (1 + g % 3) * (10 + n % 200) END, 4, '2', "
+                                "CASE n % 3 WHEN 0 THEN '000101' WHEN 1 THEN '000102' ELSE '000103' END, 'N' "
+                                "FROM k, (SELECT 0 AS g UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 "
+                                "UNION ALL SELECT 4 UNION ALL SELECT 5) ORDER BY n, g"));
+    });
+}
+
+// The most pages a rebuild may read from the invoice file under one lock: a save at another
+// desk waits for such a read to end, so each is a short piece of a few thousand lines (about
+// a hundred pages), never a piece of tens of thousands.
+inline constexpr int kMostPagesUnderOneLock = 300;
+
 }  // namespace kv::test::stat

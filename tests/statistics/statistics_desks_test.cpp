@@ -31,32 +31,6 @@ namespace {
 
 constexpr int kInvoices = 100000;  // five lines each
 
-// The invoices in bulk: the headers of 2024 and 2025 and their lines, as the line entry writes
-// them (a placeholder "000", then the lines), in one statement per table.
-void bulk_invoices(const kv::db::Database& v) {
-    const QString numbers = QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n < %1) ")
-                                .arg(kInvoices - 1);
-    kv::db::in_transaction(v, [&] {
-        v.execute(numbers + QStringLiteral(
-                                "INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_datf, tri_datf, fac_clt, fac_rep, fac_chr, "
-                                "fac_rem, fac_mon, fac_cpt) SELECT 2024 + n % 2, printf('%06d', 200000 + n / 2), 'ENT', "
-                                "printf('%02d/%02d/%d', 1 + n % 28, 1 + n / 28 % 12, 2024 + n % 2), "
-                                "printf('%d%02d%02d', 2024 + n % 2, 1 + n / 28 % 12, 1 + n % 28), "
-                                "CASE n % 3 WHEN 0 THEN '000101' WHEN 1 THEN '000102' ELSE '000103' END, 'R01', 'H01', "
-                                "CASE WHEN n % 7 = 0 THEN 5 ELSE 0 END, 'EUR', 'N' FROM k"));
-        v.execute(numbers + QStringLiteral(
-                                "INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_qte, fac_px, fac_tar, "
-                                "fac_ht, fac_pa, fac_tva, fac_clt, fac_cpt) "
-                                "SELECT 2024 + n % 2, printf('%06d', 200000 + n / 2), printf('%03d', g), "
-                                "CASE g WHEN 0 THEN NULL WHEN 1 THEN 'A100' WHEN 2 THEN 'B200' ELSE 'C300' END, 'LIB', "
-                                "CASE g WHEN 0 THEN 0 ELSE 1 + g % 3 END, 10 + n % 200, 'H', "
-                                "CASE g WHEN 0 THEN NULL ELSE (1 + g % 3) * (10 + n % 200) END, 4, '2', "
-                                "CASE n % 3 WHEN 0 THEN '000101' WHEN 1 THEN '000102' ELSE '000103' END, 'N' "
-                                "FROM k, (SELECT 0 AS g UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 "
-                                "UNION ALL SELECT 4 UNION ALL SELECT 5) ORDER BY n, g"));
-    });
-}
-
 constexpr int kUnits = 300000;
 const QStringList kZones{"KOD", "PEV", "TIR", "MUX", "LAZ", "DUQ", "WYN"};
 
@@ -130,7 +104,7 @@ TEST(StatisticsDesks, InvoiceSavesPassDuringEveryLongRun) {
     kv::test::Installation inst("JX", "SOCIETE JX");
     inst.signIn();
     fx::fill_company(inst);
-    bulk_invoices(inst.open("vente.mdb"));
+    fx::bulk_invoices(inst.open("vente.mdb"), kInvoices);
     ASSERT_GE(inst.open("vente.mdb").scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), 500000);
     // The saving desk's tracked article and its units in the main depot, and its invoice
     // numbers after those of the company.

@@ -6,6 +6,7 @@
 #include "statistics/staedt_build.h"
 #include "tests/statistics/stat_fixture.h"
 #include "tests/support/busy_timeout.h"
+#include "tests/support/read_lock_watch.h"
 #include "tests/support/support.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,26 @@ TEST(StatisticsLocks, ARebuildAtAnotherDeskRefusesNoClientSave) {
     EXPECT_EQ(tri.scalar("SELECT count(*) FROM statd WHERE sta_no >= '300000'").toInt(), 8000 * 4);
     EXPECT_EQ(tri.scalar("SELECT count(*) FROM statd WHERE sta_no < '300000'").toInt(), 8);
     for (const QString& table : tri.tableNames()) EXPECT_FALSE(table.startsWith("statd_build")) << table.toStdString();
+}
+
+// However fast the machine, the rebuild keeps the invoice file from another desk's save only
+// for short reads: each piece of a few thousand lines is read under a lock of its own.
+TEST(StatisticsLocks, TheRebuildReadsTheInvoicesInShortPieces) {
+    kv::test::Installation inst("JX", "SOCIETE JX");
+    inst.signIn();
+    fx::fill_company(inst);
+    fx::bulk_invoices(inst.open("vente.mdb"), 20000);
+    const kv::test::ReadLockWatch watch("vente.mdb");
+    const kv::db::Database tri = kv::statistics::open_work_database(gv().chemin_user);
+    kv::statistics::BuildRequest r;
+    r.company = "JX";
+    r.kind = "1";
+    r.deb = "20000101";
+    r.fin = "20991231";
+    r.dataFolder = gv().chemin_data;
+    EXPECT_GE(kv::statistics::regenerate(tri, r), 100000);
+    EXPECT_GT(watch.spans().size(), 10);
+    EXPECT_LE(watch.mostPages(), fx::kMostPagesUnderOneLock);
 }
 
 }  // namespace

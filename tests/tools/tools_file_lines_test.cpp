@@ -129,17 +129,17 @@ TEST_F(FileLines, EachLineIsKnownByItsKeyFirst) {
     const QString lpp = "« fichier_tarif_lpp.csv » : ", pa = "« fichier_remises_pa.csv » : ";
     const std::vector<Case> cases = {
         {"LPP", "code;tarif\r\n5000001;110,5\r\n9999999;abc\r\n", true,
-         {"Ligne 1 du fichier " + lpp + "ligne des titres de colonnes « code;tarif », passée",
+         {"Ligne 1 du fichier " + lpp + "ligne de titres passée « code;tarif »",
           "Ligne 3 du fichier " + lpp + "LPP inconnu : 9999999", "strlpp (mondrel.mdb) : 1"}},
         {"LPP", "5000001;tarif\r\n5000001;110,5\r\n", true,
-         {"Ligne 1 du fichier " + lpp + "ligne des titres de colonnes « 5000001;tarif », passée", "strlpp (mondrel.mdb) : 1"}},
+         {"Ligne 1 du fichier " + lpp + "ligne de titres passée « 5000001;tarif »", "strlpp (mondrel.mdb) : 1"}},
         {"LPP", "5000001;110,5\r\n5000001;tarif\r\n", false,
          {"Ligne 2 du fichier " + lpp + "code « 5000001 » : le tarif « tarif » n'est pas un nombre"}},
         {"20", "reference;remise;\r\nP01;15;\r\nINCONNU;abc;\r\n", true,
-         {"Ligne 1 du fichier " + pa + "ligne des titres de colonnes « reference;remise; », passée",
+         {"Ligne 1 du fichier " + pa + "ligne de titres passée « reference;remise; »",
           "Ligne 3 du fichier " + pa + "l article INCONNU n'existe pas (ni 0INCONNU) ", "lignes créées : 1"}},
         {"20", "ref;remise;\r\nP01;15;\r\n", true,
-         {"Ligne 1 du fichier " + pa + "ligne des titres de colonnes « ref;remise; », passée", "lignes créées : 1"}},
+         {"Ligne 1 du fichier " + pa + "ligne de titres passée « ref;remise; »", "lignes créées : 1"}},
         {"20", "P01;15;\r\nREFERENCE;remise;\r\n", false,
          {"Ligne 2 du fichier " + pa + "référence « REFERENCE » : le taux de remise « remise » n'est pas un nombre"}},
     };

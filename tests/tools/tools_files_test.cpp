@@ -6,8 +6,11 @@
 
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tools/article_tools.h"
+#include "tests/support/pipe_watch.h"
 
 #include <QLabel>
+
+#include <sys/stat.h>
 
 namespace kv::test::tools_fixture {
 namespace {
@@ -198,7 +201,7 @@ TEST_F(FileTools, AHeaderLineAndUnknownReferencesArePassedOverAndAnotherSeparato
         {"05", tools::setting_key::LabelFile,
          "reference;libelle 1;libelle 2\r\nZZ9;A\aB;C\r\nP1;NOUVEAU;X\r\n",
          {"Lignes ignorées (2)",
-          "Ligne 1 du fichier « fichier_libelles.csv » : ligne des titres de colonnes « reference;libelle 1;libelle 2 », passée",
+          "Ligne 1 du fichier « fichier_libelles.csv » : ligne de titres passée « reference;libelle 1;libelle 2 »",
           "Ligne 2 du fichier « fichier_libelles.csv » : l article ZZ9 n'existe pas"},
          "art_li1", "NOUVEAU"},
         {"10", tools::setting_key::ExtractionFile,
@@ -242,6 +245,48 @@ TEST_F(FileTools, AHeaderLineAndUnknownReferencesArePassedOverAndAnotherSeparato
         EXPECT_EQ(state(), before);
         EXPECT_EQ(messages->last(), c.told);
         if (window) delete window.data();
+    }
+}
+
+// A pipe or a folder chosen in the picker as a tool's file is named for what it is, from the
+// installation, and never opened (a pipe would keep the tool waiting for a writer); nothing is
+// written.
+TEST_F(FileTools, APipeOrAFolderInThePlaceOfTheFileIsNamedForWhatItIs) {
+    const struct {
+        const char* tool;
+        const char* key;
+        bool pipe;
+        const char* name;
+    } cases[] = {
+        {"05", tools::setting_key::LabelFile, true, "fichier_libelles.csv"},
+        {"10", tools::setting_key::ExtractionFile, true, "fichier_extraction.csv"},
+        {"20", tools::setting_key::DiscountFile, false, "fichier_remises_pa.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const QString path = inputFile(c.key, "P1;A;B\r\n");
+        ASSERT_TRUE(QFile::remove(path));
+        if (c.pipe) ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else ASSERT_TRUE(QDir().mkpath(path));
+        messages->clear();
+        const QStringList before = state();
+        ScriptedPickers pickers;
+        pickers.answer(path);  // the setting names no file: the picker is offered, the pipe chosen
+        {
+            const kv::test::PipeWatch watch(path, 20);
+            run(QString::fromLatin1(c.tool));
+            EXPECT_FALSE(c.pipe && watch.unblocked()) << "the tool waited on the pipe";
+        }
+        EXPECT_EQ(state(), before);
+        ASSERT_FALSE(messages->texts().isEmpty());
+        EXPECT_EQ(messages->last(),
+                  QStringLiteral("le fichier : %1 %2 : il n'est pas lu.. veuillez rectifier et relancer ..")
+                      .arg(QString::fromLatin1(c.name),
+                           c.pipe ? QStringLiteral("n'est pas un fichier ordinaire (tube ou périphérique)")
+                                  : QStringLiteral("n'est pas un fichier mais un dossier")));
+        if (window) delete window.data();
+        if (c.pipe) QFile::remove(path);
+        else QDir(path).removeRecursively();
     }
 }
 
