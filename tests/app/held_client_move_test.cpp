@@ -160,30 +160,46 @@ TEST_F(HeldClientMove, EveryMovePathLeavesAClinicWhoseConfirmationIsTypedAtAnoth
 }
 
 // Every kind of the clinic's documents held at another desk stops its depot change: a delivery
-// note and an invoice in entry, and a stored confirmation opened for change, whose depot stays
-// the one it was opened with. Once the desk has ended, the same change goes through and gives
+// or transfer note, an invoice, a credit note, a proforma or an order in entry, and a stored
+// invoice or confirmation opened for change (the confirmation's depot stays the one it was
+// opened with). Once the desk has ended, the same change goes through and gives
 // the confirmation its new depot.
 TEST_F(HeldClientMove, EveryKindOfTheClinicsDocumentsHeldAtAnotherDeskStopsItsDepotChange) {
     TypingDesk typist;
     const QString stored = startTyping(typist);
     ASSERT_FALSE(stored.isEmpty()) << typist.started().toStdString();
     ASSERT_EQ(typist.finish(), 0);
+    // A stored invoice of the clinic, made and left by a desk of its own.
+    QString invoice;
+    {
+        EntryDesk maker;
+        invoice = maker.enter(inst->program(), "claire", inst->data(), "000100", "CLINIQUE DU PARC", "16/03/2026", "FAC");
+        ASSERT_FALSE(invoice.isEmpty());
+        ASSERT_EQ(maker.finish(), 0);
+    }
     struct Case {
         const char* name;
         const char* noun;
         std::function<QString(EntryDesk&)> hold;
+        bool typing = true;  // a document in entry, which takes one more line once the change is refused
+    };
+    const auto entered = [this](const char* kind) {
+        return [this, kind](EntryDesk& d) {
+            return d.enter(inst->program(), "claire", inst->data(), "000100", "CLINIQUE DU PARC", "16/03/2026",
+                           QString::fromLatin1(kind));
+        };
     };
     const std::vector<Case> cases = {
-        {"delivery note", "Le bon de livraison ",
-         [this](EntryDesk& d) {
-             return d.enter(inst->program(), "claire", inst->data(), "000100", "CLINIQUE DU PARC", "16/03/2026", "LIV");
-         }},
-        {"invoice", "La facture ",
-         [this](EntryDesk& d) {
-             return d.enter(inst->program(), "claire", inst->data(), "000100", "CLINIQUE DU PARC", "16/03/2026", "FAC");
-         }},
+        {"delivery note", "Le bon de livraison ", entered("LIV")},
+        {"invoice", "La facture ", entered("FAC")},
+        {"credit note", "L'avoir ", entered("AVO")},
+        {"transfer note", "Le bon de transfert ", entered("BTR")},
+        {"proforma", "La proforma ", entered("DEV")},
+        {"order", "La commande ", entered("CDE")},
+        {"stored invoice", "La facture ",
+         [&](EntryDesk& d) { return d.hold(inst->program(), "claire", invoice) ? invoice : QString(); }, false},
         {"stored confirmation", "La confirmation ",
-         [&](EntryDesk& d) { return d.hold(inst->program(), "claire", stored, 0, "CDP") ? stored : QString(); }},
+         [&](EntryDesk& d) { return d.hold(inst->program(), "claire", stored, 0, "CDP") ? stored : QString(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +219,9 @@ TEST_F(HeldClientMove, EveryKindOfTheClinicsDocumentsHeldAtAnotherDeskStopsItsDe
         expect_only_these_changed(before, inst->data(), {});
         EXPECT_EQ(move_census(inst->data()), rows);
         closeWindows();
-        if (QLatin1String(c.name) != QLatin1String("stored confirmation")) EXPECT_EQ(desk.line(), "ok");
+        if (c.typing) {
+            EXPECT_EQ(desk.line(), "ok");
+        }
         EXPECT_EQ(desk.finish(), 0);
     }
     messages->clear();
