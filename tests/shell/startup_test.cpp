@@ -722,7 +722,7 @@ TEST_F(Startup, APipeInThePlaceOfAStartupFileIsRefusedAtOnce) {
 }
 
 // Two megabytes of random bytes, the same for a seed.
-QByteArray random_bytes(quint32 seed) {
+QByteArray startup_noise(quint32 seed) {
     QByteArray noise;
     for (int n = 0; n < 2 * 1024 * 1024; ++n) {
         seed = seed * 1103515245u + 12345u;
@@ -734,7 +734,7 @@ QByteArray random_bytes(quint32 seed) {
 // A start-up file of megabytes of random bytes is no folder name, said so (not "vide"); a link
 // in the place of one is not followed.
 TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
-    QByteArray noise = random_bytes(12345);
+    QByteArray noise = startup_noise(12345);
     noise[0] = '\n';  // its first line empty, as random bytes may give it
     struct Case {
         const char* what;
@@ -778,7 +778,7 @@ TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
 // is: read as empty, it would lose the factoring bank's details and the password hashes, and
 // the next setting written would replace them.
 TEST_F(Startup, AGarbledSettingsFileIsRefusedAndNamed) {
-    const QByteArray noise = random_bytes(4242);
+    const QByteArray noise = startup_noise(4242);
     const std::pair<const char*, QByteArray> cases[] = {
         {"random bytes", noise},
         {"a line of text among the settings",
