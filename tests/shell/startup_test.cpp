@@ -721,15 +721,20 @@ TEST_F(Startup, APipeInThePlaceOfAStartupFileIsRefusedAtOnce) {
     }
 }
 
-// A start-up file of megabytes of random bytes is no folder name, said so (not "vide"); a link
-// in the place of one is not followed.
-TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
+// Two megabytes of random bytes, the same for a seed.
+QByteArray startup_noise(quint32 seed) {
     QByteArray noise;
-    quint32 seed = 12345;
     for (int n = 0; n < 2 * 1024 * 1024; ++n) {
         seed = seed * 1103515245u + 12345u;
         noise.append(char(seed >> 24));
     }
+    return noise;
+}
+
+// A start-up file of megabytes of random bytes is no folder name, said so (not "vide"); a link
+// in the place of one is not followed.
+TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
+    QByteArray noise = startup_noise(12345);
     noise[0] = '\n';  // its first line empty, as random bytes may give it
     struct Case {
         const char* what;
@@ -773,12 +778,7 @@ TEST_F(Startup, ARandomOrLinkedStartupFileIsNamedForWhatItIs) {
 // is: read as empty, it would lose the factoring bank's details and the password hashes, and
 // the next setting written would replace them.
 TEST_F(Startup, AGarbledSettingsFileIsRefusedAndNamed) {
-    QByteArray noise;
-    quint32 seed = 4242;
-    for (int n = 0; n < 2 * 1024 * 1024; ++n) {
-        seed = seed * 1103515245u + 12345u;
-        noise.append(char(seed >> 24));
-    }
+    const QByteArray noise = startup_noise(4242);
     const std::pair<const char*, QByteArray> cases[] = {
         {"random bytes", noise},
         {"a line of text among the settings",

@@ -14,6 +14,8 @@
 //   5  2023/000040   000103  B200  GEN  1    50.00   50.00  empty   empty  empty   (archive, no purchase price)
 
 #include "platform/db/db.h"
+#include "shell/QV_variable.h"
+#include "statistics/staedt_build.h"
 #include "tests/support/support.h"
 
 #include <QStringList>
@@ -146,5 +148,16 @@ inline void bulk_invoices(const db::Database& v, int invoices) {
 // desk waits for such a read to end, so each is a short piece of a few thousand lines (about
 // a hundred pages), never a piece of tens of thousands.
 inline constexpr int kMostPagesUnderOneLock = 300;
+
+// A rebuild of every invoice of the company's data folder, kind 1.
+inline statistics::BuildRequest whole_period(const QString& company) {
+    statistics::BuildRequest r;
+    r.company = company;
+    r.kind = QStringLiteral("1");
+    r.deb = QStringLiteral("20000101");
+    r.fin = QStringLiteral("20991231");
+    r.dataFolder = gv().chemin_data;
+    return r;
+}
 
 }  // namespace kv::test::stat

@@ -93,13 +93,7 @@ TEST(StatisticsLocks, TheRebuildReadsTheInvoicesInShortPieces) {
     fx::bulk_invoices(inst.open("vente.mdb"), 20000);
     const kv::test::ReadLockWatch watch("vente.mdb");
     const kv::db::Database tri = kv::statistics::open_work_database(gv().chemin_user);
-    kv::statistics::BuildRequest r;
-    r.company = "JX";
-    r.kind = "1";
-    r.deb = "20000101";
-    r.fin = "20991231";
-    r.dataFolder = gv().chemin_data;
-    EXPECT_GE(kv::statistics::regenerate(tri, r), 100000);
+    EXPECT_GE(kv::statistics::regenerate(tri, fx::whole_period("JX")), 100000);
     EXPECT_GT(watch.spans().size(), 10);
     EXPECT_LE(watch.mostPages(), fx::kMostPagesUnderOneLock);
 }

@@ -45,13 +45,7 @@ TEST(StatisticsRunLabel, TheRebuildNamesItselfInTheMarkersOfTheFilesItHoldsWhile
             seen << own_marker_line(gv().chemin_data + file);
     });
     const kv::db::Database tri = kv::statistics::open_work_database(gv().chemin_user);
-    kv::statistics::BuildRequest r;
-    r.company = "JX";
-    r.kind = "1";
-    r.deb = "20000101";
-    r.fin = "20991231";
-    r.dataFolder = gv().chemin_data;
-    EXPECT_GT(kv::statistics::regenerate(tri, r), 0);
+    EXPECT_GT(kv::statistics::regenerate(tri, fx::whole_period("JX")), 0);
     kv::ui::set_progress_observer({});
     const QString own = QSysInfo::machineHostName() + " " + QString::number(QCoreApplication::applicationPid());
     EXPECT_TRUE(seen.contains(own + "\tla régénération des statistiques")) << seen.join(" | ").toStdString();
