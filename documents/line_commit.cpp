@@ -502,7 +502,9 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
                               {"fac_dep", h.depot},
                               {"fac_tar", e.tar},
                               {"fac_nbl", "000000"},
-                              {"fac_fimm", QString()},
+                              // The depot the units leave, kept on the line: a give-back takes
+                              // units of the company's stock back there, whoever they name.
+                              {"fac_fimm", outgoing ? g.row.depot : QString()},
                               {"fac_fref", e.refCR ? QStringLiteral("CR") : QString()},
                               {"fac_lot", g.row.lot},
                               {"fac_memo", QString()}};
@@ -534,9 +536,8 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
             }
             // An invoice or a transfer note that takes units out of a client's depot names their
             // owner on them, so that a give-back finds it whatever depot the client holds later.
-            // Units an invoice sells from the company's stock name none (their give-back takes
-            // them back there); those a transfer note or a delivery note takes from it are their
-            // client's.
+            // Those it takes from the company's stock are the document's client's, as a delivery
+            // note's are: no depot change ever leaves them to the depot's next client.
             const bool stampsOwner = outgoing && h.kind != QStringLiteral("LIV");
             if (stampsOwner) {
                 marks.erase(std::remove_if(marks.begin(), marks.end(),
@@ -546,8 +547,7 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
                 const QString depotOwner =
                     consigned ? kv::data::depot_owner(mondrel, QStringLiteral("main"), g.row.depot, QString()) : QString();
                 QStringList ids;
-                QVariantList values{consigned ? 1 : 0, depotOwner.isEmpty() ? h.client : depotOwner,
-                                    h.kind == QStringLiteral("BTR") ? h.client : QString()};
+                QVariantList values{consigned ? 1 : 0, depotOwner.isEmpty() ? h.client : depotOwner, h.client};
                 for (qint64 id : g.units) {
                     ids << QStringLiteral("?");
                     values << id;
@@ -659,10 +659,13 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
     if (out.outcome != LineDeletion::Outcome::Deleted) return out;
     out.outcome = LineDeletion::Outcome::NoLine;
     kv::db::Recordset line = kindDb.openRecordset(
-        QStringLiteral("SELECT fac_ref FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
+        QStringLiteral("SELECT fac_ref, coalesce(trim(fac_fimm), '') AS origin FROM strfacl WHERE fac_no = ? AND fac_lg = ? "
+                       "ORDER BY rowid LIMIT 1"),
         {h.docNo, lineNo});
     if (line.eof()) return out;
     const QString ref = line.text(QStringLiteral("fac_ref"));
+    // The depot the line's units left, as the line commit keeps it (empty on lines stored before).
+    const QString origin = line.text(QStringLiteral("origin")).left(3);
     line.close();
 
     const QString state = unit_state_of_kind(h.kind);
@@ -687,7 +690,10 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
         part.expected = static_cast<int>(quantity.toDouble());
         if (h.kind == QStringLiteral("BTR")) part.departure = transferDepartureDepot.left(3);
         else if (h.kind == QStringLiteral("LIV")) part.departure = kMainDepot;
-        else part.unstamped = kMainDepot;
+        // Units sold from the company's stock go back there, whatever client they name.
+        else if (!origin.isEmpty() && data::is_company_depot(origin)) part.departure = origin;
+        // A line stored without its depot: a unit that names no owner came from the main stock.
+        else if (origin.isEmpty()) part.unstamped = kMainDepot;
         const QString empty;
         part.set = {{"tes_vte", "N"},   {"num_vte", empty}, {"clt_vte", empty}, {"nom_dep", empty}, {"tri_vte", empty},
                     {"imm_sam", empty}, {"fou_sam", empty}, {"dat_vte", empty}, {"ref_vte", empty}, {"reg_pat", empty},
