@@ -607,12 +607,13 @@ void add_remainder_line(const kv::db::Database& kindDb, const DocumentHeader& h,
     });
 }
 
-QString deletion_question(const QString& kind, const QString& transferDepartureDepot) {
+QString deletion_question(const QString& kind, const QString& transferDepartureDepot, const QString& destination) {
     if (kind == QStringLiteral("LIV") || kind == QStringLiteral("FAC"))
-        return QStringLiteral("les produits vont retourner en stock au dépôt 001, le confirmez-vous ?");
+        return QStringLiteral("les produits vont retourner en stock au dépôt ") +
+               (destination.isEmpty() ? kMainDepot : destination) + QStringLiteral(", le confirmez-vous ?");
     if (kind == QStringLiteral("BTR"))
-        return QStringLiteral("les produits vont retourner en stock au dépôt : ") + transferDepartureDepot +
-               QStringLiteral(", le confirmez-vous ?");
+        return QStringLiteral("les produits vont retourner en stock au dépôt : ") +
+               (destination.isEmpty() ? transferDepartureDepot : destination) + QStringLiteral(", le confirmez-vous ?");
     return {};
 }
 
@@ -650,33 +651,29 @@ LineDeletion deletion_refusal(const kv::db::Database& kindDb, const kv::db::Data
     return out;
 }
 
-LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
-                         const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
-    // Said before anything is looked up (the line of that number may be gone with its header);
-    // checked again in the transaction, where it binds.
-    commit_header_present(kindDb, h, kLineNotDeleted);
-    LineDeletion out = deletion_refusal(kindDb, mondrel, h, lineNo);
-    if (out.outcome != LineDeletion::Outcome::Deleted) return out;
-    out.outcome = LineDeletion::Outcome::NoLine;
+namespace {
+
+// The give-back of a line's units (none for an untracked line); false when there is no such line.
+bool line_give_back(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
+                    const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot,
+                    data::GiveBackRequest& request) {
     kv::db::Recordset line = kindDb.openRecordset(
-        QStringLiteral("SELECT fac_ref, coalesce(trim(fac_fimm), '') AS origin FROM strfacl WHERE fac_no = ? AND fac_lg = ? "
-                       "ORDER BY rowid LIMIT 1"),
+        QStringLiteral("SELECT fac_ref, fac_qte, coalesce(trim(fac_fimm), '') AS origin FROM strfacl WHERE fac_no = ? AND "
+                       "fac_lg = ? ORDER BY rowid LIMIT 1"),
         {h.docNo, lineNo});
-    if (line.eof()) return out;
+    if (line.eof()) return false;
     const QString ref = line.text(QStringLiteral("fac_ref"));
+    const double quantity = line.number(QStringLiteral("fac_qte"));
     // The depot the line's units left, as the line commit keeps it (empty on lines stored before).
     const QString origin = line.text(QStringLiteral("origin")).left(3);
     line.close();
 
     const QString state = unit_state_of_kind(h.kind);
     const bool tracked = deletion_tracked(mondrel, h.kind, ref);
-    const QVariant quantity = kindDb.scalar(
-        QStringLiteral("SELECT fac_qte FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"), {h.docNo, lineNo});
 
     // The line's units go back to whoever owns them now, wherever they stand: a delivery note
     // took them from the main stock, a transfer note from its exit depot; an invoice from the
-    // main stock (naming no owner) or from a client's depot (naming its owner).
-    data::GiveBackRequest request;
+    // company's stock or from a client's depot (naming its owner).
     request.mondrelPath = mondrel.path();
     request.dataFolder = scopeIn.dataFolder.isEmpty() ? QFileInfo(mondrel.path()).absolutePath() : scopeIn.dataFolder;
     request.attached.insert(kindDb.path(), QStringLiteral("main"));
@@ -687,7 +684,7 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
         part.units = {QStringLiteral("ref_art = ? AND num_vte = ? AND nbl_dep = ? AND tes_vte = ? AND "
                                      "trim(coalesce(fou_sam, '')) = ?"),
                       {ref, h.docNo, h.docNo, state, lineNo.trimmed()}};
-        part.expected = static_cast<int>(quantity.toDouble());
+        part.expected = static_cast<int>(quantity);
         if (h.kind == QStringLiteral("BTR")) part.departure = transferDepartureDepot.left(3);
         else if (h.kind == QStringLiteral("LIV")) part.departure = kMainDepot;
         // Units sold from the company's stock go back there, whatever client they name.
@@ -703,6 +700,37 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
         part.label = QStringLiteral("ligne ") + lineNo;
         request.parts.push_back(part);
     }
+    return true;
+}
+
+}  // namespace
+
+QString deletion_question(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scope,
+                          const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
+    QString depot;
+    try {
+        data::GiveBackRequest request;
+        if (line_give_back(kindDb, mondrel, scope, h, lineNo, transferDepartureDepot, request) && !request.parts.empty()) {
+            const QStringList depots = data::give_back_depots(request);
+            if (depots.size() == 1) depot = depots.first();
+        }
+    } catch (const std::exception&) {
+        // Not known now: the deletion itself says what stops it.
+        depot.clear();
+    }
+    return deletion_question(h.kind, transferDepartureDepot, depot);
+}
+
+LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
+                         const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
+    // Said before anything is looked up (the line of that number may be gone with its header);
+    // checked again in the transaction, where it binds.
+    commit_header_present(kindDb, h, kLineNotDeleted);
+    LineDeletion out = deletion_refusal(kindDb, mondrel, h, lineNo);
+    if (out.outcome != LineDeletion::Outcome::Deleted) return out;
+    out.outcome = LineDeletion::Outcome::NoLine;
+    data::GiveBackRequest request;
+    if (!line_give_back(kindDb, mondrel, scopeIn, h, lineNo, transferDepartureDepot, request)) return out;
     const data::GiveBackResult back = data::give_back(kindDb, request, [&] {
         // Under a header removed and its number taken again meanwhile, the line of that number
         // is another document's; under one transferred, it is the transfer's: neither is touched.

@@ -1672,8 +1672,8 @@ INSTANTIATE_TEST_SUITE_P(Table, GiveBackPaths, ::testing::ValuesIn(giving_cases(
 
 // A clinic's sold units left in the depot it gave up (one sold out of its depot, one sold from
 // the main stock) stay the clinic's: the depot's next client's zone change takes neither, and
-// each invoice line deleted gives its unit back where it came from: the consigned one to the
-// clinic's current depot, the main stock's to the main depot.
+// each invoice line deleted gives its unit back where it came from (and its question says
+// where): the consigned one to the clinic's current depot, the main stock's to the main depot.
 TEST_F(DemoZoneClients, SoldUnitsLeftInAFormerDepotStayTheirClientsAndGoBackWhereTheyCameFrom) {
     const QString donnees = folder_ + QStringLiteral("/donnees");
     kv::shell::QV_menu menu(folder_);
@@ -1732,6 +1732,10 @@ TEST_F(DemoZoneClients, SoldUnitsLeftInAFormerDepotStayTheirClientsAndGoBackWher
         h.kind = QStringLiteral("FAC");
         h.docNo = QString::fromLatin1(g.invoice);
         h.client = QStringLiteral("000002");
+        // The question names the depot the unit goes to.
+        EXPECT_EQ(kv::documents::deletion_question(vente, mondrel, scope, h, QStringLiteral("001"), QString()),
+                  QStringLiteral("les produits vont retourner en stock au dépôt %1, le confirmez-vous ?").arg(g.owner.left(3)))
+            << g.invoice;
         const kv::documents::LineDeletion d = kv::documents::delete_line(vente, mondrel, scope, h, QStringLiteral("001"), QString());
         EXPECT_EQ(d.outcome, kv::documents::LineDeletion::Outcome::Deleted) << g.invoice << " " << d.message.toStdString();
         const UnitCensus after = unit_census(donnees);
