@@ -481,6 +481,10 @@ void FacgesLines::Cmdsupprime_l_Click() {
         } catch (const DocumentGone& e) {
             document_gone(e);
             return;
+        } catch (const std::exception& e) {
+            // A give-back the files refused (rolled back whole): said, the line kept.
+            ui::default_pointer();
+            aff_erreur(e);
         }
     }
     ui::default_pointer();
