@@ -37,8 +37,15 @@ void QV_gespose::cmdsup_Click() {
     // Asked again once answered: another desk may have started typing it meanwhile.
     if (heldElsewhere(txtno->text(), QStringLiteral("elle n'est pas supprimée."))) return;
     ui::busy_pointer();
-    const QStringList refusals =
-        delete_confirmation(deletion(), txtaa->text(), txtno->text());
+    QStringList refusals;
+    try {
+        refusals = delete_confirmation(deletion(), txtaa->text(), txtno->text());
+    } catch (const std::exception& e) {
+        // A give-back the files refused (rolled back whole): said, the confirmation kept.
+        ui::default_pointer();
+        aff_erreur(e);
+        return;
+    }
     ui::default_pointer();
     for (const QString& r : refusals) ui::inform(r);
     ui::busy_pointer();
@@ -65,8 +72,10 @@ void QV_gespose::Cmdsuplig_Click() {
         }
         // A line no longer in the file is looked up all the same: its confirmation may have
         // left the file with its clinic's zone change, which is said.
-        const LineRelease r = release_line(deletion(), txtaa->text(), txtno->text(), txtlg->text());
-        if (r.status != LineRelease::Status::Released) ui::inform(release_refusal(r));
+        trapped([&] {
+            const LineRelease r = release_line(deletion(), txtaa->text(), txtno->text(), txtlg->text());
+            if (r.status != LineRelease::Status::Released) ui::inform(release_refusal(r));
+        });
     }
     affiche_confirmation();
     Frmopt->hide();

@@ -111,13 +111,6 @@ QString in_stock_sql(const QString& unit) {
     return QStringLiteral("coalesce(%1tes_vte, '') not in ('O', 'L')").arg(unit);
 }
 
-// The units a depot change names the client on: out of stock and naming no client, but those sold
-// (a unit sold out of a client's depot names its owner already; one sold from the company's
-// stock names none, so that a give-back takes it back to the main stock, not to the client).
-static QString left_unnamed_sql() {
-    return QStringLiteral("coalesce(trim(clt_dep), '') = '' and not (%1) and coalesce(tes_vte, '') <> 'O'").arg(in_stock_sql());
-}
-
 UnitFilter client_stock_filter(const db::Database& clients, const QString& clientCode, const QStringList& ownDepots) {
     UnitFilter f = client_units_filter(clients, clientCode, ownDepots);
     f.condition = QLatin1Char('(') + f.condition + QStringLiteral(") and ") + in_stock_sql();
@@ -128,8 +121,9 @@ int name_client_on_left_units(const db::Database& connection, const QString& sch
                               const UnitFilter& owned) {
     check_schema_name(schema);
     if (clientCode.trimmed().isEmpty()) return 0;
-    return connection.execute(QStringLiteral("update %1.strproduit set clt_dep = ? where (%2) and %3")
-                                  .arg(schema, owned.condition, left_unnamed_sql()),
+    return connection.execute(QStringLiteral("update %1.strproduit set clt_dep = ? where (%2) and coalesce(trim(clt_dep), '') "
+                                             "= '' and not (%3)")
+                                  .arg(schema, owned.condition, in_stock_sql()),
                               QVariantList{clientCode} + owned.values);
 }
 
@@ -522,7 +516,7 @@ QString relabel_condition(const UnitFilter& stock) {
 }
 
 QString left_condition(const UnitFilter& owned) {
-    return QStringLiteral("(%1) and %2").arg(owned.condition, left_unnamed_sql());
+    return QStringLiteral("(%1) and coalesce(trim(clt_dep), '') = '' and not (%2)").arg(owned.condition, in_stock_sql());
 }
 
 }  // namespace

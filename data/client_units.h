@@ -51,11 +51,9 @@ QString in_stock_sql(const QString& unit = QString());
 UnitFilter client_stock_filter(const db::Database& clients, const QString& clientCode, const QStringList& ownDepots);
 
 // Names the client on its units that a depot change leaves in the former depot (placed under a
-// confirmation, delivered) and that name no client, so that they never become the depot's next
-// client's: the client's units by `owned` (client_units_filter with the former depot) not in
-// stock. A sold unit is left as it is: one sold out of a client's depot names its owner since the
-// sale, one sold from the company's stock names none, so that its give-back returns it to the
-// main stock. In a schema of the connection, inside the caller's transaction. Returns the units
+// confirmation, delivered, sold) and that name no client, so that they never become the depot's
+// next client's: the client's units by `owned` (client_units_filter with the former depot) not
+// in stock. In a schema of the connection, inside the caller's transaction. Returns the units
 // named.
 int name_client_on_left_units(const db::Database& connection, const QString& schema, const QString& clientCode,
                               const UnitFilter& owned);

@@ -123,9 +123,19 @@ QString depot_owner(const db::Database& clients, const QString& schema, const QS
     return own_client_of(clients, schema, depot.trimmed());
 }
 
-GiveBackResult give_back(const db::Database& connection, const GiveBackRequest& request,
-                         const std::function<void()>& alongside) {
-    GiveBackResult result;
+namespace {
+
+// Where each part's units stand now and where each goes, read outside any transaction; the
+// refusal instead when a part's units are not all found or an owner's file is absent.
+struct Plan {
+    QString refusal;
+    std::vector<std::vector<Found>> found;
+    std::vector<std::vector<Destination>> to;
+    std::map<QString, ClientNow> owners;  // client -> its row as planned
+};
+
+Plan plan(const GiveBackRequest& request) {
+    Plan result;
     const QString mondrelPath = absolute(request.mondrelPath);
     db::Database mondrel = db::Database::open(request.mondrelPath);
     std::vector<ProductFile> files = product_files(mondrel, request.dataFolder);
@@ -134,7 +144,8 @@ GiveBackResult give_back(const db::Database& connection, const GiveBackRequest& 
         if (f.place != QStringLiteral("HIS")) live.push_back(f);
 
     // Where each part's units stand now, read before the files are attached.
-    std::vector<std::vector<Found>> found(request.parts.size());
+    std::vector<std::vector<Found>>& found = result.found;
+    found.resize(request.parts.size());
     for (size_t i = 0; i < request.parts.size(); ++i) {
         const GiveBackPart& part = request.parts[i];
         for (const ProductFile& f : live) {
@@ -178,13 +189,14 @@ GiveBackResult give_back(const db::Database& connection, const GiveBackRequest& 
     }
 
     // Whose each unit is now, and where it goes.
-    std::map<QString, ClientNow> owners;  // client -> its row as planned
+    std::map<QString, ClientNow>& owners = result.owners;
     const auto owner_row = [&](const QString& code) -> const ClientNow& {
         auto it = owners.find(code);
         if (it == owners.end()) it = owners.emplace(code, client_now(mondrel, QStringLiteral("main"), code)).first;
         return it->second;
     };
-    std::vector<std::vector<Destination>> to(request.parts.size());
+    std::vector<std::vector<Destination>>& to = result.to;
+    to.resize(request.parts.size());
     for (size_t i = 0; i < request.parts.size(); ++i) {
         const GiveBackPart& part = request.parts[i];
         for (const Found& u : found[i]) {
@@ -217,6 +229,33 @@ GiveBackResult give_back(const db::Database& connection, const GiveBackRequest& 
             to[i].push_back(d);
         }
     }
+    return result;
+}
+
+}  // namespace
+
+QStringList give_back_depots(const GiveBackRequest& request) {
+    const Plan p = plan(request);
+    QStringList depots;
+    if (!p.refusal.isEmpty()) return depots;
+    for (const auto& part : p.to)
+        for (const Destination& d : part)
+            if (!depots.contains(d.depot)) depots << d.depot;
+    return depots;
+}
+
+GiveBackResult give_back(const db::Database& connection, const GiveBackRequest& request,
+                         const std::function<void()>& alongside) {
+    GiveBackResult result;
+    const QString mondrelPath = absolute(request.mondrelPath);
+    Plan planned = plan(request);
+    if (!planned.refusal.isEmpty()) {
+        result.refusal = planned.refusal;
+        return result;
+    }
+    const std::vector<std::vector<Found>>& found = planned.found;
+    const std::vector<std::vector<Destination>>& to = planned.to;
+    const std::map<QString, ClientNow>& owners = planned.owners;
 
     // Every file the transaction reads or writes, attached before it begins.
     QHash<QString, QString> schemas;

@@ -80,6 +80,11 @@ struct GiveBackRequest {
 GiveBackResult give_back(const db::Database& connection, const GiveBackRequest& request,
                          const std::function<void()>& alongside = {});
 
+// The depots the units of every part would go to now, as give_back would send them, without
+// writing anything (for the question asked before a deletion); empty when the give-back would
+// be refused.
+QStringList give_back_depots(const GiveBackRequest& request);
+
 // Who owns a unit that a document takes out of a depot, as the document stamps it on the unit
 // (clt_dep): the client its clt_dep names already, else the client whose own depot it is; empty
 // for a company depot or a depot of no client. `clients`: a connection whose schema `schema`

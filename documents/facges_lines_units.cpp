@@ -464,7 +464,7 @@ void FacgesLines::Cmdsupprime_l_Click() {
                                                   "fac_lg = ? ORDER BY rowid LIMIT 1"),
                                    {number, lg.toString()})
                         .toString();
-        const QString question = deletion_question(w_->xtypdoc, w_->btr_depot_depart);
+        const QString question = deletion_question(w_->Db2, w_->Db1, scope(), header(), lg.toString(), w_->btr_depot_depart);
         if (!question.isEmpty() && !ui::ask_yes_no(question)) {
             ui::default_pointer();
             cmdannul_l_Click();
@@ -481,6 +481,10 @@ void FacgesLines::Cmdsupprime_l_Click() {
         } catch (const DocumentGone& e) {
             document_gone(e);
             return;
+        } catch (const std::exception& e) {
+            // A give-back the files refused (rolled back whole): said, the line kept.
+            ui::default_pointer();
+            aff_erreur(e);
         }
     }
     ui::default_pointer();

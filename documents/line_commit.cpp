@@ -502,7 +502,9 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
                               {"fac_dep", h.depot},
                               {"fac_tar", e.tar},
                               {"fac_nbl", "000000"},
-                              {"fac_fimm", QString()},
+                              // The depot the units leave, kept on the line: a give-back takes
+                              // units of the company's stock back there, whoever they name.
+                              {"fac_fimm", outgoing ? g.row.depot : QString()},
                               {"fac_fref", e.refCR ? QStringLiteral("CR") : QString()},
                               {"fac_lot", g.row.lot},
                               {"fac_memo", QString()}};
@@ -534,9 +536,8 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
             }
             // An invoice or a transfer note that takes units out of a client's depot names their
             // owner on them, so that a give-back finds it whatever depot the client holds later.
-            // Units an invoice sells from the company's stock name none (their give-back takes
-            // them back there); those a transfer note or a delivery note takes from it are their
-            // client's.
+            // Those it takes from the company's stock are the document's client's, as a delivery
+            // note's are: no depot change ever leaves them to the depot's next client.
             const bool stampsOwner = outgoing && h.kind != QStringLiteral("LIV");
             if (stampsOwner) {
                 marks.erase(std::remove_if(marks.begin(), marks.end(),
@@ -546,8 +547,7 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
                 const QString depotOwner =
                     consigned ? kv::data::depot_owner(mondrel, QStringLiteral("main"), g.row.depot, QString()) : QString();
                 QStringList ids;
-                QVariantList values{consigned ? 1 : 0, depotOwner.isEmpty() ? h.client : depotOwner,
-                                    h.kind == QStringLiteral("BTR") ? h.client : QString()};
+                QVariantList values{consigned ? 1 : 0, depotOwner.isEmpty() ? h.client : depotOwner, h.client};
                 for (qint64 id : g.units) {
                     ids << QStringLiteral("?");
                     values << id;
@@ -607,12 +607,13 @@ void add_remainder_line(const kv::db::Database& kindDb, const DocumentHeader& h,
     });
 }
 
-QString deletion_question(const QString& kind, const QString& transferDepartureDepot) {
+QString deletion_question(const QString& kind, const QString& transferDepartureDepot, const QString& destination) {
     if (kind == QStringLiteral("LIV") || kind == QStringLiteral("FAC"))
-        return QStringLiteral("les produits vont retourner en stock au dépôt 001, le confirmez-vous ?");
+        return QStringLiteral("les produits vont retourner en stock au dépôt ") +
+               (destination.isEmpty() ? kMainDepot : destination) + QStringLiteral(", le confirmez-vous ?");
     if (kind == QStringLiteral("BTR"))
-        return QStringLiteral("les produits vont retourner en stock au dépôt : ") + transferDepartureDepot +
-               QStringLiteral(", le confirmez-vous ?");
+        return QStringLiteral("les produits vont retourner en stock au dépôt : ") +
+               (destination.isEmpty() ? transferDepartureDepot : destination) + QStringLiteral(", le confirmez-vous ?");
     return {};
 }
 
@@ -650,30 +651,29 @@ LineDeletion deletion_refusal(const kv::db::Database& kindDb, const kv::db::Data
     return out;
 }
 
-LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
-                         const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
-    // Said before anything is looked up (the line of that number may be gone with its header);
-    // checked again in the transaction, where it binds.
-    commit_header_present(kindDb, h, kLineNotDeleted);
-    LineDeletion out = deletion_refusal(kindDb, mondrel, h, lineNo);
-    if (out.outcome != LineDeletion::Outcome::Deleted) return out;
-    out.outcome = LineDeletion::Outcome::NoLine;
+namespace {
+
+// The give-back of a line's units (none for an untracked line); false when there is no such line.
+bool line_give_back(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
+                    const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot,
+                    data::GiveBackRequest& request) {
     kv::db::Recordset line = kindDb.openRecordset(
-        QStringLiteral("SELECT fac_ref FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
+        QStringLiteral("SELECT fac_ref, fac_qte, coalesce(trim(fac_fimm), '') AS origin FROM strfacl WHERE fac_no = ? AND "
+                       "fac_lg = ? ORDER BY rowid LIMIT 1"),
         {h.docNo, lineNo});
-    if (line.eof()) return out;
+    if (line.eof()) return false;
     const QString ref = line.text(QStringLiteral("fac_ref"));
+    const double quantity = line.number(QStringLiteral("fac_qte"));
+    // The depot the line's units left, as the line commit keeps it (empty on lines stored before).
+    const QString origin = line.text(QStringLiteral("origin")).left(3);
     line.close();
 
     const QString state = unit_state_of_kind(h.kind);
     const bool tracked = deletion_tracked(mondrel, h.kind, ref);
-    const QVariant quantity = kindDb.scalar(
-        QStringLiteral("SELECT fac_qte FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"), {h.docNo, lineNo});
 
     // The line's units go back to whoever owns them now, wherever they stand: a delivery note
     // took them from the main stock, a transfer note from its exit depot; an invoice from the
-    // main stock (naming no owner) or from a client's depot (naming its owner).
-    data::GiveBackRequest request;
+    // company's stock or from a client's depot (naming its owner).
     request.mondrelPath = mondrel.path();
     request.dataFolder = scopeIn.dataFolder.isEmpty() ? QFileInfo(mondrel.path()).absolutePath() : scopeIn.dataFolder;
     request.attached.insert(kindDb.path(), QStringLiteral("main"));
@@ -684,10 +684,13 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
         part.units = {QStringLiteral("ref_art = ? AND num_vte = ? AND nbl_dep = ? AND tes_vte = ? AND "
                                      "trim(coalesce(fou_sam, '')) = ?"),
                       {ref, h.docNo, h.docNo, state, lineNo.trimmed()}};
-        part.expected = static_cast<int>(quantity.toDouble());
+        part.expected = static_cast<int>(quantity);
         if (h.kind == QStringLiteral("BTR")) part.departure = transferDepartureDepot.left(3);
         else if (h.kind == QStringLiteral("LIV")) part.departure = kMainDepot;
-        else part.unstamped = kMainDepot;
+        // Units sold from the company's stock go back there, whatever client they name.
+        else if (!origin.isEmpty() && data::is_company_depot(origin)) part.departure = origin;
+        // A line stored without its depot: a unit that names no owner came from the main stock.
+        else if (origin.isEmpty()) part.unstamped = kMainDepot;
         const QString empty;
         part.set = {{"tes_vte", "N"},   {"num_vte", empty}, {"clt_vte", empty}, {"nom_dep", empty}, {"tri_vte", empty},
                     {"imm_sam", empty}, {"fou_sam", empty}, {"dat_vte", empty}, {"ref_vte", empty}, {"reg_pat", empty},
@@ -697,6 +700,37 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
         part.label = QStringLiteral("ligne ") + lineNo;
         request.parts.push_back(part);
     }
+    return true;
+}
+
+}  // namespace
+
+QString deletion_question(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scope,
+                          const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
+    QString depot;
+    try {
+        data::GiveBackRequest request;
+        if (line_give_back(kindDb, mondrel, scope, h, lineNo, transferDepartureDepot, request) && !request.parts.empty()) {
+            const QStringList depots = data::give_back_depots(request);
+            if (depots.size() == 1) depot = depots.first();
+        }
+    } catch (const std::exception&) {
+        // Not known now: the deletion itself says what stops it.
+        depot.clear();
+    }
+    return deletion_question(h.kind, transferDepartureDepot, depot);
+}
+
+LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
+                         const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
+    // Said before anything is looked up (the line of that number may be gone with its header);
+    // checked again in the transaction, where it binds.
+    commit_header_present(kindDb, h, kLineNotDeleted);
+    LineDeletion out = deletion_refusal(kindDb, mondrel, h, lineNo);
+    if (out.outcome != LineDeletion::Outcome::Deleted) return out;
+    out.outcome = LineDeletion::Outcome::NoLine;
+    data::GiveBackRequest request;
+    if (!line_give_back(kindDb, mondrel, scopeIn, h, lineNo, transferDepartureDepot, request)) return out;
     const data::GiveBackResult back = data::give_back(kindDb, request, [&] {
         // Under a header removed and its number taken again meanwhile, the line of that number
         // is another document's; under one transferred, it is the transfer's: neither is touched.

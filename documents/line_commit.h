@@ -152,8 +152,13 @@ void add_remainder_line(const kv::db::Database& kindDb, const DocumentHeader& h,
                         double remaining);
 
 // Line deletion.
-// The question asked before the units go back (empty for the kinds without units).
-QString deletion_question(const QString& kind, const QString& transferDepartureDepot);
+// The question asked before the units go back (empty for the kinds without units), naming the
+// depot they go to (`destination`; empty: the main depot, or the transfer note's exit depot).
+QString deletion_question(const QString& kind, const QString& transferDepartureDepot, const QString& destination = {});
+// The same question for a line, naming the depot its units will go to now (their owner's
+// current depot, or the company depot they came from) when they all go to one.
+QString deletion_question(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scope,
+                          const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot);
 struct LineDeletion {
     // UnitsMoved: the line's units are not all where the line put them, or their owner changed
     // meanwhile: nothing is deleted nor freed, the message says which unit and why.

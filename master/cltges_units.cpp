@@ -71,10 +71,8 @@ int units_of_no_client(const db::Database& mondrel, const QString& dataFolder, c
         if (!QFileInfo::exists(path)) continue;
         db::Database d = open_product_db(mondrel, path);
         if (!d.hasTable(QStringLiteral("strproduit"))) continue;
-        // A unit sold from the company's stock names no client and is nobody's stock: it does
-        // not keep the depot from another client.
         count += d.scalar(QStringLiteral("select count(*) from strproduit where trim(num_dep) = ? and "
-                                         "coalesce(trim(clt_dep), '') = '' and coalesce(tes_vte, '') <> 'O'"),
+                                         "coalesce(trim(clt_dep), '') = ''"),
                           {depot.trimmed()})
                      .toInt();
     }

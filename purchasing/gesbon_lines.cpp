@@ -255,11 +255,13 @@ void QV_gesbon::Cmdsuplig_Click() {
     const int row = DBGrid2->currentRecord();
     if (row < 0) return;
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette ligne ? "))) return;
-    const std::optional<QString> refused =
-        delete_return_line(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(), txtaa->text(),
-                           DBGrid2->valueAt(row, QStringLiteral("fac_lg")).toString(),
-                           DBGrid2->valueAt(row, QStringLiteral("fac_imm")).toString());
-    if (refused) ui::inform(*refused);
+    trapped([&] {
+        const std::optional<QString> refused =
+            delete_return_line(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(),
+                               txtaa->text(), DBGrid2->valueAt(row, QStringLiteral("fac_lg")).toString(),
+                               DBGrid2->valueAt(row, QStringLiteral("fac_imm")).toString());
+        if (refused) ui::inform(*refused);
+    });
     // The total follows the lines that remain.
     bl_ht = return_lines_total(Db1, txtno->text(), txtaa->text());
     cherche_bon();

@@ -539,8 +539,16 @@ void QV_gesbon::cmdsup_Click() {
     // Asked again once answered: another desk may have started typing it meanwhile.
     if (heldElsewhere(QStringLiteral("il n'est pas supprimé."))) return;
     ui::busy_pointer();
-    const std::optional<QString> refused =
-        delete_return_note(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(), txtaa->text());
+    std::optional<QString> refused;
+    try {
+        refused = delete_return_note(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(),
+                                     txtaa->text());
+    } catch (const std::exception& e) {
+        // A give-back the files refused (rolled back whole): said, the note kept.
+        ui::default_pointer();
+        aff_erreur(e);
+        return;
+    }
     ui::default_pointer();
     if (refused) {
         ui::inform(*refused);

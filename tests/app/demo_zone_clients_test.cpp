@@ -1670,6 +1670,83 @@ TEST_P(GiveBackPaths, TheUnitGoesToItsOwnersCurrentDepotAndFile) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GiveBackPaths, ::testing::ValuesIn(giving_cases()), giving_case_name);
 
+// A clinic's sold units left in the depot it gave up (one sold out of its depot, one sold from
+// the main stock) stay the clinic's: the depot's next client's zone change takes neither, and
+// each invoice line deleted gives its unit back where it came from (and its question says
+// where): the consigned one to the clinic's current depot, the main stock's to the main depot.
+TEST_F(DemoZoneClients, SoldUnitsLeftInAFormerDepotStayTheirClientsAndGoBackWhereTheyCameFrom) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    UnitCensus was = unit_census(donnees);
+    enter(QStringLiteral("102"), 1);
+    const QStringList consigned = added(was, unit_census(donnees));
+    was = unit_census(donnees);
+    enter(QStringLiteral("001"), 1);
+    const QStringList stock = added(was, unit_census(donnees));
+    ASSERT_EQ(consigned.size(), 1);
+    ASSERT_EQ(stock.size(), 1);
+    // CHU DE LILLE buys one of each, both now standing sold in its depot 102.
+    issue(QStringLiteral("FAC"), QStringLiteral("102"), QStringLiteral("102"), QStringLiteral("000002"), 1,
+          QStringLiteral("009001"));
+    issue(QStringLiteral("FAC"), QStringLiteral("001"), QStringLiteral("102"), QStringLiteral("000002"), 1,
+          QStringLiteral("009002"));
+    // CHU DE LILLE moves to depot 003 and CHU DE NANTES takes 102: the card does not count the
+    // sold units as nobody's.
+    saveDepot(card, QStringLiteral("000002"), QStringLiteral("003"));
+    modify(card, QStringLiteral("000010"));
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("102"));
+    for (int i = 0; i < 2; ++i) messages_.answer(kv::ui::Answer::Yes);
+    click(card, QStringLiteral("cmdvalide"));
+    ASSERT_EQ(client(QStringLiteral("000010"), "clt_dep"), QStringLiteral("102")) << messages_.texts().join('|').toStdString();
+    for (const QString& k : consigned + stock) {
+        const UnitCensus now = unit_census(donnees);
+        EXPECT_EQ(now.owners.value(k), QStringLiteral("102/000002")) << k.toStdString();
+        EXPECT_EQ(now.states.value(k), QStringLiteral("O")) << k.toStdString();
+    }
+
+    // CHU DE NANTES's zone change takes none of CHU DE LILLE's units.
+    const UnitCensus beforeMove = unit_census(donnees);
+    changeZone(card, QStringLiteral("000010"), QStringLiteral("TIR"));
+    ASSERT_EQ(client(QStringLiteral("000010"), "clt_zone"), QStringLiteral("TIR")) << messages_.texts().join('|').toStdString();
+    closeCard(card);
+    const UnitCensus moved = unit_census(donnees);
+    for (const QString& k : consigned + stock) {
+        EXPECT_EQ(moved.placeOf(k), QStringLiteral("mondrel.mdb")) << k.toStdString();
+        EXPECT_EQ(moved.owners.value(k), beforeMove.owners.value(k)) << k.toStdString();
+    }
+
+    // Each line deleted: the consigned unit to CHU DE LILLE's depot 003, the other to 001.
+    const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
+    const db::Database vente = open(QStringLiteral("vente.mdb"));
+    const kv::documents::UnitScope scope{donnees + QLatin1Char('/'), QStringLiteral("O"), QStringLiteral("000"),
+                                         kv::documents::DepotOption::ClientOnly};
+    struct Given {
+        const char* invoice;
+        QString key, owner;
+    };
+    for (const Given& g : {Given{"009001", consigned.first(), QStringLiteral("003/000002")},
+                           Given{"009002", stock.first(), QStringLiteral("001/")}}) {
+        const UnitCensus before = unit_census(donnees);
+        kv::documents::DocumentHeader h;
+        h.kind = QStringLiteral("FAC");
+        h.docNo = QString::fromLatin1(g.invoice);
+        h.client = QStringLiteral("000002");
+        // The question names the depot the unit goes to.
+        EXPECT_EQ(kv::documents::deletion_question(vente, mondrel, scope, h, QStringLiteral("001"), QString()),
+                  QStringLiteral("les produits vont retourner en stock au dépôt %1, le confirmez-vous ?").arg(g.owner.left(3)))
+            << g.invoice;
+        const kv::documents::LineDeletion d = kv::documents::delete_line(vente, mondrel, scope, h, QStringLiteral("001"), QString());
+        EXPECT_EQ(d.outcome, kv::documents::LineDeletion::Outcome::Deleted) << g.invoice << " " << d.message.toStdString();
+        const UnitCensus after = unit_census(donnees);
+        EXPECT_EQ(after.placeOf(g.key), QStringLiteral("mondrel.mdb")) << g.invoice;
+        EXPECT_EQ(after.owners.value(g.key), g.owner) << g.invoice;
+        EXPECT_EQ(after.states.value(g.key), QStringLiteral("N")) << g.invoice;
+        expect_only_these_changed(before, donnees, {g.key});
+        EXPECT_EQ(after.statesChangedSince(before), QStringList{g.key + QStringLiteral(": O -> N")}) << g.invoice;
+    }
+}
+
 // A line one of whose units an archive run took since is not deleted: the refusal names that
 // unit and where it is, and no file changes.
 TEST_F(DemoZoneClients, ALineWhoseUnitLeftIsRefusedNamingItAndNothingChanges) {

@@ -303,6 +303,9 @@ TEST_F(LinesCommit, DeletionGivesTheUnitsBackToTheirOwnersDepotInItsFile) {
     EXPECT_EQ(documents::deletion_question("BTR", "105"),
               "les produits vont retourner en stock au dépôt : 105, le confirmez-vous ?");
     EXPECT_EQ(documents::deletion_question("DEV", ""), "");
+    // Asked for the line: the clinic's depot its units go back to, not the main depot.
+    EXPECT_EQ(documents::deletion_question(v, m, scope, header("FAC"), "003", ""),
+              "les produits vont retourner en stock au dépôt 101, le confirmez-vous ?");
     const auto d = documents::delete_line(v, m, scope, header("FAC"), "003", "");
     EXPECT_EQ(d.outcome, documents::LineDeletion::Outcome::Deleted);
     EXPECT_EQ(d.unitsReturned, 2);

@@ -632,6 +632,17 @@ TEST_F(LinesWindow, UnitsOfTheClientsZoneDepot) {
     EXPECT_EQ(zone.scalar("SELECT count(*) FROM strproduit WHERE tes_vte = 'O' AND num_vte = '210001' AND fou_sam = '003'").toInt(), 2);
     EXPECT_EQ(units("num_vte = '210001'"), 0);
     EXPECT_DOUBLE_EQ(lineField("003", "fac_qte", "210001").toDouble(), 2);
+
+    // Deleted, the line gives the clinic's units back to its depot in its zone's file, and the
+    // question says so.
+    deleteLine(msgs, "003", 2);
+    EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
+                                         "les produits vont retourner en stock au dépôt 101, le confirmez-vous ?"}));
+    EXPECT_FALSE(lineField("003", "fac_qte", "210001").isValid());
+    EXPECT_EQ(zone.scalar("SELECT count(*) FROM strproduit WHERE tes_vte = 'N' AND num_dep = '101' AND "
+                          "coalesce(num_vte, '') = ''").toInt(),
+              3);
+    EXPECT_EQ(units("ref_art = 'HAN-CUP-52' AND imm_art LIKE '000007%'"), 0);
 }
 
 TEST_F(LinesWindow, FooterFieldsCheckedOnLeaving) {
