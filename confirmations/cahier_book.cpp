@@ -1,5 +1,6 @@
 // The daily book of confirmations: its build into the work table and its printout.
 #include "confirmations/cahier_book.h"
+#include "data/coded_lists.h"
 
 #include "platform/print/column_text.h"
 #include "platform/print/printer.h"
@@ -66,9 +67,7 @@ int build_daily_book(const db::Database& work, const CahierFiles& files, const Q
     db::in_transaction(work, [&] {
         work.execute(QStringLiteral("delete from strcahier"));
         for (const Header& h : headers) {
-            const QVariant surgeon = mondrel.scalar(
-                QStringLiteral("select lib_par from strparam where cod_par = 'H' and num_par = ? order by rowid limit 1"),
-                {h.chr});
+            const std::optional<QString> surgeon = data::list_label(mondrel, QStringLiteral("H"), h.chr);
             // The invoice that sold the units is the one the invoicing wrote on the confirmation.
             // A unit keeps no year and no kind beside the number in nbl_dep (a delivery note, a
             // confirmation of another year have the same), so a confirmation not invoiced has
@@ -97,7 +96,7 @@ int build_daily_book(const db::Database& work, const CahierFiles& files, const Q
                 names << "fac_pat" << "fac_dos" << "fac_chr" << "fac_nom" << "fac_chr_nom" << "fac_no_fac" << "fac_ht"
                       << "fac_no_bt";
                 values << h.pat << h.dos << h.chr << h.nom
-                       << (surgeon.isValid() ? surgeon.toString() : QStringLiteral("inconnu")) << invoice << invoiceHt;
+                       << surgeon.value_or(QStringLiteral("inconnu")) << invoice << invoiceHt;
                 QString note;
                 const QString rnv = l.text(QStringLiteral("fac_rnv"));
                 if (!h.dos.isEmpty() && (rnv == QLatin1String("O") || rnv == QLatin1String("X")) && bontrs.isOpen()) {

@@ -1,5 +1,6 @@
 // The printed placement confirmation, page start, line table and header block.
 #include "confirmations/docpose_print.h"
+#include "data/coded_lists.h"
 
 #include "platform/print/column_text.h"
 #include "platform/print/printer.h"
@@ -286,10 +287,8 @@ private:
         // The surgeon's row and the request under it follow a place block that a large row
         // pushed down.
         y_ = std::max(halderwyn_ ? 12300.0 : 13700.0, y_);
-        const QVariant surgeon = mondrel_.scalar(
-            QStringLiteral("select lib_par from strparam where cod_par = 'H' and num_par = ? order by rowid limit 1"), {h.chr});
-        labelValue(QStringLiteral("Chirurgien : "),
-                   surgeon.isValid() ? QStringLiteral("Docteur ") + surgeon.toString() : QStringLiteral("N° ") + h.chr);
+        const auto surgeon = data::list_label(mondrel_, QStringLiteral("H"), h.chr);
+        labelValue(QStringLiteral("Chirurgien : "), surgeon ? QStringLiteral("Docteur ") + *surgeon : QStringLiteral("N° ") + h.chr);
         out_.setFontSize(10);
         out_.setFontBold(true);
         at(8000, y_, job_.droitZone == QLatin1String("O") ? QStringLiteral("Suivi par ") + job_.zoneContact

@@ -1,6 +1,7 @@
 // The header's "Valider" and "Annuler": the checks, the distributor question, the yearly number
 // of a new confirmation and its header row, the rewrite of a change, then line entry.
 #include "confirmations/QV_gespose.h"
+#include "data/coded_lists.h"
 
 #include "data/numbering.h"
 #include "platform/ui/datagrid.h"
@@ -55,8 +56,7 @@ void QV_gespose::cmdvalide_Click() {
     if (consultation()) return;
     PoseHeader h = headerFromBoxes();
     const HeaderCheck check = check_header(h, [this](const QString& code) {
-        return Db2.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'H' and num_par = ?"), {code})
-                   .toInt() > 0;
+        return data::list_holds(Db2, QStringLiteral("H"), code);
     });
     if (!check.message.isEmpty()) {
         ui::inform(check.message);

@@ -1,6 +1,7 @@
 // Showing the confirmation on screen, clearing the header, finding a confirmation by its year
 // and number, and the list of confirmations of a client or a patient.
 #include "confirmations/QV_gespose.h"
+#include "data/coded_lists.h"
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -109,8 +110,7 @@ void QV_gespose::affiche_confirmation() {
 }
 
 void QV_gespose::showSurgeonName() {
-    db::Recordset rs = Db2.openRecordset(
-        QStringLiteral("select * from strparam where cod_par = 'H' and num_par = ? order by rowid"), {txtchr->text()});
+    db::Recordset rs = data::list_entry(Db2, QStringLiteral("H"), txtchr->text());
     if (!rs.eof()) lblchr->setText(rs.text("lib_par"));
 }
 

@@ -1,6 +1,7 @@
 // The surgeon of a confirmation: a code of the coded list "H" typed (and shown with its name)
 // or picked from the list of surgeons.
 #include "confirmations/QV_gespose.h"
+#include "data/coded_lists.h"
 
 #include "platform/ui/datagrid.h"
 #include "shell/QV_variable.h"
@@ -15,8 +16,7 @@ void QV_gespose::txtchr_GotFocus() { txtchr->selectAll(); }
 
 void QV_gespose::txtchr_LostFocus() {
     // The code is compared as typed; a code that is not a surgeon's never passes.
-    db::Recordset rs = Db2.openRecordset(
-        QStringLiteral("select * from strparam where num_par = ? and cod_par = 'H' order by rowid"), {txtchr->text()});
+    db::Recordset rs = data::list_entry(Db2, QStringLiteral("H"), txtchr->text());
     if (rs.eof() || txtchr->text().isEmpty()) {
         focusTo(txtchr);
         return;

@@ -7,9 +7,16 @@
 #include "platform/db/db.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kv::data {
+
+// The list's first row holding the code (every field of "strparam"), at its end when the list
+// does not hold it or the code is blank. Several lists: the first row of any of them (a depot of
+// "D" or "K"); none: the first row of any list.
+db::Recordset list_entry(const db::Database& d, const QString& list, const QString& code);
+db::Recordset list_entry(const db::Database& d, const QStringList& lists, const QString& code);
 
 // The label (`lib_par`) of the list's first row holding the code, or none when the list does
 // not hold it (or the code is blank).

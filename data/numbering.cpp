@@ -1,4 +1,5 @@
 #include "data/numbering.h"
+#include "data/coded_lists.h"
 
 #include "data/zone_bands.h"
 
@@ -49,12 +50,9 @@ QString numbering_zone_checked(const QString& zone) {
 void numbering_zone_listed(const QString& dataFolder, const QString& zone) {
     db::Database master = db::Database::open(QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb")),
                                              db::OpenMode::ReadOnly);
-    const int found = master
-                          .scalar(QStringLiteral("select count(*) from strparam where cod_par = 'Z' and num_par = ?"),
-                                  {zone})
-                          .toInt();
+    const bool found = list_holds(master, QStringLiteral("Z"), zone);
     master.close();
-    if (found == 0)
+    if (!found)
         throw NumberingError(NumberingError::Reason::InvalidZone, db::err::InvalidArgument,
                              QStringLiteral("La zone %1 n'est pas dans la liste des zones commerciales : aucun "
                                             "numéro n'a été pris.")

@@ -220,6 +220,14 @@ void QV_facges::set_line_columns() {
     auto col = [](const char* field, const QString& caption) {
         return ui::DataGrid::Column{QString::fromLatin1(field), caption, 0, false};
     };
+    // A line that carries no unit (no registration) keeps the supplier's reference and code in
+    // its lot fields: outside an order they are no lot and no sterilisation number, and read
+    // nothing, as on the printed document.
+    auto lot = [&](const char* field, const QString& orderCaption, const QString& caption) {
+        ui::DataGrid::Column c = col(field, order ? orderCaption : caption);
+        if (!order) c.shownWith = QStringLiteral("fac_imm");
+        return c;
+    };
     // Quantities are kept in floating-point fields and read as they are stored.
     auto quantity = [](const char* field, const QString& caption) {
         return ui::DataGrid::Column{QString::fromLatin1(field), caption, 0, false, ui::DataGrid::Column::AsStored};
@@ -228,8 +236,8 @@ void QV_facges::set_line_columns() {
                          col("fac_ref", QStringLiteral("Article")),
                          col("fac_fref", QString()),
                          col("fac_li1", QStringLiteral("désignation")),
-                         col("fac_lot", order ? QStringLiteral("Réf/fournis") : QStringLiteral("N° Lot")),
-                         col("fac_ste", order ? QStringLiteral("Fournis") : QStringLiteral("N° Steril.")),
+                         lot("fac_lot", QStringLiteral("Réf/fournis"), QStringLiteral("N° Lot")),
+                         lot("fac_ste", QStringLiteral("Fournis"), QStringLiteral("N° Steril.")),
                          quantity("fac_qte", QStringLiteral("Quantité")),
                          order ? quantity("fac_liv", QStringLiteral("Livrée")) : col("fac_remx", QStringLiteral("% Rem")),
                          order ? quantity("fac_ral", QStringLiteral("R.A.Livrer")) : col("fac_pv", QStringLiteral("P.Vente")),

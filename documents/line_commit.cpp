@@ -1,4 +1,5 @@
 #include "documents/line_commit.h"
+#include "data/coded_lists.h"
 
 #include "data/unit_marks.h"
 #include "documents/doc_kinds.h"
@@ -83,10 +84,8 @@ double commit_number(const QString& text) {
 // The family of a depot (companies CH and QX write it on the units placed in it).
 QVariant commit_depot_family(const kv::db::Database& mondrel, const DocumentHeader& h, const QString& depot) {
     if (h.companyCode != QStringLiteral("CH") && h.companyCode != QStringLiteral("QX")) return {};
-    const QVariant v = mondrel.scalar(
-        QStringLiteral("SELECT fam_dep FROM strparam WHERE cod_par = 'D' AND num_par = ? ORDER BY rowid LIMIT 1"),
-        {depot});
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
+    const kv::db::Recordset rs = kv::data::list_entry(mondrel, QStringLiteral("D"), depot);
+    return rs.eof() ? QString() : rs.text(QStringLiteral("fam_dep"));
 }
 
 // The fields that bind a unit to the document and its client.

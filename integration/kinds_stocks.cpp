@@ -1,4 +1,5 @@
 #include "integration/kind_run.h"
+#include "data/coded_lists.h"
 #include "data/client_units.h"
 #include "data/settings.h"
 #include "data/unit_moves.h"
@@ -489,8 +490,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
                 run.refuse(QStringLiteral("la quantité « %1 » n'est pas un nombre de produits (0 à 1 000 000)").arg(field(f, 6)));
             const QString depot = stock_depot(p, field(f, 2));
             if (!depot.isEmpty() && depot != QLatin1String("000") && !depots_known.contains(depot)) {
-                if (c.mondrel.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'D' and num_par = ?"), {depot})
-                        .toInt() == 0)
+                if (!data::list_holds(c.mondrel, QStringLiteral("D"), depot))
                     run.refuse(QStringLiteral("le dépôt %1 n'existe pas dans la liste des dépôts").arg(depot));
                 depots_known.insert(depot);
             }

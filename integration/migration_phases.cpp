@@ -1,4 +1,5 @@
 #include "integration/migration_phases.h"
+#include "data/coded_lists.h"
 
 #include "data/client_units.h"
 #include "data/installation.h"
@@ -119,11 +120,11 @@ void make_exchange(const QString& path) {
 // A depot number is taken when the coded list "D" has it or a client already uses it (in the
 // main database, or in the exchange database of an earlier run).
 bool depot_taken(const db::Database& d, const QString& number) {
-    return d.scalar(QStringLiteral("select 1 where exists (select 1 from main.strparam where cod_par = 'D' and num_par = ?) "
-                                   "or exists (select 1 from main.strclient where clt_dep = ?) or exists (select 1 from "
-                                   "%1.strclient where clt_dep = ?)")
+    if (data::list_holds(d, QStringLiteral("D"), number)) return true;
+    return d.scalar(QStringLiteral("select 1 where exists (select 1 from main.strclient where clt_dep = ?) or exists (select 1 "
+                                   "from %1.strclient where clt_dep = ?)")
                         .arg(kExchange),
-                    {number, number, number})
+                    {number, number})
         .isValid();
 }
 

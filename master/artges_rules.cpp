@@ -235,8 +235,7 @@ void QV_artges::DBGrid4_activated(int row) {
 }
 
 void QV_artges::family_lookup() {
-    auto rs = Db1.openRecordset(
-        QStringLiteral("select lib_par, cpt_par from strparam where cod_par = 'A' and num_par = ?"), {txtfam->text()});
+    auto rs = data::list_entry(Db1, QStringLiteral("A"), txtfam->text());
     const artges::Company c = company();
     if (rs.eof()) {
         txtfam->clear();

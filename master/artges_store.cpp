@@ -1,4 +1,5 @@
 #include "master/artges_store.h"
+#include "data/coded_lists.h"
 
 #include <QRegularExpression>
 
@@ -302,8 +303,7 @@ MaterialOutcome add_material(const db::Database& mondrel, const QString& ref, co
     if (mondrel.scalar(QStringLiteral("select count(*) from strmateriaux where mat_ref = ? and mat_code = ?"),
                        {ref, code}).toInt() > 0)
         return MaterialOutcome::AlreadyListed;
-    auto list = mondrel.openRecordset(
-        QStringLiteral("select num_par, lib_par from strparam where cod_par = 'J' and num_par = ?"), {code});
+    auto list = data::list_entry(mondrel, QStringLiteral("J"), code);
     if (list.eof()) return MaterialOutcome::UnknownCode;
     auto rs = mondrel.openForAdding(QStringLiteral("strmateriaux"));
     rs.addNew();

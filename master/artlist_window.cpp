@@ -1,4 +1,5 @@
 #include "master/artlist_window.h"
+#include "data/coded_lists.h"
 #include "platform/ui/desktop.h"
 
 #include "master/artlist_selection.h"
@@ -420,10 +421,7 @@ void QV_artedt::Option10_Click(int index) {
 // The code stays in its box whatever the outcome; only the label beside it changes.
 
 void QV_artedt::txtfam_LostFocus() {
-    req_sql = QStringLiteral(
-        "SELECT lib_par FROM strparam WHERE num_par = ? AND cod_par = 'A' ORDER BY rowid LIMIT 1");
-    const QVariant v = Db1.scalar(req_sql, {txtfam->text()});
-    Label5->setText(v.isValid() ? v.toString() : kUnknownCode);
+    Label5->setText(data::list_label(Db1, QStringLiteral("A"), txtfam->text()).value_or(kUnknownCode));
 }
 
 void QV_artedt::txtfou_LostFocus() {

@@ -146,6 +146,9 @@ QWidget* QV_cltges::buildSelection() {
     f18->addWidget(new QLabel(QStringLiteral("Nom du Client :"), frame18));
     selnom = addBox(QStringLiteral("selnom"), 20, frame18);
     f18->addWidget(selnom);
+    // The selection is laid out across the window, a few rows high, so that the list of clients
+    // above it takes the height of the screen: the name and the range of codes side by side,
+    // the lists two rows of label and list, the order beside them.
     grid->addWidget(frame18, 0, 0, 1, 2);
 
     auto* frame17 = group(QStringLiteral("Frame17"), QStringLiteral("Tranche de codes"), frame16);
@@ -158,7 +161,7 @@ QWidget* QV_cltges::buildSelection() {
     f17->addWidget(Combo10, 0, 1);
     f17->addWidget(selcodf, 1, 0);
     f17->addWidget(Combo11, 1, 1);
-    grid->addWidget(frame17, 1, 0, 1, 2);
+    grid->addWidget(frame17, 0, 2, 1, 4);
 
     Combo30 = combo(QStringLiteral("Combo30"), frame16);
     Combo40 = combo(QStringLiteral("Combo40"), frame16);
@@ -170,10 +173,12 @@ QWidget* QV_cltges::buildSelection() {
                                                         {"Représentant", Combo50},
                                                         {"Code Remise", Combo60},
                                                         {"Zone Commerciale", Combo70}};
-    int row = 2;
+    int at = 0;
     for (const auto& [caption, c] : lists) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), frame16), row, 0);
-        grid->addWidget(c, row++, 1);
+        const int row = 1 + at / 3, column = 2 * (at % 3);
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), frame16), row, column);
+        grid->addWidget(c, row, column + 1);
+        ++at;
     }
 
     auto* sort = group(QStringLiteral("Frame19"), QStringLiteral("Trié par"), frame16);
@@ -183,7 +188,8 @@ QWidget* QV_cltges::buildSelection() {
     Option3_1 = radio(QStringLiteral("Option3_1"), QStringLiteral("Nom"), order, 1, sort);
     fs->addWidget(Option3_0);
     fs->addWidget(Option3_1);
-    grid->addWidget(sort, row, 0, 1, 2);
+    grid->addWidget(sort, 2, 4, 1, 2);
+    for (int column : {1, 3, 5}) grid->setColumnStretch(column, 1);
 
     for (QLineEdit* e : {selnom, selcodd, selcodf})
         connect(e, &QLineEdit::textChanged, this, [this] { selection_clients(); });

@@ -1,4 +1,5 @@
 #include "master/cltges_units.h"
+#include "data/coded_lists.h"
 
 #include "data/client_units.h"
 
@@ -96,8 +97,7 @@ QString depot_refusal(const db::Database& mondrel, const QString& dataFolder, co
                               "client, validation impossible. Choisissez un autre dépôt de la liste, ou 000 si le client "
                               "n'en a pas.")
             .arg(depot, holder.text(QStringLiteral("clt_cod")), holder.text(QStringLiteral("clt_nom")).trimmed());
-    const bool listed = mondrel.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'D' and num_par = ?"),
-                                       {depot}).toInt() > 0;
+    const bool listed = data::list_holds(mondrel, QStringLiteral("D"), depot);
     if (listed) {
         // No client holds the depot: the units there that name no client are nobody's (the
         // company's stock, or units left by nobody), and a client given the depot would take them.

@@ -1,5 +1,6 @@
 // The product selection window: layout, load and the criteria handlers.
 #include "products/QV_proedt.h"
+#include "data/coded_lists.h"
 
 #include "data/desk_work.h"
 #include "data/zone_files.h"
@@ -469,8 +470,7 @@ void QV_proedt::txtnumdep_LostFocus() {
         txtnumdep->setText(QStringLiteral("001"));
         return;
     }
-    req_sql = QStringLiteral("select * from strparam where cod_par = 'D' and num_par = ? order by rowid");
-    Rs3 = Db1.openRecordset(req_sql, {txtnumdep->text()});
+    Rs3 = data::list_entry(Db1, QStringLiteral("D"), txtnumdep->text());
     if (!Rs3.eof()) {
         lblnumdep->setText(Rs3.text(QStringLiteral("lib_par")));
     } else {

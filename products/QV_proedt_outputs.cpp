@@ -1,6 +1,7 @@
 // The product selection window: the validation, the depot correction, the printed listing
 // and the extraction file.
 #include "data/zone_files.h"
+#include "data/coded_lists.h"
 #include "data/desk_work.h"
 #include "platform/print/printer.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -171,8 +172,7 @@ void QV_proedt::cmdimp_Click() {
         head.summary = xsel;
         head.today = QDate::currentDate();
         head.depotLabel = [this](const QString& depot) {
-            req_sql = QStringLiteral("select * from strparam where cod_par = 'D' and num_par = ? order by rowid");
-            Rs3 = Db1.openRecordset(req_sql, {depot});
+            Rs3 = data::list_entry(Db1, QStringLiteral("D"), depot);
             return Rs3.eof() ? QString() : Rs3.text(QStringLiteral("lib_par"));
         };
         const bool perDepot = Option12->checkedId() == 2;

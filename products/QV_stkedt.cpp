@@ -1,6 +1,7 @@
 // The inventory window: criteria, pickers, selection (one product database, or every zone
 // merged into the work copy), print run and CSV export.
 #include "products/QV_stkedt.h"
+#include "data/coded_lists.h"
 
 #include "data/desk_work.h"
 #include "data/zone_files.h"
@@ -249,8 +250,7 @@ void QV_stkedt::referenceLeft(QLineEdit* box, const QString& mode) {
 void QV_stkedt::txtnumdep_LostFocus() {
     const QString t = txtnumdep->text();
     if (t.isEmpty()) return;
-    req_sql = QStringLiteral("select num_par, lib_par from strparam where num_par = ? and cod_par = 'D' order by rowid");
-    Rs3 = Db1.openRecordset(req_sql, {t});
+    Rs3 = data::list_entry(Db1, QStringLiteral("D"), t);
     if (Rs3.eof()) {
         lblnumdep->setText(QStringLiteral("Ce dépôt ") + t + QStringLiteral(" n'existe pas"));
         txtnumdep->clear();
@@ -380,10 +380,8 @@ void QV_stkedt::print_run() {
         // A depot is a client depot (list D) or a lot-status depot (list K, "LIB", "QUA"): the two
         // lists share no code but the main depot, named by list D.
         head.depotLabel = [this](const QString& d) {
-            Rs3 = Db1.openRecordset(QStringLiteral("select lib_par from strparam where cod_par in ('D', 'K') and "
-                                                   "num_par = ? order by cod_par, rowid"),
-                                    {d});
-            return Rs3.eof() ? QString() : Rs3.text(QStringLiteral("lib_par"));
+            return data::list_label(Db1, QStringLiteral("D"), d)
+                .value_or(data::list_label(Db1, QStringLiteral("K"), d).value_or(QString()));
         };
         print_inventory(p, units_, head, catalogue_prices(Db5));
         p.endDoc();

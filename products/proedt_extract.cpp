@@ -1,4 +1,5 @@
 #include "products/proedt_extract.h"
+#include "data/coded_lists.h"
 
 #include "data/csv.h"
 #include "products/proedt_query.h"
@@ -92,10 +93,9 @@ int write_product_extraction(const db::Database& work, const db::Database& maste
                     clientType = fam.toString() == QStringLiteral("001") ? QStringLiteral("DIS") : QStringLiteral("EDS");
             }
         }
-        const QString depotLabel = first(master,
-                                         QStringLiteral("select lib_par from strparam where (cod_par = 'D' or "
-                                                        "cod_par = 'K') and num_par = ? order by rowid limit 1"),
-                                         {v("num_dep")});
+        const db::Recordset depot =
+            data::list_entry(master, QStringList{QStringLiteral("D"), QStringLiteral("K")}, t("num_dep"));
+        const QString depotLabel = depot.eof() ? QString() : depot.text(QStringLiteral("lib_par"));
         rows.push_back({Cell(t("ref_art")), Cell(t("pro_li1")), Cell(t("lot_art")), Cell(derog), Cell(t("num_ste")),
                         Cell(t("dat_per")), Cell(date_key_mask(t("fac_datlp_tri"))),
                         Cell(date_key_mask(t("fac_datl_tri"))), Cell(date_key_mask(t("tri_dlv"))),

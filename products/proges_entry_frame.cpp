@@ -1,4 +1,5 @@
 #include "products/proges_entry_frame.h"
+#include "data/coded_lists.h"
 
 #include "products/stock_entry.h"
 
@@ -577,9 +578,7 @@ void ProgesEntryFrame::Impl::depotFocus() {
 void ProgesEntryFrame::Impl::depotLost() {
     if (!adding() || txtdepstk->text().isEmpty()) return;
     txtdepstk->setText(txtdepstk->text().toUpper());
-    db::Recordset rs = mondrel.openRecordset(
-        QStringLiteral("select lib_par from strparam where num_par = ? and cod_par in ('D', 'K') order by rowid"),
-        {txtdepstk->text()});
+    db::Recordset rs = data::list_entry(mondrel, QStringList{QStringLiteral("D"), QStringLiteral("K")}, txtdepstk->text());
     if (rs.eof()) {
         lbllibdep->setText(QStringLiteral("Ce dépôt n'existe pas"));
         depotList();

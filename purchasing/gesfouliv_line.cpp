@@ -1,6 +1,7 @@
 // The frame "Livraison de produits": a line of the order picked for delivery, its quantity,
 // price, depot, lot and months, and its commit.
 #include "purchasing/QV_gesfouliv.h"
+#include "data/coded_lists.h"
 #include "platform/ui/dates.h"
 #include "reference/currency.h"
 
@@ -130,10 +131,12 @@ void QV_gesfouliv::txtdepstk_GotFocus() {
 }
 
 bool QV_gesfouliv::depotKnown(const QString& code) {
-    QString sql = QStringLiteral("select * from strparam where num_par = ?");
-    if (art_.kind == QStringLiteral("N")) sql += QStringLiteral(" and cod_par = 'D'");
-    else if (art_.kind == QStringLiteral("F")) sql += QStringLiteral(" and cod_par = 'K'");
-    db::Recordset rs = Db2.openRecordset(sql + QStringLiteral(" order by rowid"), {code});
+    // A client-depot article is placed in a depot of list D, a lot-status one in list K; any
+    // other kind in a depot of any list.
+    QStringList lists;
+    if (art_.kind == QStringLiteral("N")) lists = {QStringLiteral("D")};
+    else if (art_.kind == QStringLiteral("F")) lists = {QStringLiteral("K")};
+    db::Recordset rs = data::list_entry(Db2, lists, code);
     if (rs.eof()) {
         lbllibdep->setText(QStringLiteral("Ce dépôt n'existe pas"));
         return false;

@@ -1,4 +1,5 @@
 #include "reference/param_rules.h"
+#include "data/coded_lists.h"
 
 #include "reference/list_window.h"
 
@@ -65,9 +66,7 @@ QString length_message(int length) {
 }
 
 bool code_exists(const db::Database& db, const QString& letter, const QString& code) {
-    return db.scalar(QStringLiteral("select count(*) from strparam where cod_par = ? and num_par = ?"),
-                     {letter, code})
-               .toInt() > 0;
+    return data::list_holds(db, letter, code);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "shell/signin.h"
+#include "data/coded_lists.h"
 
 #include "data/settings.h"
 #include "platform/db/db.h"
@@ -85,12 +86,9 @@ SignInStatus sign_in(const QString& login, const QString& password) {
     // names: without a zone of the list every window of his would refuse him one by one.
     if (profile.text(QStringLiteral("profil_d1")) == QLatin1String("O")) {
         db::Database master = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
-        const int listed =
-            master.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'Z' and num_par = ?"),
-                          {rs.text(QStringLiteral("par_abr"))})
-                .toInt();
+        const bool listed = data::list_holds(master, QStringLiteral("Z"), rs.text(QStringLiteral("par_abr")));
         master.close();
-        if (listed == 0) return SignInStatus::NotAZone;
+        if (!listed) return SignInStatus::NotAZone;
     }
     g.user_abr = rs.text(QStringLiteral("par_abr"));
     g.user_profil = profileCode;

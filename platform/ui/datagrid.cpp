@@ -511,6 +511,9 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     // line of a new row shows nothing.
     if (role == Qt::EditRole) return shown_text(v);
     if (isNewLine(index.row()) && (!v.isValid() || v.isNull())) return QString();
+    if (const QString& with = shown_[index.column()].shownWith;
+        !with.isEmpty() && shown_text(value(index.row(), with)).trimmed().isEmpty())
+        return QString();
     if (shown_[index.column()].monthFirst) {
         static const QRegularExpression yearFirst(QStringLiteral("^\\d{4}/\\d{2}$"));
         const QString t = v.toString();

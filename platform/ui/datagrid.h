@@ -42,6 +42,10 @@ public:
         // The empty date and hour masks ("__/__/____", "__:__") read as stored, for a listing
         // that shows a date not given as its mask.
         bool emptyMaskShown = false;
+        // A field of the row: where it is empty the cell reads nothing, whatever the column's
+        // field holds (the lot columns of an invoice line that carries no unit, whose fields
+        // hold the supplier's reference and code). The stored value is what the window reads.
+        QString shownWith;
     };
 
     explicit DataGrid(QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QShortcutEvent>
 #include <QPointer>
 #include <QStringList>
@@ -155,6 +156,27 @@ public:
     }
 };
 
+// A box whose focus-in handler passes the focus on (a number box that sends the entry to the
+// date) still gets Qt's own handling of its focus-in afterwards, which selects its text: the box
+// is left showing a selection beside the one of the box that has the focus, as if both were to
+// be typed over. Once the focus has moved on inside the same window, a line edit it left shows
+// no selection, as Qt does for a box left the ordinary way.
+class StaleSelections : public QObject {
+public:
+    StaleSelections() {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            auto* box = qobject_cast<QLineEdit*>(old);
+            if (!box || !now || box->window() != now->window()) return;
+            const QPointer<QLineEdit> left = box;
+            QTimer::singleShot(0, this, [left] {
+                if (left && !left->hasFocus() && left->hasSelectedText() &&
+                    QApplication::focusWidget() && QApplication::focusWidget()->window() == left->window())
+                    left->deselect();
+            });
+        });
+    }
+};
+
 }  // namespace
 
 void on_lost_focus(QWidget* widget, std::function<void()> handler) {
@@ -165,6 +187,7 @@ void on_lost_focus(QWidget* widget, std::function<void()> handler) {
         access_keys = new AccessKeyFilter;
         access_keys->setParent(qApp);
         qApp->installEventFilter(access_keys);
+        (new StaleSelections)->setParent(qApp);
     }
 }
 

@@ -10,6 +10,10 @@
 // "Abandon", "Abandonner", by caption or picture name) or its access key: the entry is
 // abandoned without the checks of the box it leaves. While one rule runs, the focus moves it
 // makes (setting the focus back on a refused box, for instance) run no other rule.
+//
+// A line edit the focus has left for another control of its window shows no selection, even
+// when the focus left it from its own focus-in (Qt selects such a box after the handler that
+// passed the focus on): only the box with the focus shows one.
 
 #include <Qt>
 #include <functional>

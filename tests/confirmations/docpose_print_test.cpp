@@ -120,6 +120,18 @@ TEST_F(DocposePrint, GroupsBySupplierAndRenewalWithTheTextsAtTheirPlaces) {
     EXPECT_TRUE(at(r, "CONFIRMATION DE POSE N° OR26-000030")->font.bold);
 }
 
+// A surgeon code kept with a trailing blank (as files taken over from elsewhere keep their
+// codes) is the surgeon of the list all the same: the sheet names him.
+TEST_F(DocposePrint, ASurgeonCodeStoredWithATrailingBlankNamesTheSurgeon) {
+    mondrel.execute("insert into strparam (cod_par, num_par, lib_par) values ('H', '07', 'DR DURAND')");
+    conf.execute("update strcdee set fac_chr = '07 ' where fac_no = '000032'");
+    print::RecordingScope rec;
+    print::Printer& out = print::current_printer();
+    ASSERT_EQ(print_pose_range(out, conf, mondrel, job("000032", "000032")), 1);
+    out.endDoc();
+    EXPECT_TRUE(rec.recording().texts(1).contains("Docteur DR DURAND")) << rec.recording().texts(1).join("|").toStdString();
+}
+
 TEST_F(DocposePrint, LongConfirmationsKeepTheirLinesInsideTheTable) {
     for (const char* company : {"SOCIETE TEST", "HALDERWYN"}) {
         conf.execute("delete from strcdel where fac_no = '000032' and fac_lg <> '000'");

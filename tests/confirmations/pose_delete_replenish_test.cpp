@@ -6,6 +6,9 @@
 #include "purchasing/QV_gesfoucde.h"
 #include "tests/confirmations/pose_fixture.h"
 
+#include <QTest>
+#include <map>
+
 namespace kv::test::pose {
 namespace {
 
@@ -112,6 +115,62 @@ TEST_F(PoseDelete, ANewConfirmationLeftWithoutLineIsDeleted) {
     w->close();
     settle();
     EXPECT_TRUE(windows.back().isNull());
+}
+
+// The boxes of a window that show a selection without being the box its focus is in.
+QStringList selected_without_focus(const QWidget* w) {
+    QStringList boxes;
+    for (const QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->hasSelectedText() && e != w->focusWidget()) boxes << e->objectName();
+    return boxes;
+}
+
+// A message box takes the activation from the window behind it, which stays in view: the seam
+// puts a real window up in the message's place, notes what the window behind shows selected
+// while the message is read, and takes it down.
+class ActivatingMessages : public ui::MessageSeam {
+public:
+    ActivatingMessages(ui::MessageSeam* answers, const QWidget* behind) : answers_(answers), behind_(behind) {
+        previous_ = ui::set_message_seam(this);
+    }
+    ~ActivatingMessages() override { ui::set_message_seam(previous_); }
+    ui::Answer show(const ui::Message& message) override {
+        {
+            QWidget box;
+            box.setWindowTitle(message.text);
+            box.show();
+            box.activateWindow();
+            QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }, 10000);
+            shown[message.text] = selected_without_focus(behind_);
+        }
+        return answers_->show(message);
+    }
+    std::map<QString, QStringList> shown;
+
+private:
+    ui::MessageSeam* answers_;
+    const QWidget* behind_;
+    ui::MessageSeam* previous_ = nullptr;
+};
+
+TEST_F(PoseDelete, OnlyTheBoxWithTheFocusShowsASelectionWhenAnEmptyConfirmationIsRemoved) {
+    QV_gespose* w = confirmationWithLines();
+    click(w, "Cmdquitlig");
+    enterHeader(w);
+    click(w, "Cmdajoutlig");
+    click(w, "cmdAnnlig");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 10000));
+    ActivatingMessages boxes(&*messages, w);
+    QTest::mouseClick(find<QPushButton>(w, "Cmdquitlig"), Qt::LeftButton);
+    const QString removed = "Aucune ligne sur ce document, nous le supprimons";
+    ASSERT_EQ(messages->last(), removed);
+    EXPECT_EQ(boxes.shown[removed], QStringList());
+    w->activateWindow();  // the message closed, the window manager gives the window back its activation
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 10000));
+    settle();
+    EXPECT_EQ(text(w, "txtno"), "000011");
+    EXPECT_EQ(selected_without_focus(w), QStringList());
 }
 
 TEST_F(PoseDelete, TheWindowRefusesToCloseDuringAnEntry) {

@@ -385,6 +385,52 @@ TEST_F(LinesWindow, AClickOnALotGroupTakesIt) {
     EXPECT_EQ(msgs.texts(), QStringList());
 }
 
+// A line without units keeps its article's supplier reference and supplier code in its lot
+// fields: the lines grid shows them under no lot caption, while the grid's rows still carry
+// them; a line with units shows its lot.
+TEST_F(LinesWindow, ALineWithoutUnitsShowsNoLotInTheLinesGrid) {
+    ScriptedMessages msgs;
+    openInvoice();
+    untrackedLine();
+    // A line carried over from a client order keeps there the supplier's reference and code
+    // the order line took from its article.
+    kindDb("FAC").execute("UPDATE strfacl SET fac_lot = 'RF-778', fac_ste = '000042' WHERE fac_no = '000001' AND "
+                          "fac_lg = '003'");
+    startTrackedLine("3");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    pick(grid("DBGrid7"), "lot_tri", "LA");
+    click(w, "cmdval_sel");
+    settle();
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    ASSERT_EQ(lineField("006", "fac_lot").toString(), "LA");  // the line of the three units
+    auto* g4 = grid("DBGrid4");
+    const auto* model = g4->model();
+    auto column = [model](const char* caption) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption)) return c;
+        return -1;
+    };
+    const int lot = column("N° Lot"), ste = column("N° Steril.");
+    ASSERT_GE(lot, 0);
+    ASSERT_GE(ste, 0);
+    struct Case {
+        const char* lg;
+        QString lot, ste;
+    } cases[] = {{"003", "", ""}, {"006", "LA", "01/02/2020"}};
+    for (const Case& c : cases) {
+        const int row = rowOf(g4, "fac_lg", QString::fromLatin1(c.lg));
+        ASSERT_GE(row, 0) << c.lg;
+        EXPECT_EQ(model->index(row, lot).data().toString(), c.lot) << c.lg;
+        EXPECT_EQ(model->index(row, ste).data().toString(), c.ste) << c.lg;
+    }
+    const int untracked = rowOf(g4, "fac_lg", "003");
+    EXPECT_EQ(g4->valueAt(untracked, "fac_lot").toString(), "RF-778");
+    EXPECT_EQ(g4->valueAt(untracked, "fac_ste").toString(), "000042");
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
 TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     ScriptedMessages msgs;
     openInvoice();

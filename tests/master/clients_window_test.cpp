@@ -16,6 +16,37 @@ using ui::Answer;
 
 class ClientWindow : public ClientsFixture {};
 
+// On a 1366 x 768 screen (the window's area below its title bar) the list of clients takes the
+// room the selection leaves: a screenful of clients shows, nothing of the window stays empty
+// below the selection, and every selection box stays in reach.
+TEST_F(ClientWindow, TheListTakesTheRoomOfTheWindowOnA1366By768Screen) {
+    for (int i = 1; i <= 40; ++i)
+        client(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("CLINIQUE %1").arg(i));
+    open();
+    w->resize(1366, 712);
+    w->show();
+    settle();
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/clients-1366x768.png"));
+    ui::DataGrid* list = grid();
+    ASSERT_EQ(list->rowCountShown(), 40);
+    const int rowHeight = list->rowHeight(0);
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(list->viewport()->height() / rowHeight, 12);
+    // What lies lowest in the window ends near its bottom edge.
+    int lowest = 0;
+    for (const QWidget* c : w->findChildren<QWidget*>())
+        if (c->isVisible() && c->parentWidget() == w) lowest = std::max(lowest, c->geometry().bottom());
+    EXPECT_GE(lowest, w->height() - 40);
+    const QRect area = w->rect();
+    for (const char* name : {"selnom", "selcodd", "selcodf", "Combo10", "Combo11", "Combo30", "Combo40", "Combo50",
+                             "Combo60", "Combo70", "Option3_0", "Option3_1", "cmdajout", "CmdQuitte"}) {
+        auto* c = find<QWidget>(w, QString::fromLatin1(name));
+        EXPECT_TRUE(c->isVisible()) << name;
+        EXPECT_TRUE(area.contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size()))) << name;
+    }
+}
+
 TEST_F(ClientWindow, CreatesAClientWithTheDefaultsOfANewCard) {
     open();
     click(w, QStringLiteral("cmdajout"));
