@@ -49,8 +49,11 @@ private:
 // offer to save a run's list of lines (No) and the offer to end a workstation's records (`offer`).
 class ReadingMessages : public ScriptedMessages {
 public:
-    explicit ReadingMessages(ui::Answer offer) : offer_(offer) {}
+    explicit ReadingMessages(ui::Answer offer, QString prefix = {}, std::function<void()> turn = {})
+        : offer_(offer), prefix_(std::move(prefix)), turn_(std::move(turn)) {}
     ui::Answer show(const ui::Message& message) override {
+        // A turn taken once, when a message whose text begins so is shown.
+        if (turn_ && message.text.startsWith(prefix_)) std::exchange(turn_, nullptr)();
         const ui::Answer shown = ScriptedMessages::show(message);
         if (message.buttons == ui::Buttons::Ok) return shown;
         if (message.text.startsWith(QStringLiteral("Au poste « "))) return offer_;
@@ -60,6 +63,8 @@ public:
 
 private:
     ui::Answer offer_;
+    QString prefix_;
+    std::function<void()> turn_;
 };
 
 class HeldClientMove : public PoseCompany {
@@ -332,6 +337,54 @@ TEST_F(HeldClientMove, AGoneWorkstationsRecordOfTheClinicsConfirmationIsOfferedT
             for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
                 data::end_entry_in_progress(inst->program(), e);
         }
+    }
+}
+
+// A gone workstation's record that appears after the card's zone change was planned (its
+// notice shown) is caught in the move's transaction: an administrator who ends it has the
+// change made all the same; one who keeps it has nothing moved.
+TEST_F(HeldClientMove, AGoneWorkstationsRecordCaughtInTheCardsTransactionIsOfferedThere) {
+    TypingDesk typist;
+    const QString no = startTyping(typist);
+    ASSERT_FALSE(no.isEmpty()) << typist.started().toStdString();
+    ASSERT_EQ(typist.finish(), 0);
+    const data::EntryKey key{data::entry_kinds::placement, no,
+                             confirmations::confirmations_file_zone(inst->data() + "cdekstr.mdb")};
+    for (const ui::Answer offer : {ui::Answer::No, ui::Answer::Yes}) {
+        SCOPED_TRACE(offer == ui::Answer::Yes ? "ended" : "kept");
+        const UnitCensus before = unit_census(inst->data());
+        const QStringList rows = move_census(inst->data());
+        QStringList said;
+        {
+            ReadingMessages reading(offer, QStringLiteral("il y a "), [&] {
+                ASSERT_TRUE(data::record_entry_in_progress(inst->program(), "claire", key, "POSTE-Z", 4242,
+                                                           QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
+            });
+            changeOnCard("txtzone", "KOD");
+            said = reading.texts();
+        }
+        const QString told = said.join(" / ");
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [](const QString& t) { return t.startsWith(QStringLiteral("Au poste « POSTE-Z »")); }),
+                  1)
+            << told.toStdString();
+        EXPECT_EQ(data::entry_held_elsewhere(inst->program(), key).has_value(), offer == ui::Answer::No);
+        if (offer == ui::Answer::No) {
+            EXPECT_NE(told.indexOf("La confirmation " + no + " est en cours de saisie sur le poste POSTE-Z (claire) : le "
+                                   "dépôt et la zone du client 000100 ne sont pas modifiés"),
+                      -1)
+                << told.toStdString();
+            EXPECT_EQ(zoneOf("000100"), "000");
+            expect_only_these_changed(before, inst->data(), {});
+            EXPECT_EQ(move_census(inst->data()), rows);
+        } else {
+            EXPECT_EQ(zoneOf("000100"), "KOD") << told.toStdString();
+            EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee where fac_no = ?", {no}).toInt(), 1);
+            expect_one_unit_one_place(before, inst->data());
+        }
+        closeWindows();
+        for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
+            data::end_entry_in_progress(inst->program(), e);
     }
 }
 
