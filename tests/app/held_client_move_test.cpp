@@ -121,6 +121,23 @@ protected:
         f.write(text);
         return signed_in_run(mondrel, path);
     }
+    // A confirmation of the clinic typed and left by claire's desk: the key of its record.
+    data::EntryKey storedConfirmation() {
+        TypingDesk typist;
+        const QString no = startTyping(typist);
+        EXPECT_FALSE(no.isEmpty()) << typist.started().toStdString();
+        EXPECT_EQ(typist.finish(), 0);
+        return {data::entry_kinds::placement, no, confirmations::confirmations_file_zone(inst->data() + "cdekstr.mdb")};
+    }
+    // The record a gone workstation left of it: another host, three days old, no marker line.
+    bool leaveGoneRecord(const data::EntryKey& key) const {
+        return static_cast<bool>(data::record_entry_in_progress(inst->program(), "claire", key, "POSTE-Z", 4242,
+                                                                QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
+    }
+    void endEveryRecord() const {
+        for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
+            data::end_entry_in_progress(inst->program(), e);
+    }
     // The zone codes run from the integration window, its file picked in its list.
     QString zoneCodesInWindow(const QByteArray& text) {
         zoneCodes(text);
@@ -149,18 +166,9 @@ protected:
         settle();
         const auto pick = [&](const char* name, const QString& start) {
             auto* box = find<QComboBox>(w, QString::fromLatin1(name));
-            for (int i = 0; i < box->count(); ++i)
-                if (box->itemText(i).startsWith(start)) {
-                    box->showPopup();
-                    settle();
-                    QAbstractItemView* view = box->view();
-                    const QModelIndex index = view->model()->index(i, 0);
-                    view->scrollTo(index);
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-                    settle();
-                    return;
-                }
-            ADD_FAILURE() << "no line " << start.toStdString() << " in " << name;
+            const int i = box->findText(start, Qt::MatchStartsWith);
+            ASSERT_GE(i, 0) << "no line " << start.toStdString() << " in " << name;
+            choose_entry(w, QString::fromLatin1(name), box->itemText(i));
         };
         pick("Combo1", QStringLiteral("00 - "));
         pick("Combo2", QStringLiteral("KOD "));
@@ -244,12 +252,9 @@ TEST_F(HeldClientMove, EveryMovePathLeavesAClinicWhoseConfirmationIsTypedAtAnoth
 // the card, or an administrator who keeps the record after a run, changes nothing: the record
 // stays.
 TEST_F(HeldClientMove, AGoneWorkstationsRecordOfTheClinicsConfirmationIsOfferedToAnAdministratorOnEveryMovePath) {
-    TypingDesk typist;
-    const QString no = startTyping(typist);
-    ASSERT_FALSE(no.isEmpty()) << typist.started().toStdString();
-    ASSERT_EQ(typist.finish(), 0);
-    const data::EntryKey key{data::entry_kinds::placement, no,
-                             confirmations::confirmations_file_zone(inst->data() + "cdekstr.mdb")};
+    const data::EntryKey key = storedConfirmation();
+    const QString no = key.number;
+    ASSERT_FALSE(no.isEmpty());
     struct Case {
         const char* name;
         const char* zone;  // the clinic's zone while the path runs
@@ -277,8 +282,7 @@ TEST_F(HeldClientMove, AGoneWorkstationsRecordOfTheClinicsConfirmationIsOfferedT
         for (const bool administrator : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (administrator ? " (administrator)" : " (another user, or kept)"));
             mondrel.execute("update strclient set clt_zone = ? where clt_cod = '000100'", {QString::fromLatin1(c.zone)});
-            ASSERT_TRUE(data::record_entry_in_progress(inst->program(), "claire", key, "POSTE-Z", 4242,
-                                                       QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
+            ASSERT_TRUE(leaveGoneRecord(key));
             const QString depot = mondrel.scalar("select clt_dep from strclient where clt_cod = '000100'").toString();
             const UnitCensus before = unit_census(inst->data());
             const QStringList rows = move_census(inst->data());
@@ -334,8 +338,7 @@ TEST_F(HeldClientMove, AGoneWorkstationsRecordOfTheClinicsConfirmationIsOfferedT
                 EXPECT_EQ(told.contains("relancez-le pour les déplacer"), administrator) << told.toStdString();
             }
             closeWindows();
-            for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
-                data::end_entry_in_progress(inst->program(), e);
+            endEveryRecord();
         }
     }
 }
@@ -344,12 +347,9 @@ TEST_F(HeldClientMove, AGoneWorkstationsRecordOfTheClinicsConfirmationIsOfferedT
 // notice shown) is caught in the move's transaction: an administrator who ends it has the
 // change made all the same; one who keeps it has nothing moved.
 TEST_F(HeldClientMove, AGoneWorkstationsRecordCaughtInTheCardsTransactionIsOfferedThere) {
-    TypingDesk typist;
-    const QString no = startTyping(typist);
-    ASSERT_FALSE(no.isEmpty()) << typist.started().toStdString();
-    ASSERT_EQ(typist.finish(), 0);
-    const data::EntryKey key{data::entry_kinds::placement, no,
-                             confirmations::confirmations_file_zone(inst->data() + "cdekstr.mdb")};
+    const data::EntryKey key = storedConfirmation();
+    const QString no = key.number;
+    ASSERT_FALSE(no.isEmpty());
     for (const ui::Answer offer : {ui::Answer::No, ui::Answer::Yes}) {
         SCOPED_TRACE(offer == ui::Answer::Yes ? "ended" : "kept");
         const UnitCensus before = unit_census(inst->data());
@@ -357,8 +357,7 @@ TEST_F(HeldClientMove, AGoneWorkstationsRecordCaughtInTheCardsTransactionIsOffer
         QStringList said;
         {
             ReadingMessages reading(offer, QStringLiteral("il y a "), [&] {
-                ASSERT_TRUE(data::record_entry_in_progress(inst->program(), "claire", key, "POSTE-Z", 4242,
-                                                           QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
+                ASSERT_TRUE(leaveGoneRecord(key));
             });
             changeOnCard("txtzone", "KOD");
             said = reading.texts();
@@ -383,8 +382,7 @@ TEST_F(HeldClientMove, AGoneWorkstationsRecordCaughtInTheCardsTransactionIsOffer
             expect_one_unit_one_place(before, inst->data());
         }
         closeWindows();
-        for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
-            data::end_entry_in_progress(inst->program(), e);
+        endEveryRecord();
     }
 }
 
