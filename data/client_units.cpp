@@ -433,7 +433,8 @@ void refuse_move_of_held_clients(const QString& programFolder, const db::Databas
     const ClientDocumentsHeld held(programFolder, mondrel, dataFolder);
     if (held.empty()) return;
     for (const QString& code : clientCodes)
-        if (const QString why = held.text(code); !why.isEmpty()) throw ClientDocumentHeldError(held_client_refusal(why, code));
+        if (const std::optional<EntryInProgress> e = held.of(code))
+            throw ClientDocumentHeldError(held_client_refusal(entry_held_text(*e), code), *e);
 }
 
 // ---- a client's move across files ----------------------------------------------------------
@@ -527,8 +528,11 @@ ClientMovePlan plan_client_move(MoveFiles& files, const db::Database& mondrel, c
     plan.dataFolder = dataFolder;
     const QString code = move.client.trimmed();
     if (move.depotChanges() || move.zoneChanges()) {
-        plan.refusal = held_client_move_refusal(move.programFolder, mondrel, dataFolder, code);
-        if (!plan.refusal.isEmpty()) return plan;
+        if (const std::optional<EntryInProgress> e = ClientDocumentsHeld(move.programFolder, mondrel, dataFolder).of(code)) {
+            plan.refusal = held_client_refusal(entry_held_text(*e), code);
+            plan.heldBy = e;
+            return plan;
+        }
     }
     if (move.depotChanges()) {
         // The client's units in stock wherever they stand take the new depot; those it leaves in

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <QString>
 #include <QStringList>
@@ -210,9 +211,16 @@ QString held_client_move_refusal(const QString& programFolder, const db::Databas
 
 // A client's move refused inside its transaction: a live desk holds one of its documents now.
 // Its text names the desk, the document and the client; nothing is written.
+// The record of the desk that holds it comes with it, so that the one who made the move may be
+// offered to end it when it is another workstation's.
 class ClientDocumentHeldError : public db::DbError {
 public:
-    explicit ClientDocumentHeldError(const QString& text) : db::DbError(db::err::Locked, text) {}
+    ClientDocumentHeldError(const QString& text, EntryInProgress entry)
+        : db::DbError(db::err::Locked, text), entry_(std::move(entry)) {}
+    const EntryInProgress& entry() const { return entry_; }
+
+private:
+    EntryInProgress entry_;
 };
 
 // The refusal of a move of clients inside its transaction: ClientDocumentHeldError, naming the
@@ -241,6 +249,7 @@ struct ClientMove {
 struct ClientMovePlan {
     QString refusal;                          // a file the move needs is absent, or a live desk holds a
                                               // document of the client: nothing is written
+    std::optional<EntryInProgress> heldBy;    // the record of that desk, when it is the refusal
     QStringList relabelled, depotSet;         // product files relabelled, confirmations files given the depot
     QString unitsFrom, unitsTo, confirmationsFrom, confirmationsTo;  // the zone change's files (paths)
     int units = 0, confirmations = 0;         // what the zone change takes

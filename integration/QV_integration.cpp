@@ -8,6 +8,7 @@
 #include "platform/ui/pickers.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
+#include "shell/desk_entry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -273,6 +274,9 @@ void QV_integration::run(const QString& kind) {
     }
     ui::default_pointer();
     show_result(r, this);
+    // A client passed over for a document another workstation's record holds: once the
+    // report is read, an administrator may end that record (running again then moves it).
+    offer_to_end_records_of_passed_over(r.heldRecords);
     if (r.ok) {
         close();
         return;

@@ -3,6 +3,7 @@
 #include "data/zone_files.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
+#include "shell/desk_entry.h"
 
 #include <QDir>
 #include <QLabel>
@@ -52,6 +53,9 @@ void QV_tambrix::Form_Load() {
         bind(Data6, exchange_database_path(context), QStringLiteral("select * from strclient"));
         bind(Data7, main, QStringLiteral("select * from strarticle"));
         outcome_ = run_migration_phase({Db1, context, g.typ_int});
+        // Once the phase's messages are read, an administrator may end another workstation's
+        // record that kept a client where it was.
+        offer_to_end_records_of_passed_over(outcome_.heldRecords);
     });
     ui::default_pointer();
     ui::inform(QStringLiteral("fin"));

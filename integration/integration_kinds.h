@@ -16,6 +16,7 @@
 // it reads, then, for the runs that make units, the units made; it is closed when the run
 // returns, before the window shows the run's messages.
 
+#include "data/entries_in_progress.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -24,6 +25,7 @@
 #include <QPair>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -65,6 +67,9 @@ struct RunResult {
     QString headerPassed; // the file's first line, passed over as its header, as the report names it
     QString message;      // the end message, or the refusal
     QList<QPair<QString, int>> written;  // rows written per table ("strarticle (mondrel.mdb)")
+    // The records of the desks that made the run pass over a client (one of its documents held),
+    // for the offer to end another workstation's once the run is over.
+    std::vector<data::EntryInProgress> heldRecords;
 };
 
 // The administrator right that every run of this window needs: it rewrites the company's data.

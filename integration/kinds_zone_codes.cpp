@@ -229,8 +229,11 @@ RunResult integ_codes_zone(const RunContext& c) {
                 run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString oldZone = client.zone.isEmpty() ? data::kNoZone : client.zone;
             if (oldZone != zone) {
-                if (const QString why = held.text(code); !why.isEmpty()) {
-                    if (!passedOver.contains(found.key())) run.out.notices << data::held_client_passed_over(code, why);
+                if (const std::optional<data::EntryInProgress> e = held.of(code)) {
+                    if (!passedOver.contains(found.key())) {
+                        run.out.notices << data::held_client_passed_over(code, data::entry_held_text(*e));
+                        run.out.heldRecords.push_back(*e);
+                    }
                     passedOver.insert(found.key());
                     return;
                 }

@@ -337,8 +337,9 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     // confirmations in cdekstr.mdb, named: read in the phase's transaction.
     std::vector<Client> clients;
     for (const Client& c : selected_clients(d)) {
-        if (const QString why = held ? held->text(c.code) : QString(); !why.isEmpty()) {
-            out.messages << QStringLiteral("Phase 7 : ") + data::held_client_passed_over(c.code, why);
+        if (const std::optional<data::EntryInProgress> e = held ? held->of(c.code) : std::nullopt) {
+            out.messages << QStringLiteral("Phase 7 : ") + data::held_client_passed_over(c.code, data::entry_held_text(*e));
+            out.heldRecords.push_back(*e);
             continue;
         }
         clients.push_back(c);
@@ -418,6 +419,7 @@ data::UnitFilter outside_but_held_clients(const db::Database& d, const data::Cli
         f.condition = QStringLiteral("(%1) and not (%2)").arg(f.condition, own.condition);
         f.values += own.values;
         out.messages << QStringLiteral("Phase 8 : ") + data::held_client_passed_over(code, held.text(code));
+        if (const std::optional<data::EntryInProgress> e = held.of(code)) out.heldRecords.push_back(*e);
     }
     return f;
 }

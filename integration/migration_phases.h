@@ -10,11 +10,13 @@
 // a zone database holds them, the company's depots "001", "002" and the empty depot never go to
 // a zone, and a phase run a second time changes nothing more.
 
+#include "data/entries_in_progress.h"
 #include "integration/migration_copies.h"
 #include "platform/db/db.h"
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kv::integration {
 
@@ -44,6 +46,8 @@ struct MigrationOutcome {
     QStringList refusedUnits;  // units neither copied nor removed: "<imm_art> (<why>)"
     QStringList otherClientsUnits;  // phase 1: units of another client in a migrated client's depot, left where they are
     QStringList noClientUnits;  // units naming no client in a depot several clients hold: nobody's, left where they are
+    // Phases 7 and 8: the records of the desks whose documents kept a client where it was.
+    std::vector<data::EntryInProgress> heldRecords;
     QString error;            // refusal or failure, empty when the phase ran
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/run_report.h"
+#include "shell/desk_entry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,8 +132,9 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 // over all of them, counted by client.
                 QList<data::DepotUnits> rows;
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
-                    if (const QString why = held.text(c.code); !why.isEmpty()) {
-                        result.heldClients << data::held_client_passed_over(c.code, why);
+                    if (const std::optional<data::EntryInProgress> e = held.of(c.code)) {
+                        result.heldClients << data::held_client_passed_over(c.code, data::entry_held_text(*e));
+                        result.heldRecords.push_back(*e);
                         // Its depot's units that name no client do not go with another client either.
                         claimedDepots.insert(c.depot);
                         continue;
@@ -258,6 +260,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
             std::rethrow_exception(failure);
         }
     } catch (const db::DbError& e) {
+        if (const auto* held = dynamic_cast<const data::ClientDocumentHeldError*>(&e)) result.heldRecords.push_back(held->entry());
         result.error = QStringLiteral("Le transfert des produits s'est arrêté à la zone %1 : %2\nRien n'a été écrit pour "
                                       "cette zone ; les zones précédentes sont transférées.")
                            .arg(zone, e.text());
@@ -283,6 +286,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
     for (const QString& c : result.heldClients) report.skip(c);
     if (!result.missingZones.isEmpty()) report.skip(result.missingZones);
     ui::show_run_report(report);
+    offer_to_end_records_of_passed_over(result.heldRecords);
     return result;
 }
 

@@ -11,11 +11,13 @@
 // one whose copy disagrees, or that another product file holds, is left in place and named.
 // The company's own depots "001" and "002", depot "000" and an empty depot never move.
 
+#include "data/entries_in_progress.h"
 #include "integration/migration_copies.h"
 #include "platform/db/db.h"
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kv::integration {
 
@@ -39,6 +41,7 @@ struct ZoneMoveResult {
     QStringList noClientUnits;  // units naming no client in a depot several clients hold, left in place: "<imm_art> (<why>)"
     QStringList refusedUnits;   // units left in place, "<imm_art> (<why>)": held elsewhere, or a disagreeing copy
     QStringList heldClients;    // clients passed over, a document of theirs held at another desk: "le client ... : <where>"
+    std::vector<data::EntryInProgress> heldRecords;  // the records of those desks (and of one that stopped a zone)
     QString error;           // what stopped the run, empty when it ended normally
     QString missingZones;    // zones of list "Z" after the fixed ones whose database is absent, named once
     QList<QPair<QString, int>> written;  // units written per file: "strproduit (<file>), produits entrés/sortis"
@@ -52,6 +55,8 @@ struct ZoneMoveResult {
 // under one progress window counting the units, closed before the closing messages.
 // A missing database of a fixed zone ends the run at that zone: the zones before it stay moved;
 // a later zone of list "Z" without its database is passed over and named in the end report.
+// After that report, an administrator is offered to end the records of another workstation
+// that kept a client where it was (the client moves when the run is made again).
 ZoneMoveResult move_zone_products(const ZoneMoveRequest& request);
 
 }  // namespace kv::integration

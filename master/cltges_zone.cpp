@@ -7,6 +7,7 @@
 #include "master/cltges_units.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
+#include "shell/desk_entry.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -31,8 +32,11 @@ QString QV_cltges::change_refusal(const db::Recordset& stored) const {
     const auto storedDepot = stored_text(stored, "clt_dep");
     const auto storedZone = stored_text(stored, "clt_zone");
     if ((storedDepot && Txtcdsf->text().toUpper() != *storedDepot) || (storedZone && txtzone->text().toUpper() != *storedZone)) {
-        if (QString refusal = data::held_client_move_refusal(gv().chemin_app, Db1, gv().chemin_data, stored.text("clt_cod"));
-            !refusal.isEmpty())
+        const QString code = stored.text("clt_cod");
+        // Another workstation's record may be ended by an administrator: the move then goes on.
+        if (const auto held = data::ClientDocumentsHeld(gv().chemin_app, Db1, gv().chemin_data).of(code))
+            offer_to_end_records({*held});
+        if (QString refusal = data::held_client_move_refusal(gv().chemin_app, Db1, gv().chemin_data, code); !refusal.isEmpty())
             return refusal + QStringLiteral(" La fiche du client n'a pas été modifiée.");
     }
     if (const auto oldDepot = stored_text(stored, "clt_dep")) {
@@ -106,6 +110,9 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
         const data::ClientMovePlan plan = data::plan_client_move(files, Db1, data, move);
         if (!plan.refusal.isEmpty()) {
             ui::default_pointer();
+            // A desk began one of the client's documents since the card was checked: when it is
+            // another workstation's record that an administrator ends, the move is planned again.
+            if (plan.heldBy && offer_to_end_records({*plan.heldBy})) return carry_over_and_write(change, row);
             ui::inform(plan.refusal + QStringLiteral(" La fiche du client n'a pas été modifiée."));
             return false;
         }
@@ -149,8 +156,11 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
         changed_elsewhere(refused.state());
         return false;
     } catch (const data::ClientDocumentHeldError& held) {
-        // A desk opened one of the client's documents while the questions were open.
+        // A desk opened one of the client's documents while the questions were open; nothing
+        // was written, and the move is made again once an administrator ends another
+        // workstation's record.
         ui::default_pointer();
+        if (offer_to_end_records({held.entry()})) return carry_over_and_write(change, row);
         ui::inform(held.text() + QStringLiteral(" La fiche du client n'a pas été modifiée."));
         return false;
     } catch (const std::exception& e) {

@@ -66,4 +66,11 @@ bool offer_to_end_records(const std::vector<data::EntryInProgress>& refusing) {
     return data::offer_to_clear_workstations(g.chemin_data, {}, ui::ask_yes_no, g.chemin_app, elsewhere);
 }
 
+bool offer_to_end_records_of_passed_over(const std::vector<data::EntryInProgress>& held) {
+    if (held.empty() || !offer_to_end_records(held)) return false;
+    ui::inform(QStringLiteral("La saisie en cours de l'autre poste a été terminée : les clients qu'elle retenait n'ont pas "
+                              "été déplacés par ce traitement, relancez-le pour les déplacer."));
+    return true;
+}
+
 }  // namespace kv

@@ -41,6 +41,9 @@ std::optional<data::EntryInProgress> entry_held_at_another_desk(const data::Entr
 // them is asked about once, to an administrator only. True when one was ended: the caller reads
 // the records again.
 bool offer_to_end_records(const std::vector<data::EntryInProgress>& refusing);
+// After a run that passed over clients whose documents those records hold: the same offer, and,
+// once one was ended, the user told that running again moves the clients it held. True then.
+bool offer_to_end_records_of_passed_over(const std::vector<data::EntryInProgress>& held);
 // The name under which this desk's records are kept: the signed-in user's folder.
 QString desk_user_folder();
 

@@ -14,6 +14,7 @@
 #include "platform/ui/run_report.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
+#include "shell/desk_entry.h"
 #include "tools/article_tools.h"
 #include "tools/invoice_tools.h"
 #include "tools/lpp_tools.h"
@@ -455,6 +456,7 @@ void QV_outils::run00() {
         ui::default_pointer();
         if (!r.refusal.isEmpty()) {
             ui::inform(r.refusal);
+            offer_to_end_records_of_passed_over(r.heldRecords);
             return;
         }
         QString closing = QStringLiteral("Ok Termine - il y a eu %1 de produits déplacés").arg(r.moved);
@@ -470,6 +472,8 @@ void QV_outils::run00() {
                             .arg(u));
         for (const QString& c : r.heldClients) report.skip(c);
         ui::show_run_report(report, this);
+        // Another workstation's record that kept a client where it was may be ended now.
+        offer_to_end_records_of_passed_over(r.heldRecords);
         cancelRoutine(QStringLiteral("00"));
     });
 }

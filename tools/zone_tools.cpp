@@ -166,8 +166,9 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
         db::Recordset r = m.openRecordset(
             QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
         for (; !r.eof(); r.moveNext()) {
-            if (const QString why = held.text(r.text("clt_cod")); !why.isEmpty()) {
-                result.heldClients << data::held_client_passed_over(r.text("clt_cod"), why);
+            if (const std::optional<data::EntryInProgress> e = held.of(r.text("clt_cod"))) {
+                result.heldClients << data::held_client_passed_over(r.text("clt_cod"), data::entry_held_text(*e));
+                result.heldRecords.push_back(*e);
                 continue;
             }
             const QString depot = r.text("clt_dep").trimmed();
@@ -324,6 +325,8 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
             result.written += written;
             confirmationsWritten += confirmationsDone;
         } catch (const db::DbError& e) {
+            if (const auto* held = dynamic_cast<const data::ClientDocumentHeldError*>(&e))
+                result.heldRecords.push_back(held->entry());
             // A file locked or refused: the transaction under way wrote nothing; the first one
             // leaves the whole run undone, told as any error. After an earlier transaction of
             // the run, what it moved is said. A desk that began on one of the clients' documents

@@ -8,12 +8,14 @@
 // transaction: a run stopped at any moment leaves every unit in exactly one database, as it
 // was or as the run leaves it.
 
+#include "data/entries_in_progress.h"
 #include "tools/tool_settings.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kv::tools {
 
@@ -41,6 +43,7 @@ struct ZoneMoveResult {
     QStringList noClientUnits;     // "<imm_art> (<why>)": units naming no client in a depot several clients hold, left in place
     QString missingNote;           // zones of list "Z" passed over, their database absent
     QStringList heldClients;       // clients passed over, a document of theirs held at another desk: "le client ... : <where>"
+    std::vector<data::EntryInProgress> heldRecords;  // the records of those desks, and of one that refused the run
     // Units written per file, in the order of the run: "strproduit (<file>), produits entrés"
     // and "..., produits sortis"; a table may come more than once (to be added up).
     QList<QPair<QString, int>> written;

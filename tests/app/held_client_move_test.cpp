@@ -4,6 +4,10 @@
 // products pass over it and name it; nothing of it moves (units, confirmations, its row), and
 // the typing desk goes on under its own header. A desk that begins between a move's plan and
 // its transaction is caught in the transaction.
+#include "confirmations/pose_store.h"
+#include "data/entries_in_progress.h"
+#include "integration/QV_integration.h"
+#include "integration/file_choice.h"
 #include "integration/integration_kinds.h"
 #include "integration/zone_product_move.h"
 #include "master/QV_cltges.h"
@@ -13,9 +17,14 @@
 #include "tests/support/entry_desk.h"
 #include "tests/support/typing_desk.h"
 #include "tests/support/unit_census.h"
+#include "tools/QV_outils.h"
+#include "tools/tool_rules.h"
 #include "tools/zone_tools.h"
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QFile>
+#include <QListWidget>
 #include <functional>
 
 namespace kv::test::pose {
@@ -32,6 +41,28 @@ public:
     bool turned() const { return !turn_; }
 
 private:
+    QString prefix_;
+    std::function<void()> turn_;
+};
+
+// The message seam answering as an operator who reads the messages: every question Yes but the
+// offer to save a run's list of lines (No) and the offer to end a workstation's records (`offer`).
+class ReadingMessages : public ScriptedMessages {
+public:
+    explicit ReadingMessages(ui::Answer offer, QString prefix = {}, std::function<void()> turn = {})
+        : offer_(offer), prefix_(std::move(prefix)), turn_(std::move(turn)) {}
+    ui::Answer show(const ui::Message& message) override {
+        // A turn taken once, when a message whose text begins so is shown.
+        if (turn_ && message.text.startsWith(prefix_)) std::exchange(turn_, nullptr)();
+        const ui::Answer shown = ScriptedMessages::show(message);
+        if (message.buttons == ui::Buttons::Ok) return shown;
+        if (message.text.startsWith(QStringLiteral("Au poste « "))) return offer_;
+        if (message.text.contains(QLatin1String("Voulez-vous enregistrer la liste des lignes"))) return ui::Answer::No;
+        return ui::Answer::Yes;
+    }
+
+private:
+    ui::Answer offer_;
     QString prefix_;
     std::function<void()> turn_;
 };
@@ -89,6 +120,60 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
         return signed_in_run(mondrel, path);
+    }
+    // A confirmation of the clinic typed and left by claire's desk: the key of its record.
+    data::EntryKey storedConfirmation() {
+        TypingDesk typist;
+        const QString no = startTyping(typist);
+        EXPECT_FALSE(no.isEmpty()) << typist.started().toStdString();
+        EXPECT_EQ(typist.finish(), 0);
+        return {data::entry_kinds::placement, no, confirmations::confirmations_file_zone(inst->data() + "cdekstr.mdb")};
+    }
+    // The record a gone workstation left of it: another host, three days old, no marker line.
+    bool leaveGoneRecord(const data::EntryKey& key) const {
+        return static_cast<bool>(data::record_entry_in_progress(inst->program(), "claire", key, "POSTE-Z", 4242,
+                                                                QDateTime::currentSecsSinceEpoch() - 3 * 86400 - 120));
+    }
+    void endEveryRecord() const {
+        for (const data::EntryInProgress& e : data::entries_in_progress(inst->program()))
+            data::end_entry_in_progress(inst->program(), e);
+    }
+    // The zone codes run from the integration window, its file picked in its list.
+    QString zoneCodesInWindow(const QByteArray& text) {
+        zoneCodes(text);
+        gv().typ_int = QStringLiteral("2");
+        auto* w = new integration::QV_integration;
+        windows.push_back(w);
+        w->show();
+        settle();
+        find<integration::FileChoice>(w, QStringLiteral("Frame1"))->setFolder(inst->data());
+        auto* list = find<QListWidget>(w, QStringLiteral("File1"));
+        const auto items = list->findItems(QStringLiteral("zones.csv"), Qt::MatchExactly);
+        EXPECT_EQ(items.size(), 1);
+        if (items.size() != 1) return {};
+        list->scrollToItem(items.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+        settle();
+        click(w, "cmdvalide_integration");
+        settle();
+        return QString();
+    }
+    // Tool 00 of the tool box, for zone KOD, picked in its lists and run from its frame.
+    void zoneToolInWindow() {
+        auto* w = new tools::QV_outils;
+        windows.push_back(w);
+        w->show();
+        settle();
+        const auto pick = [&](const char* name, const QString& start) {
+            auto* box = find<QComboBox>(w, QString::fromLatin1(name));
+            const int i = box->findText(start, Qt::MatchStartsWith);
+            ASSERT_GE(i, 0) << "no line " << start.toStdString() << " in " << name;
+            choose_entry(w, QString::fromLatin1(name), box->itemText(i));
+        };
+        pick("Combo1", QStringLiteral("00 - "));
+        pick("Combo2", QStringLiteral("KOD "));
+        click(w, "cmdval00");
+        settle();
     }
     // A run's report is never saved to a file here.
     ScriptedPickers pickers;
@@ -157,6 +242,148 @@ TEST_F(HeldClientMove, EveryMovePathLeavesAClinicWhoseConfirmationIsTypedAtAnoth
     changeOnCard("txtzone", "KOD");
     EXPECT_EQ(zoneOf("000100"), "KOD") << messages->texts().join(" / ").toStdString();
     EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee where fac_no = ?", {no}).toInt(), 1);
+}
+
+// A record left by a workstation that is gone (another host, which left no marker line) holds a
+// stored confirmation of the clinic: every move path stops on it as on a live desk, and an
+// administrator is told its workstation, user, document and age and offered to end it. Ended,
+// the card's change goes on and moves the clinic (its units and its confirmation with it); a
+// run, which has passed over the clinic, says that running it again moves it. Another user at
+// the card, or an administrator who keeps the record after a run, changes nothing: the record
+// stays.
+TEST_F(HeldClientMove, AGoneWorkstationsRecordOfTheClinicsConfirmationIsOfferedToAnAdministratorOnEveryMovePath) {
+    const data::EntryKey key = storedConfirmation();
+    const QString no = key.number;
+    ASSERT_FALSE(no.isEmpty());
+    struct Case {
+        const char* name;
+        const char* zone;  // the clinic's zone while the path runs
+        bool card;         // the card's change, made by another user too; a run's offer is declined instead
+        std::function<void()> path;
+    };
+    const std::vector<Case> cases = {
+        {"zone codes", "000", false, [this] { zoneCodesInWindow("code;nom;3;4;5;zone\n100;CLINIQUE DU PARC;;;;KOD\n"); }},
+        {"zone product move", "KOD", false,
+         [this] {
+             const integration::ZoneMoveResult r = integration::move_zone_products(
+                 {mondrel, {gv().chemin_data, gv().chemin_app, gv().nom_ste, gv().user_profil}});
+             EXPECT_TRUE(r.ran);
+         }},
+        {"zone tool", "KOD", false, [this] { zoneToolInWindow(); }},
+        // The depot change first: the zone change then takes the clinic from its new depot.
+        {"card depot", "000", true, [this] { changeOnCard("Txtcdsf", "102"); }},
+        {"card zone", "000", true, [this] { changeOnCard("txtzone", "KOD"); }},
+    };
+    const QString refusal = "La confirmation " + no + " est en cours de saisie sur le poste POSTE-Z (claire)";
+    const QString passedOver = "le client 000100 n'a pas été déplacé : la confirmation " + no +
+                               " est en cours de saisie sur le poste POSTE-Z (claire)";
+    const QString offer = "Au poste « POSTE-Z », en cours de saisie : La confirmation " + no + " (utilisateur claire, depuis 3 j";
+    for (const Case& c : cases) {
+        for (const bool administrator : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (administrator ? " (administrator)" : " (another user, or kept)"));
+            mondrel.execute("update strclient set clt_zone = ? where clt_cod = '000100'", {QString::fromLatin1(c.zone)});
+            ASSERT_TRUE(leaveGoneRecord(key));
+            const QString depot = mondrel.scalar("select clt_dep from strclient where clt_cod = '000100'").toString();
+            const UnitCensus before = unit_census(inst->data());
+            const QStringList rows = move_census(inst->data());
+            const bool asked = administrator || !c.card;
+            const QString profile = gv().user_profil;
+            if (c.card && !administrator) gv().user_profil = "VEND";
+            QStringList said;
+            {
+                ReadingMessages reading(administrator ? ui::Answer::Yes : ui::Answer::No);
+                c.path();
+                said = reading.texts();
+            }
+            gv().user_profil = profile;
+            const QString told = said.join(" / ");
+            // Asked once, with what the record is, before anything else is said of it.
+            EXPECT_EQ(std::count_if(said.begin(), said.end(), [&](const QString& t) { return t.startsWith(offer); }),
+                      asked ? 1 : 0)
+                << told.toStdString();
+            const bool held = data::entry_held_elsewhere(inst->program(), key).has_value();
+            EXPECT_EQ(held, !administrator);
+            if (c.card && administrator) {
+                // Ended: the card's change is made, the clinic's units with it and nothing else.
+                EXPECT_EQ(told.indexOf(refusal), -1) << told.toStdString();
+                const UnitCensus after = unit_census(inst->data());
+                EXPECT_EQ(after.doubled(), QStringList());
+                EXPECT_EQ(after.lostSince(before), QStringList());
+                // The clinic's units: those of its depot and those naming it (the one placed under
+                // its confirmation).
+                const QStringList changed = after.changedKeys(before);
+                EXPECT_FALSE(changed.isEmpty());
+                for (const QString& k : changed) {
+                    const QString owner = before.owners.value(k);
+                    EXPECT_TRUE(owner.startsWith(depot + "/") || owner.endsWith("/000100")) << k.toStdString() << " " << owner.toStdString();
+                }
+                if (QLatin1String(c.name) == QLatin1String("card depot")) {
+                    EXPECT_EQ(mondrel.scalar("select clt_dep from strclient where clt_cod = '000100'").toString(), "102");
+                    EXPECT_EQ(confirmations().scalar("select fac_dep from strcdee where fac_no = ?", {no}).toString(), "102");
+                } else {
+                    EXPECT_EQ(zoneOf("000100"), "KOD");
+                    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee where fac_no = ?", {no}).toInt(), 1);
+                    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee where fac_no = ?", {no}).toInt(), 0);
+                }
+            } else {
+                // The clinic passed over or the change refused: nothing of it moved.
+                EXPECT_NE(told.indexOf(c.card ? refusal + " : le dépôt et la zone du client 000100 ne sont pas modifiés"
+                                              : passedOver),
+                          -1)
+                    << told.toStdString();
+                expect_only_these_changed(before, inst->data(), {});
+                EXPECT_EQ(move_census(inst->data()), rows);
+                EXPECT_EQ(zoneOf("000100"), QString::fromLatin1(c.zone));
+                // A run whose record was ended says that running it again moves the clinic.
+                EXPECT_EQ(told.contains("relancez-le pour les déplacer"), administrator) << told.toStdString();
+            }
+            closeWindows();
+            endEveryRecord();
+        }
+    }
+}
+
+// A gone workstation's record that appears after the card's zone change was planned (its
+// notice shown) is caught in the move's transaction: an administrator who ends it has the
+// change made all the same; one who keeps it has nothing moved.
+TEST_F(HeldClientMove, AGoneWorkstationsRecordCaughtInTheCardsTransactionIsOfferedThere) {
+    const data::EntryKey key = storedConfirmation();
+    const QString no = key.number;
+    ASSERT_FALSE(no.isEmpty());
+    for (const ui::Answer offer : {ui::Answer::No, ui::Answer::Yes}) {
+        SCOPED_TRACE(offer == ui::Answer::Yes ? "ended" : "kept");
+        const UnitCensus before = unit_census(inst->data());
+        const QStringList rows = move_census(inst->data());
+        QStringList said;
+        {
+            ReadingMessages reading(offer, QStringLiteral("il y a "), [&] {
+                ASSERT_TRUE(leaveGoneRecord(key));
+            });
+            changeOnCard("txtzone", "KOD");
+            said = reading.texts();
+        }
+        const QString told = said.join(" / ");
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [](const QString& t) { return t.startsWith(QStringLiteral("Au poste « POSTE-Z »")); }),
+                  1)
+            << told.toStdString();
+        EXPECT_EQ(data::entry_held_elsewhere(inst->program(), key).has_value(), offer == ui::Answer::No);
+        if (offer == ui::Answer::No) {
+            EXPECT_NE(told.indexOf("La confirmation " + no + " est en cours de saisie sur le poste POSTE-Z (claire) : le "
+                                   "dépôt et la zone du client 000100 ne sont pas modifiés"),
+                      -1)
+                << told.toStdString();
+            EXPECT_EQ(zoneOf("000100"), "000");
+            expect_only_these_changed(before, inst->data(), {});
+            EXPECT_EQ(move_census(inst->data()), rows);
+        } else {
+            EXPECT_EQ(zoneOf("000100"), "KOD") << told.toStdString();
+            EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee where fac_no = ?", {no}).toInt(), 1);
+            expect_one_unit_one_place(before, inst->data());
+        }
+        closeWindows();
+        endEveryRecord();
+    }
 }
 
 // Every kind of the clinic's documents held at another desk stops its depot change: a delivery

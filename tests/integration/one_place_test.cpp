@@ -336,6 +336,10 @@ protected:
                                                          "000053 est en cours de saisie sur le poste %2 (claire)")
                                               .arg(phase, db::this_host())))
             << out.messages.join(QLatin1Char('|')).toStdString();
+        // The desk's record comes with it, for the offer to end it once the phase is over.
+        ASSERT_EQ(out.heldRecords.size(), 1u);
+        EXPECT_EQ(out.heldRecords.front().number, QStringLiteral("000053"));
+        EXPECT_EQ(out.heldRecords.front().userFolder, QStringLiteral("claire"));
     }
     // The first unit in stock of a depot and reference, placed under a confirmation.
     QString placeUnder(const QString& depot, const QString& tva, const QString& no) {
