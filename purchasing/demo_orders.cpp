@@ -150,12 +150,11 @@ void fill_demo_supplier_orders(const data::InstallationPaths& paths) {
         const QDate due = rgt.eof() ? date
                                     : reference::due_date(date, rgt.number(QStringLiteral("A")), rgt.number(QStringLiteral("B")),
                                                           rgt.number(QStringLiteral("C")));
-        write_order_footer(cdefou, n.number, year,
+        write_order_footer(cdefou, {n.number, year},
                            {{QStringLiteral("fac_rglt"), mode},
                             {QStringLiteral("fac_ech"), ui::format_french_date(due)},
                             {QStringLiteral("fac_rem"), 0.0}, {QStringLiteral("fac_esc"), 0.0}, {QStringLiteral("fac_acpt"), 0.0},
-                            {QStringLiteral("fac_fco"), QStringLiteral("N")},
-                            {QStringLiteral("fac_ht"), order_lines_total(cdefou, n.number, year)}});
+                            {QStringLiteral("fac_fco"), QStringLiteral("N")}});
     }
 }
 

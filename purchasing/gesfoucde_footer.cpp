@@ -42,18 +42,23 @@ void QV_gesfoucde::Cmdvalpied_Click() {
     footer_.Cmdvalpied->hide();
     ui::busy_pointer();
     footer_store_franco(footer_);
-    // The total stored is the sum of the order's lines as they stand.
-    bl_ht = linesTotal();
-    write_order_footer(Db1, txtno->text(), txtaa->text(),
-                       {{QStringLiteral("fac_rglt"), footer_.lblrgt->text()},
-                        {QStringLiteral("fac_ech"), footer_.Mskedat->text()},
-                        {QStringLiteral("fac_esc"), amounts->escompte},
-                        {QStringLiteral("fac_rem"), amounts->discount},
-                        {QStringLiteral("fac_acpt"), amounts->deposit},
-                        {QStringLiteral("fac_port"), amounts->carriage},
-                        {QStringLiteral("fac_exo"), amounts->exempt},
-                        {QStringLiteral("fac_fco"), footer_.txtfco->text()},
-                        {QStringLiteral("fac_ht"), bl_ht}});
+    // The total stored is the sum of the order's lines as they stand when the footer is
+    // written; an order another desk deleted or transferred meanwhile takes no footer, said.
+    if (header_.number != txtno->text() || header_.year != txtaa->text()) pinHeader(0);
+    try {
+        bl_ht = write_order_footer(Db1, header_,
+                                   {{QStringLiteral("fac_rglt"), footer_.lblrgt->text()},
+                                    {QStringLiteral("fac_ech"), footer_.Mskedat->text()},
+                                    {QStringLiteral("fac_esc"), amounts->escompte},
+                                    {QStringLiteral("fac_rem"), amounts->discount},
+                                    {QStringLiteral("fac_acpt"), amounts->deposit},
+                                    {QStringLiteral("fac_port"), amounts->carriage},
+                                    {QStringLiteral("fac_exo"), amounts->exempt},
+                                    {QStringLiteral("fac_fco"), footer_.txtfco->text()}});
+    } catch (const data::CardChanged& refused) {
+        ui::default_pointer();
+        ui::inform(refused.text());
+    }
     ui::default_pointer();
     // The order is complete: no longer being typed at this desk.
     entry_.end();

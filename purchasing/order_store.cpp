@@ -83,17 +83,30 @@ double order_lines_total(const db::Database& cdefou, const QString& number, cons
                        .toDouble());
 }
 
-void write_order_footer(const db::Database& cdefou, const QString& number, const QString& year,
-                        const QVariantMap& fields) {
+double write_order_footer(const db::Database& cdefou, const OrderHeaderRow& header, const QVariantMap& fields) {
     QStringList sets;
     QVariantList values;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it.key() == QLatin1String("fac_ht")) continue;  // the total is the lines' own, read below
         sets << it.key() + QStringLiteral(" = ?");
         values << it.value();
     }
-    values << number << year;
-    cdefou.execute(QStringLiteral("update strcdee set %1 where fac_no = ? and fac_aa = ?").arg(sets.join(QStringLiteral(", "))),
-                   values);
+    sets << QStringLiteral("fac_ht = ?");
+    return db::in_transaction(cdefou, [&] {
+        // Read with the write: another desk may have deleted or transferred the order, or
+        // changed its lines, since the footer was typed.
+        const OrderHeaderState state = order_header_state(cdefou, header);
+        if (state != OrderHeaderState::Open)
+            throw data::CardChanged(data::LoadedCard::State::Removed,
+                                    order_gone_text(header.number, state, QStringLiteral("Le pied n'est pas enregistré.")));
+        const double total = order_lines_total(cdefou, header.number, header.year);
+        QVariantList bound = values;
+        bound << total << header.number << header.year;
+        cdefou.execute(QStringLiteral("update strcdee set %1 where fac_no = ? and fac_aa = ?")
+                           .arg(sets.join(QStringLiteral(", "))),
+                       bound);
+        return total;
+    });
 }
 
 }  // namespace kv::purchasing

@@ -52,8 +52,10 @@ OrderHeaderState write_order_placeholder(const db::Database& cdefou, const Order
 // The total excluding VAT of an order: the sum of the amounts of its lines as they stand.
 double order_lines_total(const db::Database& cdefou, const QString& number, const QString& year);
 
-// Writes the footer fields into the header of an order (fields named as in the order record).
-void write_order_footer(const db::Database& cdefou, const QString& number, const QString& year,
-                        const QVariantMap& fields);
+// Writes the footer fields into the header of an order (fields named as in the order record)
+// with its total excluding VAT (fac_ht) as the lines stand, read in the write's transaction;
+// returns that total. An order deleted or transferred meanwhile (its header row as `header`
+// names it) throws data::CardChanged naming it, and nothing is written.
+double write_order_footer(const db::Database& cdefou, const OrderHeaderRow& header, const QVariantMap& fields);
 
 }  // namespace kv::purchasing

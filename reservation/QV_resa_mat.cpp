@@ -280,27 +280,38 @@ void QV_resa_mat::cmdvalide_Click() {
     };
     // Pass 1: the values go back into the intervention's slots, in one write.
     std::vector<WorkRow> rows = read_rows();
-    db::in_transaction(db2_, [&] {
-        db::Recordset i = db2_.openRecordset(
-            QStringLiteral("select * from strintervention where int_resa_num = ? and int_resa_lig = ?"),
-            {n, xresa_lig_});
-        if (rows.empty() || i.eof()) return;
-        QStringList sets;
-        QVariantList values;
-        for (const WorkRow& w : rows)
-            for (int s = 1; s <= 5; ++s)
-                if (i.text(QStringLiteral("int_resa_mat%1").arg(s)) == w.mat) {
-                    sets << QStringLiteral("int_acc_pret%1 = ?").arg(s) << QStringLiteral("int_acc_dat%1 = ?").arg(s)
-                         << QStringLiteral("int_ver_dat%1 = ?").arg(s);
-                    values << w.acc << w.datAcc << w.datVerif;
-                    break;
-                }
-        if (sets.isEmpty()) return;
-        values << n << xresa_lig_;
-        db2_.execute(QStringLiteral("update strintervention set %1 where int_resa_num = ? and int_resa_lig = ?")
-                         .arg(sets.join(',')),
-                     values);
-    });
+    try {
+        db::in_transaction(db2_, [&] {
+            // A reservation deleted at another desk since it was shown takes no loan.
+            check_takes_lines(db2_, n);
+            db::Recordset i = db2_.openRecordset(
+                QStringLiteral("select * from strintervention where int_resa_num = ? and int_resa_lig = ?"),
+                {n, xresa_lig_});
+            if (rows.empty() || i.eof()) return;
+            QStringList sets;
+            QVariantList values;
+            for (const WorkRow& w : rows)
+                for (int s = 1; s <= 5; ++s)
+                    if (i.text(QStringLiteral("int_resa_mat%1").arg(s)) == w.mat) {
+                        sets << QStringLiteral("int_acc_pret%1 = ?").arg(s) << QStringLiteral("int_acc_dat%1 = ?").arg(s)
+                             << QStringLiteral("int_ver_dat%1 = ?").arg(s);
+                        values << w.acc << w.datAcc << w.datVerif;
+                        break;
+                    }
+            if (sets.isEmpty()) return;
+            values << n << xresa_lig_;
+            db2_.execute(QStringLiteral("update strintervention set %1 where int_resa_num = ? and int_resa_lig = ?")
+                             .arg(sets.join(',')),
+                         values);
+        });
+    } catch (const data::CardChanged& refused) {
+        ui::inform(refused.text());
+        // Back to the list, which no longer shows the deleted reservation.
+        Frame2->hide();
+        Frame1->hide();
+        charge_liste();
+        return;
+    }
     // Pass 2: the letters asked for.
     rows = read_rows();
     const bool interventionThere =

@@ -96,6 +96,10 @@ data::LoadedCard header_card(const db::Database& resa, const QString& no);
 data::LoadedCard intervention_card(const db::Recordset& row);
 data::LoadedCard material_card(const db::Recordset& row);
 
+// Refuses (data::CardChanged, the reservation named) a reservation deleted at another desk or
+// gone: a line or a loan written under it is refused. Called inside the write's transaction.
+void check_takes_lines(const db::Database& resa, const QString& n);
+
 // Marks the reservation deleted, removes its equipment lines and marks its interventions
 // deleted, in one transaction. False when the reservation is not found.
 bool delete_reservation(const db::Database& resa, const QString& no);

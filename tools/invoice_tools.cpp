@@ -60,32 +60,38 @@ QString transferred_warning(const InvoiceSelection& s) {
 
 RepresentativeResult update_representatives(const QString& dataFolder, const QString& firstKey, const QString& lastKey) {
     RepresentativeResult res;
-    const db::Database m = open_invoice_file(dataFolder, "mondrel.mdb");
     const db::Database v = open_invoice_file(dataFolder, "vente.mdb");
+    const db::Attached clients(v, QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb")), QStringLiteral("kv_rep_clients"));
     struct Write {
         qint64 rowid;
         QVariant rep;
     };
     std::vector<Write> writes;
-    db::Recordset f = v.openRecordset(
-        QStringLiteral("select rowid, fac_aa, fac_no, fac_clt from strface where tri_datf >= ? and tri_datf <= ? "
-                       "order by fac_aa, fac_no, rowid"),
-        {firstKey, lastKey});
-    ui::Progress progress(QStringLiteral("Mise à jour des représentants"), f.recordCount());
-    for (; !f.eof(); f.moveNext()) {
-        const ui::Progress::Step counted(progress);
-        ++res.selected;
-        const QVariant client = f.value("fac_clt");
-        if (client.isNull()) continue;
-        db::Recordset c = m.openRecordset(
-            QStringLiteral("select clt_rep from strclient where clt_cod = ? order by rowid limit 1"), {client});
-        if (c.eof()) {
-            res.missingCards << QStringLiteral("%1/%2 (client %3)").arg(f.text("fac_aa"), f.text("fac_no"), client.toString());
-            continue;
-        }
-        writes.push_back({f.value("rowid").toLongLong(), c.value("clt_rep")});
-    }
+    // The period's invoices and their clients' cards are read in the write's own transaction:
+    // an invoice or a card another desk wrote since the question counts as it stands.
     db::in_transaction(v, [&] {
+        res = {};
+        writes.clear();
+        db::Recordset f = v.openRecordset(
+            QStringLiteral("select rowid, fac_aa, fac_no, fac_clt from strface where tri_datf >= ? and tri_datf <= ? "
+                           "order by fac_aa, fac_no, rowid"),
+            {firstKey, lastKey});
+        ui::Progress progress(QStringLiteral("Mise à jour des représentants"), f.recordCount());
+        for (; !f.eof(); f.moveNext()) {
+            const ui::Progress::Step counted(progress);
+            ++res.selected;
+            const QVariant client = f.value("fac_clt");
+            if (client.isNull()) continue;
+            db::Recordset c = v.openRecordset(
+                QStringLiteral("select clt_rep from %1.strclient where clt_cod = ? order by rowid limit 1").arg(clients.name()),
+                {client});
+            if (c.eof()) {
+                res.missingCards << QStringLiteral("%1/%2 (client %3)").arg(f.text("fac_aa"), f.text("fac_no"), client.toString());
+                continue;
+            }
+            writes.push_back({f.value("rowid").toLongLong(), c.value("clt_rep")});
+        }
+        f.close();
         for (const Write& w : writes)
             v.execute(QStringLiteral("update strface set fac_rep = ? where rowid = ?"), {w.rep, w.rowid});
     });
@@ -118,9 +124,12 @@ QString padded_client_code(const QString& text) {
     return digits.match(text).hasMatch() ? text.rightJustified(6, QLatin1Char('0')) : text;
 }
 
-std::optional<AddressValues> invoice_address(const QString& dataFolder, const QString& client, const QString& companyName) {
-    const db::Database m = open_invoice_file(dataFolder, "mondrel.mdb");
-    db::Recordset c = m.openRecordset(QStringLiteral("select * from strclient where clt_cod = ? order by rowid limit 1"), {client});
+namespace {
+// The client's name and address as its card gives them, from the strclient of `schema`.
+std::optional<AddressValues> address_of(const db::Database& d, const QString& schema, const QString& client,
+                                        const QString& companyName) {
+    db::Recordset c = d.openRecordset(
+        QStringLiteral("select * from %1.strclient where clt_cod = ? order by rowid limit 1").arg(schema), {client});
     if (c.eof()) return std::nullopt;
     bool billing = false;
     for (int i = 1; i <= 5; ++i) billing = billing || filled(c.value(QStringLiteral("clt_fac%1").arg(i)));
@@ -140,22 +149,30 @@ std::optional<AddressValues> invoice_address(const QString& dataFolder, const QS
     a.l5 = line(5);
     return a;
 }
+}  // namespace
+
+std::optional<AddressValues> invoice_address(const QString& dataFolder, const QString& client, const QString& companyName) {
+    return address_of(open_invoice_file(dataFolder, "mondrel.mdb"), QStringLiteral("main"), client, companyName);
+}
 
 bool update_invoice_addresses(const QString& dataFolder, const QString& client, const QString& companyName,
                               const std::vector<qint64>& rows) {
-    const std::optional<AddressValues> a = invoice_address(dataFolder, client, companyName);
-    if (!a) return false;
     const db::Database v = open_invoice_file(dataFolder, "vente.mdb");
+    const db::Attached clients(v, QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb")), QStringLiteral("kv_adr_clients"));
     ui::Progress progress(QStringLiteral("Mise à jour des adresses"), static_cast<int>(rows.size()));
-    db::in_transaction(v, [&] {
+    // The card and the rows listed are read again in the write's transaction: the address as
+    // the card stands now, and only the rows still of that client.
+    return db::in_transaction(v, [&] {
+        const std::optional<AddressValues> a = address_of(v, clients.name(), client, companyName);
+        if (!a) return false;
         for (qint64 r : rows) {
             const ui::Progress::Step counted(progress);
             v.execute(QStringLiteral("update strface set fac_nom = ?, fac_nom_edt = ?, fac_l1 = ?, fac_l2 = ?, fac_l3 = ?, "
-                                     "fac_l4 = ?, fac_l5 = ? where rowid = ?"),
-                      {a->nom, a->nomEdt, a->l1, a->l2, a->l3, a->l4, a->l5, r});
+                                     "fac_l4 = ?, fac_l5 = ? where rowid = ? and fac_clt = ?"),
+                      {a->nom, a->nomEdt, a->l1, a->l2, a->l3, a->l4, a->l5, r, client});
         }
+        return true;
     });
-    return true;
 }
 
 }  // namespace kv::tools

@@ -107,7 +107,7 @@ struct Read {
 
 struct Case {
     const char* name;
-    const char* said;  // the start of the message the first desk shows
+    const char* said;  // the start of the message the first desk shows ("": none, it writes)
     std::function<Read(WritesOverARead&)> read;
 };
 
@@ -133,6 +133,34 @@ data::LoadedCard shown_quote(const db::Database& fouach, qint64* row) {
 const char* const kQuoteChanged =
     "Le prix fournisseur 000001 de l'article HAN-CUP-52 a été modifié sur un autre poste depuis son affichage : rien n'est "
     "enregistré";
+
+// A supplier order of three lines ("000" and two of 4 x 412.50), as the order window writes
+// them; returns its number.
+QString typed_order(WritesOverARead& t) {
+    const db::Database cdefou = t.open("cdefou.mdb");
+    data::add_counter_row(t.folder("numerotation_frs.mdb"), QStringLiteral("FRS"), QStringLiteral("2016"));
+    QVariantMap header{{"fac_aa", "2016"}, {"fac_lg", "ENT"}, {"fac_clt", "000001"}, {"fac_nom", "HANCHE SA"},
+                       {"fac_datf", "15/04/2016"}, {"tri_datf", "20160415"}, {"fac_rep", "CDE"}, {"fac_mon", "EUR"},
+                       {"fac_eur", 100000.0}, {"fac_cpt", "N"}, {"fac_ht", 0.0}};
+    const purchasing::OrderNumber n =
+        purchasing::add_numbered_order(cdefou, t.folder(), QStringLiteral("N"), QString(), "2016", header);
+    EXPECT_EQ(n.status, purchasing::OrderNumber::Status::Given);
+    const db::Attached articles(cdefou, t.folder("mondrel.mdb"), QStringLiteral("m"));
+    for (const char* lg : {"000", "001", "002"}) {
+        const QVariantMap line{{"fac_no", n.number}, {"fac_aa", "2016"}, {"fac_lg", lg}, {"fac_ref", "HAN-CUP-52"},
+                               {"fac_qte", 4.0}, {"fac_qrel", 4.0}, {"fac_qliv", 0.0}, {"fac_pa", 412.5},
+                               {"fac_px", 412.5}, {"fac_remx", 0.0}, {"fac_pv", 412.5}, {"fac_ht", 1650.0}};
+        purchasing::write_order_line(cdefou, {line}, QLatin1String(lg) == QLatin1String("000") ? QString() : "HAN-CUP-52",
+                                     4.0, {}, {n.number, "2016"});
+    }
+    return n.number;
+}
+
+// The footer of an order as its frame was typed, with the total it showed (fac_ht).
+QVariantMap typed_footer(double shownTotal) {
+    return {{"fac_rglt", "01"}, {"fac_ech", "15/05/2016"}, {"fac_esc", 0.0}, {"fac_rem", 0.0}, {"fac_acpt", 0.0},
+            {"fac_port", 25.0}, {"fac_exo", 0.0}, {"fac_fco", "N"}, {"fac_ht", shownTotal}};
+}
 
 const Case kCases[] = {
     {"a supplier price changed at the other desk", kQuoteChanged,
@@ -251,29 +279,13 @@ const Case kCases[] = {
     {"a supplier order line's prices changed at the other desk while its frame was open",
      "La ligne 001 de la commande 000001 a été modifiée sur un autre poste depuis son affichage : rien n'est enregistré",
      [](WritesOverARead& t) {
-         // The order and its line, as the order window writes them.
          const db::Database cdefou = t.open("cdefou.mdb");
-         data::add_counter_row(t.folder("numerotation_frs.mdb"), QStringLiteral("FRS"), QStringLiteral("2016"));
-         QVariantMap header{{"fac_aa", "2016"}, {"fac_lg", "ENT"}, {"fac_clt", "000001"}, {"fac_nom", "HANCHE SA"},
-                            {"fac_datf", "15/04/2016"}, {"tri_datf", "20160415"}, {"fac_rep", "CDE"}, {"fac_mon", "EUR"},
-                            {"fac_eur", 100000.0}, {"fac_cpt", "N"}, {"fac_ht", 0.0}};
-         const purchasing::OrderNumber n =
-             purchasing::add_numbered_order(cdefou, t.folder(), QStringLiteral("N"), QString(), "2016", header);
-         EXPECT_EQ(n.status, purchasing::OrderNumber::Status::Given);
-         const db::Attached articles(cdefou, t.folder("mondrel.mdb"), QStringLiteral("m"));
-         for (const char* lg : {"000", "001", "002"}) {
-             const QVariantMap line{{"fac_no", n.number}, {"fac_aa", "2016"}, {"fac_lg", lg}, {"fac_ref", "HAN-CUP-52"},
-                                    {"fac_qte", 4.0}, {"fac_qrel", 4.0}, {"fac_qliv", 0.0}, {"fac_pa", 412.5},
-                                    {"fac_px", 412.5}, {"fac_remx", 0.0}, {"fac_pv", 412.5}, {"fac_ht", 1650.0}};
-             purchasing::write_order_line(cdefou, {line}, QLatin1String(lg) == QLatin1String("000") ? QString() : "HAN-CUP-52",
-                                          4.0, {}, {n.number, "2016"});
-         }
+         const QString number = typed_order(t);
          const db::Recordset frame = cdefou.openRecordset(
              QStringLiteral("select rowid as kv_row, * from strcdel where fac_no = ? and fac_aa = '2016' and fac_lg = '001'"),
-             {n.number});
+             {number});
          const qint64 row = frame.value("kv_row").toLongLong();
          const auto shown = std::make_shared<data::LoadedCard>(purchasing::order_line_card(frame));
-         const QString number = n.number;
          return Read{{QStringLiteral("order-line-price"), number, "2016", "001", "398"},
                      [cdefou, row, shown, number] {
                          return refusal_of([&] {
@@ -288,6 +300,37 @@ const Case kCases[] = {
                          EXPECT_EQ(cdefou.scalar("select fac_px from strcdel where fac_no = ? and fac_lg = '002'", {number})
                                        .toDouble(),
                                    412.5);
+                     }};
+     }},
+    {"a supplier order's footer after the other desk changed a line's price", "",
+     [](WritesOverARead& t) {
+         const QString number = typed_order(t);
+         const db::Database cdefou = t.open("cdefou.mdb");
+         const double shown = purchasing::order_lines_total(cdefou, number, "2016");
+         EXPECT_EQ(shown, 3300.0);
+         return Read{{QStringLiteral("order-line-price"), number, "2016", "001", "398"},
+                     [cdefou, number, shown] {
+                         return refusal_of([&] { purchasing::write_order_footer(cdefou, {number, "2016"}, typed_footer(shown)); });
+                     },
+                     [cdefou, number] {
+                         EXPECT_EQ(cdefou.scalar("select fac_ht from strcdee where fac_no = ?", {number}).toDouble(), 3242.0)
+                             << "the total of the lines as the other desk left them";
+                         EXPECT_EQ(cdefou.scalar("select fac_port from strcdee where fac_no = ?", {number}).toDouble(), 25.0);
+                     }};
+     }},
+    {"a supplier order's footer after the other desk abandoned the order",
+     "La commande N° 000001 n'existe plus : elle a été supprimée entre-temps. Le pied n'est pas enregistré.",
+     [](WritesOverARead& t) {
+         const QString number = typed_order(t);
+         const db::Database cdefou = t.open("cdefou.mdb");
+         const double shown = purchasing::order_lines_total(cdefou, number, "2016");
+         return Read{{QStringLiteral("order-abandon"), number, "2016"},
+                     [cdefou, number, shown] {
+                         return refusal_of([&] { purchasing::write_order_footer(cdefou, {number, "2016"}, typed_footer(shown)); });
+                     },
+                     [cdefou] {
+                         EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 0);
+                         EXPECT_EQ(cdefou.scalar("select count(*) from strcdel").toInt(), 0);
                      }};
      }},
     {"an empty delivery note cancelled while the other desk gave it a line",
@@ -372,7 +415,8 @@ TEST_F(WritesOverARead, TheOtherDesksWriteBetweenTheReadAndTheWriteStaysAndIsNam
         if (!r.otherDesk.isEmpty())
             ASSERT_TRUE(other_desk_writes(r.otherDesk, r.dataFolder.isEmpty() ? inst_->data() : r.dataFolder));
         const QString said = r.write();
-        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
+        if (*c.said) EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
+        else EXPECT_TRUE(said.isEmpty()) << "written without a refusal: " << said.toStdString();
         r.nothingLost();
     }
 }

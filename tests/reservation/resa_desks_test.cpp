@@ -143,5 +143,33 @@ TEST_F(ResaDesks, ADesksCopyGoesWithItsProcess) {
     click(w, "cmdannule");
 }
 
+
+// A reservation deleted at another desk while this desk types a loan confirmation on one of its
+// interventions takes no loan: the validation is refused, the reservation named, nothing is
+// written, and the window goes back to the list.
+TEST_F(ResaDesks, ALoanUnderAReservationDeletedAtAnotherDeskIsRefused) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_resa_desk";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    auto* w = open<r::QV_resa_mat>();
+    ui::DataGrid* work = openIntervention(w, first);
+    ASSERT_NE(work, nullptr);
+    work->editCell(0, "mat_acc", "CONF-LATE");
+    work->editCell(0, "dat_acc", "20/12/2026");
+
+    QProcess desk2;
+    desk2.start(helper, {"delete", inst->data(), no});
+    ASSERT_TRUE(desk2.waitForFinished(120000));
+    ASSERT_EQ(desk2.exitCode(), 0) << desk2.readAllStandardError().toStdString();
+    ASSERT_EQ(desk2.readAllStandardOutput().trimmed(), "ok");
+
+    messages->clear();
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->texts(),
+              QStringList{"La réservation " + no + " a été supprimée sur un autre poste depuis son affichage : rien n'est enregistré."});
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame2")->isVisible());
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_EQ(field("select count(*) from strintervention where int_resa_num = ? and int_acc_pret1 = 'CONF-LATE'", {no}), "0");
+}
+
 }  // namespace
 }  // namespace kv::test::resa

@@ -8,12 +8,14 @@
 //   lot-status <ref> <lot> <chrono> <to> <quantity>   the sub-lot's status changed
 //   order-line-price <order> <year> <line> <price>     a supplier order line's price changed (its frame)
 //   note-line <kind> <file> <number> <client>          a text line added to a client document
+//   order-abandon <order> <year>                       a supplier order abandoned, its number given back
 
 #include "documents/line_commit.h"
 #include "master/artges_store.h"
 #include "products/nsvges_query.h"
 #include "products/proges_placement.h"
 #include "products/suivilot_status.h"
+#include "purchasing/order_numbering.h"
 #include "purchasing/order_store.h"
 
 #include <QCoreApplication>
@@ -104,6 +106,16 @@ int order_line_price(const QStringList& a) {
     return 0;
 }
 
+// As the order window abandons an order: its lines and header go, its number given back.
+int order_abandon(const QStringList& a) {
+    const db::Database cdefou = open(a.at(2), "cdefou.mdb");
+    kv::purchasing::remove_new_order(cdefou, a.at(2), QStringLiteral("N"), QString(), a.at(4), a.at(3), [&] {
+        cdefou.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {a.at(3), a.at(4)});
+        cdefou.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {a.at(3), a.at(4)});
+    });
+    return 0;
+}
+
 int note_line(const QStringList& a) {
     const db::Database kindDb = db::Database::open(a.at(2) + QLatin1Char('/') + a.at(4));
     kv::documents::DocumentHeader h;
@@ -135,6 +147,7 @@ int main(int argc, char** argv) {
         else if (what == QLatin1String("lot-status") && a.size() == 8) rc = lot_status(a);
         else if (what == QLatin1String("order-line-price") && a.size() == 7) rc = order_line_price(a);
         else if (what == QLatin1String("note-line") && a.size() == 7) rc = note_line(a);
+        else if (what == QLatin1String("order-abandon") && a.size() == 5) rc = order_abandon(a);
         if (rc == 0) std::printf("ok\n");
         return rc;
     } catch (const std::exception& e) {

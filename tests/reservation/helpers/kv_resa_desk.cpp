@@ -6,6 +6,8 @@
 // user: its work rows filled from that intervention, printed one a line
 // ("mat_num|mat_acc|dat_acc|dat_verif"), read back after <wait file> appears (or at once).
 // Usage: kv_resa_desk loans <data folder> <user folder> <reservation> <intervention> [<wait file>]
+// With "delete", the list's deletion of a reservation at another desk; prints "ok" once done.
+// Usage: kv_resa_desk delete <data folder> <reservation>
 
 #include "reservation/resa_store.h"
 #include "tests/support/helper_start.h"
@@ -51,12 +53,26 @@ int loans(const QStringList& args) {
     return 0;
 }
 
+int deletion(const QStringList& args) {
+    kv::db::set_busy_timeout(60000);
+    try {
+        const kv::db::Database resa =
+            kv::db::Database::open(QDir(args.at(2)).absoluteFilePath(QStringLiteral("reservation.mdb")));
+        std::printf("%s\n", kv::reservation::delete_reservation(resa, args.at(3)) ? "ok" : "gone");
+    } catch (const kv::db::DbError& e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), e.text().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 6 && args.at(1) == QLatin1String("loans")) return loans(args);
+    if (args.size() == 4 && args.at(1) == QLatin1String("delete")) return deletion(args);
     if (args.size() != 6) {
         std::fprintf(stderr, "usage: kv_resa_desk <data folder> <droit_zone> <zone> <abbreviation> <count>\n");
         return 2;
