@@ -17,6 +17,7 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
+#include "tests/app/demo_suite.h"
 #include "tests/support/card_desk.h"
 #include "tests/support/support.h"
 #include "tests/support/typing_desk.h"
@@ -39,19 +40,15 @@ namespace r = kv::reservation;
 
 namespace {
 
-class DemoReadThenWrite : public ::testing::Test {
+class DemoReadThenWrite : public FreshDemo {
 protected:
     void SetUp() override {
-        folder_ = dir_.path() + QStringLiteral("/demo");
-        kv::app::create_demo(folder_);
-        reset_context();
-        kv::app::register_windows();
+        FreshDemo::SetUp();
         menu_ = std::make_unique<kv::shell::QV_menu>(folder_);
         sign_in_at(menu_.get(), QStringLiteral("admin"), QStringLiteral("adm2026"));
     }
     void TearDown() override {
-        kv::WindowRegistry::instance().closeAll();
-        settle();
+        FreshDemo::TearDown();
         menu_.reset();
         settle();
     }
@@ -86,9 +83,6 @@ protected:
         choose_entry(w, QString::fromLatin1(combo), c->itemText(1));
     }
 
-    QTemporaryDir dir_;
-    QString folder_;
-    ScriptedMessages messages_;
     std::unique_ptr<kv::shell::QV_menu> menu_;
 };
 

@@ -21,6 +21,7 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
+#include "tests/app/demo_suite.h"
 #include "tests/support/commit_watch.h"
 #include "tests/support/support.h"
 #include "tests/support/unit_census.h"
@@ -48,14 +49,8 @@ namespace {
 
 const QString kKit = QStringLiteral("HAN-KIT-52");
 
-class DemoZoneClients : public ::testing::Test {
+class DemoZoneClients : public FreshDemo {
 protected:
-    void SetUp() override {
-        folder_ = dir_.path() + QStringLiteral("/demo");
-        kv::app::create_demo(folder_);
-        reset_context();
-        kv::app::register_windows();
-    }
     QString data(const QString& file) const { return QDir(folder_ + QStringLiteral("/donnees")).filePath(file); }
     db::Database open(const QString& file) const { return db::Database::open(data(file)); }
 
@@ -286,10 +281,6 @@ protected:
         kv::app::create_demo(folder_);
         reset_context();
     }
-
-    QTemporaryDir dir_;
-    QString folder_;
-    ScriptedMessages messages_;
 };
 
 TEST_F(DemoZoneClients, UnitsOfClientsMovedIntoTheLastZonesAreTracedAndCounted) {

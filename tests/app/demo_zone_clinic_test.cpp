@@ -10,6 +10,7 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
+#include "tests/app/demo_suite.h"
 #include "tests/support/support.h"
 #include "tests/support/unit_census.h"
 
@@ -26,18 +27,8 @@ namespace db = kv::db;
 
 namespace {
 
-class DemoZoneClinic : public ::testing::Test {
+class DemoZoneClinic : public FreshDemo {
 protected:
-    void SetUp() override {
-        folder_ = dir_.path() + QStringLiteral("/demo");
-        kv::app::create_demo(folder_);
-        reset_context();
-        kv::app::register_windows();
-    }
-    void TearDown() override {
-        kv::WindowRegistry::instance().closeAll();
-        settle();
-    }
     QString data() const { return folder_ + QStringLiteral("/donnees/"); }
     db::Database open(const QString& file) const { return db::Database::open(QDir(data()).filePath(file)); }
     int count(const QString& file, const QString& sql) const { return open(file).scalar(sql).toInt(); }
@@ -113,10 +104,6 @@ protected:
         settle();
         return docs;
     }
-
-    QTemporaryDir dir_;
-    QString folder_;
-    ScriptedMessages messages_;
 };
 
 // admin and claire, from the menu: choosing the clinic tells once that the entry works in the
