@@ -22,7 +22,6 @@ namespace {
 using CommitFields = QList<QPair<QString, QVariant>>;
 
 const QString kCommitProduct = QStringLiteral("kv_lines_prod");
-const QString kCommitMain = QStringLiteral("kv_lines_main");
 const QString kCommitOrder = QStringLiteral("kv_lines_order");
 const QVariant kCommitNull;
 
