@@ -150,13 +150,8 @@ Plan plan(const GiveBackRequest& request) {
         const GiveBackPart& part = request.parts[i];
         for (const ProductFile& f : live) {
             const QString path = absolute(f.path);
-            std::vector<Found> here;
-            if (path == mondrelPath) {
-                here = units_in(mondrel, QStringLiteral("main"), path, part.units);
-            } else {
-                db::Database d = db::Database::open(f.path);
-                here = units_in(d, QStringLiteral("main"), path, part.units);
-            }
+            const db::Database d = path == mondrelPath ? mondrel : db::Database::open(f.path);
+            const std::vector<Found> here = units_in(d, QStringLiteral("main"), path, part.units);
             found[i].insert(found[i].end(), here.begin(), here.end());
         }
         const int count = static_cast<int>(found[i].size());
@@ -339,8 +334,6 @@ GiveBackResult give_back(const db::Database& connection, const GiveBackRequest& 
     } catch (const Refused& r) {
         result = GiveBackResult{};
         result.refusal = r.text;
-    } catch (...) {
-        throw;
     }
     return result;
 }
