@@ -39,10 +39,6 @@ QString discount_text(const QVariant& v) {
     return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-bool param_known(const db::Database& d, const QString& letter, const QString& code) {
-    return data::list_holds(d, letter, code);
-}
-
 }  // namespace
 
 void QV_cltges::fill(Picker& p, const QStringList& entries, double& counter) {
@@ -109,14 +105,14 @@ void QV_cltges::cherche_rglt() {
     position(pRglt_, Db1.scalar(QStringLiteral("select count(*) from strparrgt where cde_rglt = ?"),
                                 {Txtrglt->text()}).toInt() > 0);
 }
-void QV_cltges::cherche_fam() { position(pFam_, param_known(Db1, QStringLiteral("C"), Txtcdf->text())); }
-void QV_cltges::cherche_dep() { position(pDep_, param_known(Db1, QStringLiteral("D"), Txtcdsf->text())); }
-void QV_cltges::cherche_rep() { position(pRep_, param_known(Db1, QStringLiteral("R"), Txtrep->text())); }
+void QV_cltges::cherche_fam() { position(pFam_, data::list_holds(Db1, QStringLiteral("C"), Txtcdf->text())); }
+void QV_cltges::cherche_dep() { position(pDep_, data::list_holds(Db1, QStringLiteral("D"), Txtcdsf->text())); }
+void QV_cltges::cherche_rep() { position(pRep_, data::list_holds(Db1, QStringLiteral("R"), Txtrep->text())); }
 void QV_cltges::cherche_rem() {
     position(pRem_, Db1.scalar(QStringLiteral("select count(*) from strparrem where rem_clt = ?"),
                                {Txtcrem->text()}).toInt() > 0);
 }
-void QV_cltges::cherche_zone() { position(pZone_, param_known(Db1, QStringLiteral("Z"), txtzone->text())); }
+void QV_cltges::cherche_zone() { position(pZone_, data::list_holds(Db1, QStringLiteral("Z"), txtzone->text())); }
 
 void QV_cltges::cherche_all() {
     cherche_rglt();

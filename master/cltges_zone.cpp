@@ -39,13 +39,13 @@ QString QV_cltges::change_refusal(const db::Recordset& stored) const {
         if (QString refusal = data::held_client_move_refusal(gv().chemin_app, Db1, gv().chemin_data, code); !refusal.isEmpty())
             return refusal + QStringLiteral(" La fiche du client n'a pas été modifiée.");
     }
-    if (const auto oldDepot = stored_text(stored, "clt_dep")) {
-        if (QString refusal = depot_emptying_refusal(Db1, gv().chemin_data, stored.text("clt_cod"), *oldDepot,
+    if (storedDepot) {
+        if (QString refusal = depot_emptying_refusal(Db1, gv().chemin_data, stored.text("clt_cod"), *storedDepot,
                                                      Txtcdsf->text().toUpper());
             !refusal.isEmpty())
             return refusal;
     }
-    const auto oldZone = stored_text(stored, "clt_zone");
+    const auto& oldZone = storedZone;
     const QString zone = txtzone->text();
     if (!oldZone || zone.toUpper() == *oldZone) return {};
     if (QString refusal = zone_change_refusal(Db1, gv().chemin_data, *oldZone, zone); !refusal.isEmpty()) return refusal;
